@@ -1,0 +1,65 @@
+-- Texts a user reads for a server failure. The error dialog passes the raw message as the client
+-- library gives it ("ERROR:  ..." with DETAIL lines, or the client's own texts); the first
+-- pattern that matches, in the order of "ordem", gives the text, with \1, \2 ... replaced by the
+-- pattern's groups. A message that no pattern matches is shown as it came, which is what a
+-- stored routine's own exception text needs.
+CREATE TABLE pkg_erro.padrao_mensagem (
+    ordem    integer       NOT NULL,
+    padrao   varchar(400)  NOT NULL,
+    mensagem varchar(1000) NOT NULL,
+    CONSTRAINT padrao_mensagem_pk PRIMARY KEY (ordem)
+);
+
+INSERT INTO pkg_erro.padrao_mensagem (ordem, padrao, mensagem) VALUES
+(10, 'duplicate key value violates unique constraint "([^"]*)"',
+     'Já existe um registro com esta chave; o registro não foi gravado.' || chr(10) ||
+     'Restrição: \1'),
+(20, 'update or delete on table "([^"]*)" violates foreign key constraint "([^"]*)" ' ||
+     'on table "([^"]*)"',
+     'O registro não pode ser excluído nem ter sua chave alterada: existem registros ' ||
+     'ligados a ele (\3).'),
+(30, 'insert or update on table "([^"]*)" violates foreign key constraint "([^"]*)"',
+     'O registro se refere a um dado que não está cadastrado; o registro não foi gravado.' ||
+     chr(10) || 'Restrição: \2'),
+(40, 'null value in column "([^"]*)"',
+     'O campo \1 é obrigatório.'),
+(50, 'violates check constraint "([^"]*)"',
+     'O valor informado não é aceito; o registro não foi gravado.' || chr(10) ||
+     'Restrição: \1'),
+(60, 'value too long for type character(?: varying)?\((\d+)\)',
+     'O texto informado é maior que o permitido (até \1 caracteres).'),
+(70, 'numeric field overflow|out of range for type (?:integer|bigint|smallint)|' ||
+     '(?:integer|bigint|smallint) out of range',
+     'O número informado é maior que o permitido para o campo.'),
+(80, 'server closed the connection|no connection to the server|terminating connection|' ||
+     'could not receive data from server|connection to server .* failed',
+     'A conexão com o banco de dados foi perdida. Feche o sistema e entre novamente.'),
+(90, 'Update failed',
+     'O registro foi alterado ou excluído por outro usuário. Leia os dados novamente e ' ||
+     'repita a operação.'),
+(100, 'permission denied for (?:table|relation|sequence|function|schema) ([^\s]+)',
+     'Você não tem permissão para esta operação (\1).');
+
+CREATE FUNCTION pkg_erro.mensagem_erro(p_mensagem text) RETURNS text
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+    v_padrao record;
+    v_grupos text[];
+    v_texto  text;
+BEGIN
+    IF p_mensagem IS NULL THEN
+        RETURN NULL;
+    END IF;
+    FOR v_padrao IN SELECT padrao, mensagem FROM pkg_erro.padrao_mensagem ORDER BY ordem LOOP
+        v_grupos := regexp_match(p_mensagem, v_padrao.padrao);
+        IF v_grupos IS NOT NULL THEN
+            v_texto := v_padrao.mensagem;
+            FOR i IN REVERSE coalesce(array_length(v_grupos, 1), 0)..1 LOOP
+                v_texto := replace(v_texto, '\' || i, coalesce(v_grupos[i], ''));
+            END LOOP;
+            RETURN v_texto;
+        END IF;
+    END LOOP;
+    RETURN p_mensagem;
+END
+$$;

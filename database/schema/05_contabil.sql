@@ -1,0 +1,261 @@
+-- Chart of accounts, histories, journal entries and the posting work tables.
+
+-- Accounts belong to a head company; its branches and affiliates post to them. conta is the
+-- account number the user types (unique per company), classificacao the dotted position in the
+-- hierarchy ("1", "1.1", "1.1.01", "1.1.01.001"): an account's children are the accounts of the
+-- same company whose classificacao starts with its own followed by a dot.
+-- origem_analitica: its first letter (upper case) names the analytic origin of the items:
+-- B bank, C client, F supplier, L client advance, R supplier advance; "." none.
+-- estrutura_valida 0: the structure of the account has not been validated yet, which is the
+-- state of a new account. classificacao is not unique: a chart may hold structure faults (a
+-- repeated or orphaned classification) until the structure validation reports them.
+CREATE TABLE orvik_fis.conta_contabil (
+    codigo_conta_contabil numeric(12)  NOT NULL,
+    codigo_empresa        numeric(6)   NOT NULL,
+    conta                 numeric(12)  NOT NULL,
+    descricao             varchar(100) NOT NULL,
+    classificacao         varchar(40)  NOT NULL,
+    origem_analitica      varchar(20),
+    ativa                 numeric(1)   NOT NULL DEFAULT 1,
+    permite_lancamento_me numeric(1),
+    possui_centro_custo   numeric(1)   NOT NULL DEFAULT 0,
+    estrutura_valida      numeric(1)   NOT NULL DEFAULT 0,
+    CONSTRAINT conta_contabil_pk PRIMARY KEY (codigo_conta_contabil),
+    CONSTRAINT conta_contabil_empresa_fk FOREIGN KEY (codigo_empresa)
+        REFERENCES orvik_fis.empresa (codigo_empresa),
+    CONSTRAINT conta_contabil_conta_uk UNIQUE (codigo_empresa, conta),
+    CONSTRAINT conta_contabil_ativa_ck CHECK (ativa IN (0, 1)),
+    CONSTRAINT conta_contabil_me_ck CHECK (permite_lancamento_me IN (0, 1)),
+    CONSTRAINT conta_contabil_centro_custo_ck CHECK (possui_centro_custo IN (0, 1)),
+    CONSTRAINT conta_contabil_estrutura_ck CHECK (estrutura_valida IN (0, 1))
+);
+-- Prefix searches for the children of an account (LIKE 'x.%').
+CREATE INDEX conta_contabil_classificacao_ix
+    ON orvik_fis.conta_contabil (codigo_empresa, classificacao varchar_pattern_ops);
+CREATE INDEX conta_contabil_conta_ix ON orvik_fis.conta_contabil (conta);
+CREATE INDEX conta_contabil_estrutura_ix
+    ON orvik_fis.conta_contabil (codigo_empresa, estrutura_valida, ativa);
+
+-- Apportionment table: the cost objects an account allows under the unified chart.
+CREATE TABLE orvik_fis.conta_contabil_objeto_custo (
+    codigo_conta_contabil numeric(12) NOT NULL,
+    codigo_objeto_custo   numeric(10) NOT NULL,
+    CONSTRAINT conta_contabil_objeto_custo_pk
+        PRIMARY KEY (codigo_conta_contabil, codigo_objeto_custo),
+    CONSTRAINT conta_contabil_objeto_custo_conta_fk FOREIGN KEY (codigo_conta_contabil)
+        REFERENCES orvik_fis.conta_contabil (codigo_conta_contabil) ON DELETE CASCADE,
+    CONSTRAINT conta_contabil_objeto_custo_objeto_fk FOREIGN KEY (codigo_objeto_custo)
+        REFERENCES orvik_ger.objeto_custo (codigo_objeto_custo)
+);
+CREATE INDEX conta_contabil_objeto_custo_objeto_ix
+    ON orvik_fis.conta_contabil_objeto_custo (codigo_objeto_custo);
+
+-- Accounting histories; codigo_historico is the code the user types. permite_partida_simples 1
+-- allows an entry whose items do not balance (null counts as 0).
+CREATE TABLE orvik_fis.historico (
+    id_historico            numeric(10)  NOT NULL,
+    codigo_historico        numeric(6)   NOT NULL,
+    descricao               varchar(100) NOT NULL,
+    tipo                    varchar(1),
+    permite_partida_simples numeric(1),
+    CONSTRAINT fis0248_0005 PRIMARY KEY (id_historico),
+    CONSTRAINT historico_codigo_uk UNIQUE (codigo_historico),
+    CONSTRAINT historico_partida_simples_ck CHECK (permite_partida_simples IN (0, 1))
+);
+
+-- Origins of journal entries: 0 manual, 99 "Integração WS", the others generated elsewhere.
+CREATE TABLE orvik_fis.origem (
+    id_origem numeric(3)  NOT NULL,
+    descricao varchar(60) NOT NULL,
+    CONSTRAINT origem_pk PRIMARY KEY (id_origem)
+);
+
+CREATE SEQUENCE orvik_fis.sq_lancamento_contabil;
+CREATE SEQUENCE orvik_fis.sq_item_lancamento_contabil;
+CREATE SEQUENCE orvik_fis.sq_historico_icms;
+
+-- Journal entry headers. The screens draw the key from sq_lancamento_contabil themselves; the
+-- default serves fixtures and other writers.
+CREATE TABLE orvik_fis.lancamento_contabil (
+    id_lancamento_contabil numeric(12)   NOT NULL
+        DEFAULT nextval('orvik_fis.sq_lancamento_contabil'),
+    id_historico           numeric(10)   NOT NULL,
+    codigo_empresa         numeric(6)    NOT NULL,
+    data                   timestamp(0)  NOT NULL,
+    documento              varchar(40),
+    complemento            varchar(250),
+    valor                  numeric(15,2),
+    origem                 numeric(3)    NOT NULL DEFAULT 0,
+    sequencial_dia         numeric(6)    NOT NULL,
+    data_criacao           timestamp(0)  NOT NULL DEFAULT LOCALTIMESTAMP(0),
+    usuario_criacao        varchar(128)  NOT NULL,
+    data_alteracao         timestamp(0),
+    usuario_alteracao      varchar(128),
+    CONSTRAINT lancamento_contabil_pk PRIMARY KEY (id_lancamento_contabil),
+    CONSTRAINT lancamento_contabil_historico_fk FOREIGN KEY (id_historico)
+        REFERENCES orvik_fis.historico (id_historico),
+    CONSTRAINT lancamento_contabil_empresa_fk FOREIGN KEY (codigo_empresa)
+        REFERENCES orvik_fis.empresa (codigo_empresa)
+);
+CREATE INDEX fis0569_0026
+    ON orvik_fis.lancamento_contabil (codigo_empresa, data, sequencial_dia);
+CREATE INDEX lancamento_contabil_historico_ix ON orvik_fis.lancamento_contabil (id_historico);
+
+-- What the database fills in a header:
+-- * data holds a day: a time of day is cut off, so that a period search "between the first
+--   and the last day" (the last bound at midnight) finds every entry of the last day.
+-- * sequencial_dia numbers the entries of one company within one day, 1, 2, 3 ... in the order
+--   of their insertion; an entry moved to another day or company takes the next number there.
+--   The screens never write it. Concurrent writers of one company and day are serialised by a
+--   transaction-level advisory lock, so two entries never get the same number.
+-- * usuario_criacao is the login user (session_user) when the insert does not give one (the
+--   screens' header insert never does); data_criacao defaults to the server's time.
+CREATE FUNCTION orvik_fis.lancamento_contabil_completa() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+    NEW.data := date_trunc('day', NEW.data);
+    IF TG_OP = 'INSERT'
+       OR NEW.data IS DISTINCT FROM OLD.data
+       OR NEW.codigo_empresa IS DISTINCT FROM OLD.codigo_empresa
+       OR NEW.sequencial_dia IS NULL THEN
+        PERFORM pg_advisory_xact_lock(hashtext('orvik_fis.lancamento_contabil'),
+                                      hashtext(NEW.codigo_empresa::text || '/' ||
+                                               to_char(NEW.data, 'YYYYMMDD')));
+        SELECT coalesce(max(l.sequencial_dia), 0) + 1
+          INTO NEW.sequencial_dia
+          FROM orvik_fis.lancamento_contabil l
+         WHERE l.codigo_empresa = NEW.codigo_empresa
+           AND l.data = NEW.data
+           AND l.id_lancamento_contabil <> NEW.id_lancamento_contabil;
+    END IF;
+    IF TG_OP = 'INSERT' THEN
+        NEW.usuario_criacao := coalesce(NEW.usuario_criacao, session_user);
+        NEW.data_criacao := coalesce(NEW.data_criacao, LOCALTIMESTAMP(0));
+    END IF;
+    RETURN NEW;
+END
+$$;
+CREATE TRIGGER lancamento_contabil_completa
+    BEFORE INSERT OR UPDATE ON orvik_fis.lancamento_contabil
+    FOR EACH ROW EXECUTE FUNCTION orvik_fis.lancamento_contabil_completa();
+
+-- Journal entry items. Deleting a header deletes its items with it (ON DELETE CASCADE): the
+-- browser deletes an entry by its header row alone, and an entry is one document whose items
+-- have no meaning without it; refusing would leave every entry with items undeletable there.
+-- origem_analitica is ".", "DAB", "DAC", "DAF", "AC" or "AF" (null when the double-entry dialog
+-- has no code for the origin chosen). valor keeps cents: a product of a foreign amount and a
+-- rate is rounded to cents when stored.
+CREATE TABLE orvik_fis.item_lancamento_contabil (
+    id_item_lancamento      numeric(12)   NOT NULL
+        DEFAULT nextval('orvik_fis.sq_item_lancamento_contabil'),
+    id_lancamento_contabil  numeric(12)   NOT NULL,
+    codigo_conta_contabil   numeric(12)   NOT NULL,
+    id_filial               numeric(6),
+    codigo_objeto_custo     numeric(10),
+    tipo                    varchar(1)    NOT NULL,
+    valor                   numeric(15,2),
+    origem_analitica        varchar(3),
+    codigo_analitico        numeric(12),
+    valor_moeda_estrangeira numeric(15,2),
+    data_cambio             timestamp(0),
+    valor_cambio            numeric(18,8),
+    complemento             varchar(250),
+    CONSTRAINT item_lancamento_contabil_pk PRIMARY KEY (id_item_lancamento),
+    CONSTRAINT item_lancamento_contabil_lancamento_fk FOREIGN KEY (id_lancamento_contabil)
+        REFERENCES orvik_fis.lancamento_contabil (id_lancamento_contabil) ON DELETE CASCADE,
+    CONSTRAINT item_lancamento_contabil_conta_fk FOREIGN KEY (codigo_conta_contabil)
+        REFERENCES orvik_fis.conta_contabil (codigo_conta_contabil),
+    CONSTRAINT item_lancamento_contabil_filial_fk FOREIGN KEY (id_filial)
+        REFERENCES orvik_fis.filial (id_filial),
+    CONSTRAINT item_lancamento_contabil_objeto_fk FOREIGN KEY (codigo_objeto_custo)
+        REFERENCES orvik_ger.objeto_custo (codigo_objeto_custo),
+    CONSTRAINT item_lancamento_contabil_tipo_ck CHECK (tipo IN ('D', 'C')),
+    CONSTRAINT item_lancamento_contabil_origem_ck
+        CHECK (origem_analitica IN ('.', 'DAB', 'DAC', 'DAF', 'AC', 'AF'))
+);
+CREATE INDEX fis0567_0025
+    ON orvik_fis.item_lancamento_contabil (id_lancamento_contabil, id_filial);
+CREATE INDEX item_lancamento_contabil_conta_ix
+    ON orvik_fis.item_lancamento_contabil (codigo_conta_contabil);
+CREATE INDEX item_lancamento_contabil_filial_ix
+    ON orvik_fis.item_lancamento_contabil (id_filial);
+CREATE INDEX item_lancamento_contabil_objeto_ix
+    ON orvik_fis.item_lancamento_contabil (codigo_objeto_custo);
+
+-- ICMS histories of the fiscal library; tipo D, C, E or T.
+CREATE TABLE orvik_fis.historico_icms (
+    id_historico_icms             numeric(12)   NOT NULL
+        DEFAULT nextval('orvik_fis.sq_historico_icms'),
+    descricao                     varchar(250),
+    tipo                          varchar(1),
+    estorno                       numeric(1),
+    descricao_fundamentacao_legal varchar(2000),
+    codigo_subitem                numeric(12,2),
+    efd_gia                       numeric(1),
+    dief                          numeric(1),
+    extra_apuracao                numeric(1),
+    contabilizar                  numeric(1),
+    codigo_conta_contabil_debito  numeric(12),
+    codigo_conta_contabil_credito numeric(12),
+    id_historico                  numeric(10),
+    CONSTRAINT historico_icms_pk PRIMARY KEY (id_historico_icms),
+    CONSTRAINT historico_icms_tipo_ck CHECK (tipo IN ('D', 'C', 'E', 'T')),
+    CONSTRAINT historico_icms_estorno_ck CHECK (estorno IN (0, 1)),
+    CONSTRAINT historico_icms_efd_gia_ck CHECK (efd_gia IN (0, 1)),
+    CONSTRAINT historico_icms_dief_ck CHECK (dief IN (0, 1)),
+    CONSTRAINT historico_icms_extra_ck CHECK (extra_apuracao IN (0, 1)),
+    CONSTRAINT historico_icms_contabilizar_ck CHECK (contabilizar IN (0, 1)),
+    CONSTRAINT historico_icms_debito_fk FOREIGN KEY (codigo_conta_contabil_debito)
+        REFERENCES orvik_fis.conta_contabil (codigo_conta_contabil),
+    CONSTRAINT historico_icms_credito_fk FOREIGN KEY (codigo_conta_contabil_credito)
+        REFERENCES orvik_fis.conta_contabil (codigo_conta_contabil),
+    CONSTRAINT historico_icms_historico_fk FOREIGN KEY (id_historico)
+        REFERENCES orvik_fis.historico (id_historico)
+);
+CREATE INDEX historico_icms_debito_ix ON orvik_fis.historico_icms (codigo_conta_contabil_debito);
+CREATE INDEX historico_icms_credito_ix
+    ON orvik_fis.historico_icms (codigo_conta_contabil_credito);
+CREATE INDEX historico_icms_historico_ix ON orvik_fis.historico_icms (id_historico);
+
+-- Work table of one posting run's inconsistencies (emptied before each run). It has no key of
+-- its own: the list reads every column of it.
+CREATE TABLE orvik_fis.inconsistencia_contabilizacao (
+    codigo_empresa         numeric(6),
+    data                   timestamp(0),
+    chave                  numeric(15),
+    especie                varchar(60),
+    documento              varchar(60),
+    descricao_erro         varchar(4000),
+    id_integracao_contabil numeric(12)
+);
+CREATE INDEX inconsistencia_contabilizacao_ordem_ix
+    ON orvik_fis.inconsistencia_contabilizacao (data, especie);
+
+-- Fiscal years and their closings; a closing is in force while data_cancelamento is null.
+CREATE TABLE orvik_fis.configuracao_exercicio (
+    id_configuracao_exercicio numeric(10)  NOT NULL,
+    codigo_empresa            numeric(6)   NOT NULL,
+    identificador             varchar(20)  NOT NULL,
+    data_inicio               timestamp(0) NOT NULL,
+    data_final                timestamp(0) NOT NULL,
+    situacao                  varchar(1),
+    CONSTRAINT configuracao_exercicio_pk PRIMARY KEY (id_configuracao_exercicio),
+    CONSTRAINT configuracao_exercicio_empresa_fk FOREIGN KEY (codigo_empresa)
+        REFERENCES orvik_fis.empresa (codigo_empresa),
+    CONSTRAINT configuracao_exercicio_periodo_ck CHECK (data_final >= data_inicio)
+);
+CREATE INDEX configuracao_exercicio_empresa_ix
+    ON orvik_fis.configuracao_exercicio (codigo_empresa, data_inicio, data_final);
+
+CREATE TABLE orvik_fis.encerramento_exercicio (
+    id_encerramento_exercicio numeric(10)  NOT NULL,
+    id_configuracao_exercicio numeric(10)  NOT NULL,
+    data_base                 timestamp(0) NOT NULL,
+    data_cancelamento         timestamp(0),
+    CONSTRAINT encerramento_exercicio_pk PRIMARY KEY (id_encerramento_exercicio),
+    CONSTRAINT encerramento_exercicio_configuracao_fk FOREIGN KEY (id_configuracao_exercicio)
+        REFERENCES orvik_fis.configuracao_exercicio (id_configuracao_exercicio)
+        ON DELETE CASCADE
+);
+CREATE INDEX encerramento_exercicio_configuracao_ix
+    ON orvik_fis.encerramento_exercicio (id_configuracao_exercicio, data_base);

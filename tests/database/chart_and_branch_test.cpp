@@ -1,0 +1,113 @@
+#include "tests/database/SqlHelpers.h"
+#include "tests/support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+using dbtest::value;
+using testsupport::exec;
+
+namespace {
+
+class ChartAndBranch : public testsupport::DatabaseSuite {
+protected:
+    static void SetUpTestSuite() {
+        DatabaseSuite::SetUpTestSuite();
+        // Company 1 heads plain branch 3 (number 5) and affiliate 4 (number 9); company 2 has
+        // a branch 6 with the same number 5; company 7 stands alone.
+        exec(s_conn, "INSERT INTO orvik_fis.empresa (codigo_empresa, razao_social) VALUES "
+                     "(1, 'Um'), (2, 'Dois'), (3, 'Três'), (4, 'Quatro'), (6, 'Seis'), "
+                     "(7, 'Sete')");
+        exec(s_conn, "INSERT INTO orvik_fis.filial VALUES (1, 1, 3, 5, 0), (2, 1, 4, 9, 1), "
+                     "(3, 2, 6, 5, 0)");
+        exec(s_conn,
+             "INSERT INTO orvik_fis.conta_contabil (codigo_conta_contabil, codigo_empresa, "
+             "conta, descricao, classificacao) VALUES "
+             "(11, 1, 1, 'Ativo', '1'), (12, 1, 2, 'Circulante', '1.1'), "
+             "(13, 1, 3, 'Caixa', '1.1.01'), (14, 1, 4, 'Caixa geral', '1.1.01.001'), "
+             "(15, 1, 5, 'Décimo grupo', '1.10'), (16, 1, 6, 'Passivo', '2'), "
+             "(21, 2, 1, 'Passivo', '2'), (22, 2, 2, 'Circulante', '2.1'), "
+             "(23, 2, 3, 'Outra caixa', '1.10.01')");
+    }
+
+    static QString filhos(const char* key) {
+        return value(s_conn, "SELECT pkg_conta_contabil.possui_filhos($1)", {key}).value_or("");
+    }
+};
+
+TEST_F(ChartAndBranch, AccountHasChildrenOnlyBelowItsOwnClassificationAndCompany) {
+    EXPECT_EQ(filhos("11"), "1");
+    EXPECT_EQ(filhos("12"), "1"); // "1.10" is a sibling, not a child
+    EXPECT_EQ(filhos("13"), "1");
+    EXPECT_EQ(filhos("14"), "0");
+    EXPECT_EQ(filhos("15"), "0"); // "1.10.01" belongs to company 2
+    EXPECT_EQ(filhos("16"), "0"); // "2.1" belongs to company 2
+    EXPECT_EQ(filhos("21"), "1");
+    EXPECT_EQ(filhos("999"), "0");
+
+    // The lookups' use: the accounts of a company that take postings.
+    EXPECT_EQ(value(s_conn, "SELECT string_agg(classificacao, ' ' ORDER BY classificacao) "
+                            "FROM orvik_fis.conta_contabil WHERE codigo_empresa = 1 "
+                            "AND pkg_conta_contabil.possui_filhos(codigo_conta_contabil) = 0"),
+              "1.1.01.001 1.10 2");
+}
+
+TEST_F(ChartAndBranch, ProposedBranchNumberByCompanyAndBranchKey) {
+    struct Case {
+        const char* empresa;
+        const char* chave;
+        const char* filial;
+    };
+    const Case cases[] = {
+        {"1", "0", "0"},  // all branches: the head office
+        {"1", "1", "0"},  // head office
+        {"1", "2", "5"},  // its plain branch (id 1)
+        {"1", "3", "9"},  // its affiliate's row (id 2)
+        {"1", "4", "0"},  // a branch of another company
+        {"1", "99", "0"}, // no such branch
+        {"4", "0", "9"},  // an affiliate posts as its own branch row
+        {"4", "1", "9"},  {"4", "3", "9"},
+        {"4", "2", "9"}, // a branch of its head company is not its own
+        {"7", "0", "0"},  {"7", "1", "0"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(value(s_conn, "SELECT pkg_filial.empresa_filial($1, $2) codigo_empresa",
+                        {c.empresa, c.chave}),
+                  c.filial)
+            << "empresa " << c.empresa << " chave " << c.chave;
+    EXPECT_EQ(value(s_conn, "SELECT pkg_filial.empresa_filial(NULL, NULL)"), "0");
+}
+
+TEST_F(ChartAndBranch, BackwardInstrGivesTheRootsOfTheStructureValidation) {
+    struct Case {
+        const char* classificacao;
+        const char* raiz;
+    };
+    const Case roots[] = {
+        {"1.1.01.001", "1.1.01."}, {"1.1", "1."},      {"1", "1"},
+        {"1.1.1.1.1", "1.1.1."},   {"1.1.01", "1.1."}, {"2.10.100", "2.10."},
+    };
+    // The root expression of the validation list, with the empty substring read as null.
+    const QString sql = "SELECT coalesce(nullif(substr($1, 1, orvik.instr($1, '.', "
+                        "-(regexp_count($1, '\\.')))), ''), $1)";
+    for (const Case& c : roots)
+        EXPECT_EQ(value(s_conn, sql, {c.classificacao}), c.raiz) << c.classificacao;
+
+    struct Call {
+        const char* sql;
+        const char* result;
+    };
+    const Call calls[] = {
+        {"SELECT orvik.instr('abcabc', 'bc')", "2"},
+        {"SELECT orvik.instr('abcabc', 'bc', 3)", "5"},
+        {"SELECT orvik.instr('abcabc', 'bc', 1, 2)", "5"},
+        {"SELECT orvik.instr('abcabc', 'bc', -1)", "5"},
+        {"SELECT orvik.instr('abcabc', 'bc', -2, 2)", "2"},
+        {"SELECT orvik.instr('abcabc', 'x', -1)", "0"},
+        {"SELECT orvik.instr('abc', 'c', 0)", "0"},
+    };
+    for (const Call& c : calls)
+        EXPECT_EQ(value(s_conn, c.sql), c.result) << c.sql;
+    EXPECT_EQ(value(s_conn, "SELECT orvik.instr(NULL, '.', -1)"), std::nullopt);
+}
+
+} // namespace
