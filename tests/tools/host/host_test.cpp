@@ -1,0 +1,183 @@
+// Runs the real orvik-host against a database of its own, with the stand-in module copied under
+// two names so that two modules with separate state are loaded, and reads back what the module
+// saw through its log file.
+#include "tests/support/TestDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+
+namespace {
+
+struct HostRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+    QStringList log;
+    QStringList screenshots;
+};
+
+class HostTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_conninfo = testsupport::createDatabase("host");
+        s_conn = testsupport::connect(s_conninfo);
+        testsupport::exec(s_conn, "CREATE SCHEMA IF NOT EXISTS orvik");
+        testsupport::exec(s_conn, "CREATE TABLE IF NOT EXISTS orvik.orvik_session("
+                                  "name varchar(100), n_value numeric, c_value varchar(2000))");
+    }
+    static void TearDownTestSuite() {
+        PQfinish(s_conn);
+        s_conn = nullptr;
+        testsupport::dropDatabase(s_conninfo);
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        testsupport::exec(s_conn, "DELETE FROM orvik.orvik_session");
+        for (const char* name : {"Alfa.so", "Beta.so"})
+            ASSERT_TRUE(QFile::copy(HOST_TEST_PLUGIN, m_dir.filePath(name)));
+    }
+
+    QString module(const char* name) const { return m_dir.filePath(name); }
+    QString shotDir() const { return m_dir.filePath("shots"); }
+
+    HostRun run(const QStringList& arguments) const {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("ORVIK_HOST_TEST_LOG", m_dir.filePath("calls.log"));
+        p.setProcessEnvironment(env);
+        p.start(HOST_EXECUTABLE, arguments);
+        HostRun r;
+        if (!p.waitForFinished(120000)) {
+            p.kill();
+            p.waitForFinished();
+            ADD_FAILURE() << "orvik-host did not end";
+        }
+        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        r.out = QString::fromUtf8(p.readAllStandardOutput());
+        r.err = QString::fromUtf8(p.readAllStandardError());
+        QFile log(m_dir.filePath("calls.log"));
+        if (log.open(QIODevice::ReadOnly))
+            r.log = QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
+        static const QRegularExpression shot(QStringLiteral("^screenshot: (.*)$"),
+                                             QRegularExpression::MultilineOption);
+        for (auto it = shot.globalMatch(r.out); it.hasNext();)
+            r.screenshots.append(it.next().captured(1));
+        return r;
+    }
+
+    static QString s_conninfo;
+    static PGconn* s_conn;
+    QTemporaryDir m_dir;
+};
+
+QString HostTest::s_conninfo;
+PGconn* HostTest::s_conn = nullptr;
+
+bool hasShot(const HostRun& r, const QString& tag, const QString& window) {
+    for (const QString& f : r.screenshots) {
+        const QString name = QFileInfo(f).fileName();
+        if (name.contains("-" + tag + "-" + window + ".png") && !QImage(f).isNull())
+            return true;
+    }
+    return false;
+}
+
+// Each module gets fresh session rows before its DBSync, committed on the host's connection;
+// screens open modally (the scripted run closes the dialog) and modeless; every module is
+// stopped with LibExit before it is unloaded.
+TEST_F(HostTest, WritesSessionRowsBeforeEachDBSyncAndStopsModulesBeforeUnloading) {
+    // A row that a failed earlier DBSync would have left must not reach the module twice.
+    testsupport::exec(s_conn, "INSERT INTO orvik.orvik_session VALUES ('*BDE*LANGUAGE', 9, '2')");
+    // Rows of other programs are not the host's to touch.
+    testsupport::exec(s_conn, "INSERT INTO orvik.orvik_session VALUES ('BDE_LANGUAGE', 1, '2')");
+
+    const HostRun r = run({"--conninfo", s_conninfo, "--module", module("Alfa.so"), "--module",
+                           module("Beta.so"), "--language", "3", "--company", "7", "--open",
+                           "Ex_F_Lancamento", "--open", "Ex_F_Lancamento:modeless",
+                           "--screenshots", shotDir(), "--quit-after-open"});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QStringList expected = {
+        "Alfa.so load",
+        "Alfa.so DBSync args=null transaction=idle",
+        "Alfa.so row *BDE*LANGUAGE|1|3",
+        "Alfa.so row *BDE*DEFAULT COMPANY|2|7",
+        "Beta.so load",
+        "Beta.so DBSync args=null transaction=idle",
+        "Beta.so row *BDE*LANGUAGE|1|3",
+        "Beta.so row *BDE*DEFAULT COMPANY|2|7",
+        "Alfa.so Ex_F_Lancamento modal=1",
+        "Alfa.so Ex_F_Lancamento returned result=0",
+        "Alfa.so Ex_F_Lancamento modal=0",
+        "Beta.so LibExit",
+        "Beta.so unload",
+        "Alfa.so LibExit",
+        "Alfa.so unload",
+    };
+    EXPECT_EQ(r.log, expected) << r.log.join('\n').toStdString();
+    EXPECT_EQ(testsupport::scalar(s_conn, "SELECT string_agg(name, ',') FROM orvik.orvik_session"),
+              "BDE_LANGUAGE");
+
+    EXPECT_TRUE(hasShot(r, "Ex_F_Lancamento", "F_TesteModal")) << r.out.toStdString();
+    EXPECT_TRUE(hasShot(r, "Ex_F_Lancamento", "HostWindow")) << r.out.toStdString();
+    EXPECT_TRUE(hasShot(r, "Ex_F_Lancamento-modeless", "F_TesteNaoModal")) << r.out.toStdString();
+    EXPECT_FALSE(hasShot(r, "Ex_F_Lancamento-modeless", "F_TesteModal")) << r.out.toStdString();
+}
+
+// A failing export shows its message in a box and the host goes on with the next screen.
+TEST_F(HostTest, ThrowingExportIsShownAndTheHostKeepsRunning) {
+    const HostRun r = run({"--conninfo", s_conninfo, "--module", module("Alfa.so"), "--open",
+                           "Ex_F_ProcessarContabilizacao", "--open", "Ex_F_Lancamento:modeless",
+                           "--screenshots", shotDir(), "--quit-after-open"});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("erro em Ex_F_ProcessarContabilizacao de Alfa: "
+                               "Falha de teste na contabilização"))
+        << r.err.toStdString();
+    EXPECT_TRUE(hasShot(r, "Ex_F_ProcessarContabilizacao", "HostErrorBox")) << r.out.toStdString();
+    const QStringList tail = r.log.mid(r.log.indexOf("Alfa.so Ex_F_ProcessarContabilizacao"));
+    EXPECT_EQ(tail, (QStringList{"Alfa.so Ex_F_ProcessarContabilizacao",
+                                 "Alfa.so Ex_F_Lancamento modal=0", "Alfa.so LibExit",
+                                 "Alfa.so unload"}))
+        << r.log.join('\n').toStdString();
+}
+
+// The menu lists the known screens that the module exports, modal and modeless, and nothing
+// else; a screen or module that is not there is reported and the run ends with a failure code.
+TEST_F(HostTest, MenuOffersOnlyTheScreensTheModuleExports) {
+    const HostRun r =
+        run({"--conninfo", s_conninfo, "--module", module("Alfa.so"), "--module",
+             m_dir.filePath("Ausente.so"), "--open", "Ex_F_HistoricoICMS", "--quit-after-open"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.out.contains("menu Alfa: Ex_F_Lancamento (modal) | Ex_F_Lancamento (não modal)"
+                               " | Ex_F_ProcessarContabilizacao (modal)"
+                               " | Ex_F_ProcessarContabilizacao (não modal) | Sincronizar\n"))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.err.contains("nenhum módulo carregado oferece a tela Ex_F_HistoricoICMS"))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("Ausente.so")) << r.err.toStdString();
+    EXPECT_EQ(r.log.filter("Ex_F_").size(), 0) << r.log.join('\n').toStdString();
+    EXPECT_EQ(r.log.last().toStdString(), "Alfa.so unload");
+}
+
+// A password on the command line would be visible in the process list: refused, never echoed.
+TEST_F(HostTest, RefusesAPasswordOnTheCommandLine) {
+    for (const QString& conninfo : {s_conninfo + " password=segredo1",
+                                    QStringLiteral("postgresql://u:segredo1@localhost/x")}) {
+        const HostRun r = run({"--conninfo", conninfo, "--module", module("Alfa.so")});
+        EXPECT_EQ(r.exitCode, 2) << conninfo.toStdString();
+        EXPECT_TRUE(r.err.contains("PGPASSWORD")) << r.err.toStdString();
+        EXPECT_FALSE((r.out + r.err).contains("segredo1")) << r.err.toStdString();
+        EXPECT_TRUE(r.log.isEmpty()) << r.log.join('\n').toStdString();
+    }
+}
+
+} // namespace

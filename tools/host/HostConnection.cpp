@@ -1,0 +1,87 @@
+#include "tools/host/HostConnection.h"
+
+#include <libpq-fe.h>
+#include <memory>
+#include <string>
+
+namespace {
+
+struct ResultDeleter {
+    void operator()(PGresult* r) const { PQclear(r); }
+};
+using Result = std::unique_ptr<PGresult, ResultDeleter>;
+
+void check(PGconn* conn, const Result& r, const char* what) {
+    const ExecStatusType st = PQresultStatus(r.get());
+    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK)
+        throw ConnectionError(std::string(what) + ": " + PQerrorMessage(conn));
+}
+
+} // namespace
+
+HostConnection::HostConnection(const QString& conninfo)
+    : m_conn(PQconnectdb(conninfo.toUtf8().constData())) {
+    if (PQstatus(m_conn) != CONNECTION_OK) {
+        // libpq's message names host, port and user, never the password.
+        const std::string text = PQerrorMessage(m_conn);
+        PQfinish(m_conn);
+        m_conn = nullptr;
+        throw ConnectionError("não foi possível conectar ao banco: " + text);
+    }
+    PQsetClientEncoding(m_conn, "UTF8");
+}
+
+HostConnection::~HostConnection() {
+    if (m_conn)
+        PQfinish(m_conn);
+}
+
+QString HostConnection::databaseName() const {
+    return QString::fromUtf8(PQdb(m_conn));
+}
+
+QString HostConnection::userName() const {
+    return QString::fromUtf8(PQuser(m_conn));
+}
+
+void HostConnection::exec(const char* sql) {
+    Result r(PQexec(m_conn, sql));
+    check(m_conn, r, "gravação dos parâmetros da sessão");
+}
+
+void HostConnection::writeSessionRows(int language, int company) {
+    struct Row {
+        const char* name;
+        int order;
+        int value;
+    };
+    const Row rows[] = {{"*BDE*LANGUAGE", 1, language}, {"*BDE*DEFAULT COMPANY", 2, company}};
+
+    // The host works in autocommit and commits its rows at once. When a module has left a
+    // transaction open on this connection the rows go into it instead: the module's DBSync reads
+    // them on this same session, and committing here would end work that is not the host's.
+    const bool own = PQtransactionStatus(m_conn) == PQTRANS_IDLE;
+    if (own)
+        exec("BEGIN");
+    try {
+        // Rows left behind by a DBSync that failed before consuming them would otherwise come
+        // back as duplicate parameter lines.
+        exec("DELETE FROM orvik.orvik_session WHERE name LIKE '*BDE*%'");
+        for (const Row& row : rows) {
+            const std::string order = std::to_string(row.order);
+            const std::string value = std::to_string(row.value);
+            const char* params[] = {row.name, order.c_str(), value.c_str()};
+            Result r(PQexecParams(m_conn,
+                                  "INSERT INTO orvik.orvik_session (name, n_value, c_value) "
+                                  "VALUES ($1, $2::numeric, $3)",
+                                  3, nullptr, params, nullptr, nullptr, 0));
+            check(m_conn, r, "gravação dos parâmetros da sessão");
+        }
+        if (own)
+            exec("COMMIT");
+    } catch (...) {
+        if (own)
+            PQclear(PQexec(m_conn, "ROLLBACK"));
+        throw;
+    }
+}

@@ -1,0 +1,94 @@
+#include "tools/host/HostOptions.h"
+
+#include <QCommandLineParser>
+#include <QProcessEnvironment>
+#include <libpq-fe.h>
+
+namespace {
+
+int positiveNumber(const QCommandLineParser& parser, const QString& name) {
+    bool ok = false;
+    const int value = parser.value(name).toInt(&ok);
+    if (!ok || value < 1)
+        throw UsageError(QStringLiteral("--%1 espera um número inteiro positivo, não \"%2\"")
+                             .arg(name, parser.value(name))
+                             .toStdString());
+    return value;
+}
+
+// The process list shows every argument to every user of the machine, so a password may reach
+// the host only through PGPASSWORD, ~/.pgpass or the environment's connection string.
+void refusePassword(const QString& conninfo) {
+    char* error = nullptr;
+    PQconninfoOption* options = PQconninfoParse(conninfo.toUtf8().constData(), &error);
+    if (!options) {
+        const std::string text = error ? error : "connection string cannot be read";
+        PQfreemem(error);
+        throw UsageError("--conninfo inválido: " + text);
+    }
+    bool hasPassword = false;
+    for (PQconninfoOption* o = options; o->keyword; ++o)
+        if (qstrcmp(o->keyword, "password") == 0 && o->val && *o->val)
+            hasPassword = true;
+    PQconninfoFree(options);
+    if (hasPassword)
+        throw UsageError("a senha não pode ser dada na linha de comando; use PGPASSWORD ou "
+                         "~/.pgpass");
+}
+
+QStringList defaultModules() {
+    return QString::fromUtf8(ORVIK_HOST_DEFAULT_MODULES).split(':', Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+HostOptions HostOptions::parse(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        "Host de demonstração: carrega os módulos, sincroniza a sessão e abre as telas.");
+    parser.addHelpOption();
+    parser.addOptions({
+        {"conninfo", "Conexão libpq (padrão: variável ORVIK_CONNINFO); sem senha.", "conninfo"},
+        {"module", "Módulo a carregar (repetível).", "path"},
+        {"language", "Idioma da sessão: 1 português, 2 espanhol, 3 inglês (padrão 1).", "n", "1"},
+        {"company", "Empresa padrão da sessão (padrão 1).", "n", "1"},
+        {"open", "Abre a tela após o início (repetível); \":modeless\" abre não modal.",
+         "name[:modeless]"},
+        {"screenshots", "Grava PNGs das janelas visíveis após cada abertura.", "dir"},
+        {"quit-after-open", "Encerra após as aberturas programadas."},
+    });
+    if (!parser.parse(arguments))
+        throw UsageError(parser.errorText().toStdString());
+    if (parser.isSet("help"))
+        parser.showHelp(0);
+    if (!parser.positionalArguments().isEmpty())
+        throw UsageError("argumento desconhecido: " +
+                         parser.positionalArguments().first().toStdString());
+
+    HostOptions o;
+    if (parser.isSet("conninfo")) {
+        o.conninfo = parser.value("conninfo");
+        refusePassword(o.conninfo);
+    } else {
+        o.conninfo = qEnvironmentVariable("ORVIK_CONNINFO");
+    }
+    if (o.conninfo.trimmed().isEmpty())
+        throw UsageError("sem conexão: use --conninfo ou a variável ORVIK_CONNINFO");
+    o.modules = parser.isSet("module") ? parser.values("module") : defaultModules();
+    o.language = positiveNumber(parser, "language");
+    o.company = positiveNumber(parser, "company");
+    for (const QString& value : parser.values("open")) {
+        ScriptedOpen open;
+        open.exportName = value;
+        if (value.endsWith(":modeless")) {
+            open.exportName.chop(int(qstrlen(":modeless")));
+            open.modal = false;
+        }
+        if (open.exportName.isEmpty())
+            throw UsageError("--open sem nome de tela");
+        o.opens.push_back(open);
+    }
+    o.screenshotDir = parser.value("screenshots");
+    o.quitAfterOpen = parser.isSet("quit-after-open");
+    return o;
+}
