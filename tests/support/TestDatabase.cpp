@@ -11,10 +11,12 @@ namespace testsupport {
 
 namespace {
 
+// Deliberately never destroyed: the drop at exit below runs during static destruction, after a
+// function-local list would already be gone.
 QStringList& createdDatabases()
 {
-    static QStringList list;
-    return list;
+    static auto* list = new QStringList;
+    return *list;
 }
 
 QString databaseName(const QString& conninfo)
