@@ -1,0 +1,371 @@
+#include "platform/data/Field.h"
+
+#include "platform/data/DataError.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/TextValue.h"
+
+#include <QDate>
+#include <QLocale>
+#include <QTime>
+#include <cmath>
+
+namespace platform::data {
+
+namespace {
+
+// Display patterns of dates use d, m, yy, yyyy, h, n (minutes) and s, with m after h meaning
+// minutes, as the system's screens write them.
+QString qtDatePattern(const QString& pattern) {
+    QString out;
+    bool afterHour = false;
+    for (int i = 0; i < pattern.size();) {
+        const QChar c = pattern[i];
+        int run = 1;
+        while (i + run < pattern.size() && pattern[i + run].toLower() == c.toLower())
+            ++run;
+        const QChar lc = c.toLower();
+        if (lc == QLatin1Char('m')) {
+            out += QString(run, afterHour && run <= 2 ? QLatin1Char('m') : QLatin1Char('M'));
+            afterHour = false;
+        } else if (lc == QLatin1Char('n')) {
+            out += QString(run, QLatin1Char('m'));
+        } else if (lc == QLatin1Char('h')) {
+            out += QString(run, QLatin1Char('h'));
+            afterHour = true;
+        } else if (lc == QLatin1Char('d') || lc == QLatin1Char('y') || lc == QLatin1Char('s')) {
+            out += QString(run, lc);
+            if (lc != QLatin1Char('s'))
+                afterHour = false;
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            const int end = pattern.indexOf(c, i + 1);
+            const QString lit = pattern.mid(i + 1, (end < 0 ? pattern.size() : end) - i - 1);
+            out += QLatin1Char('\'') + lit + QLatin1Char('\'');
+            i = end < 0 ? pattern.size() : end + 1;
+            continue;
+        } else {
+            out += QString(run, c);
+        }
+        i += run;
+    }
+    return out;
+}
+
+QDate dateFromUserText(const QString& text) {
+    for (const char* f : {"dd/MM/yyyy", "d/M/yyyy", "dd/MM/yy", "yyyy-MM-dd"}) {
+        QDate d = QDate::fromString(text, QLatin1String(f));
+        if (d.isValid()) {
+            if (QLatin1String(f) == QLatin1String("dd/MM/yy") && d.year() < 1950)
+                d = d.addYears(100);
+            return d;
+        }
+    }
+    return QDate();
+}
+
+double numberFromUserText(const QString& text, bool* ok) {
+    const QString t = text.trimmed();
+    double v = QLocale().toDouble(t, ok);
+    if (!*ok)
+        v = QLocale::c().toDouble(t, ok);
+    return v;
+}
+
+} // namespace
+
+QString formatNumber(double value, const QString& pattern, const QLocale& locale) {
+    if (std::isnan(value) || std::isinf(value))
+        return locale.toString(value);
+    QString p = pattern;
+    const int section = p.indexOf(QLatin1Char(';'));
+    if (section >= 0)
+        p = p.left(section);
+    if (p.isEmpty()) {
+        QString s = shortestNumber(value);
+        s.replace(QLatin1Char('.'), locale.decimalPoint());
+        if (s.startsWith(QLatin1Char('-')))
+            s.replace(0, 1, locale.negativeSign());
+        return s;
+    }
+    // Split into literal prefix, digit pattern and literal suffix.
+    auto isPatternChar = [](QChar c) {
+        return c == QLatin1Char('#') || c == QLatin1Char('0') || c == QLatin1Char(',') ||
+               c == QLatin1Char('.');
+    };
+    int start = 0;
+    while (start < p.size() && !isPatternChar(p[start]))
+        ++start;
+    int end = p.size();
+    while (end > start && !isPatternChar(p[end - 1]))
+        --end;
+    auto literal = [](QString s) {
+        s.remove(QLatin1Char('"'));
+        s.remove(QLatin1Char('\''));
+        return s;
+    };
+    const QString prefix = literal(p.left(start));
+    const QString suffix = literal(p.mid(end));
+    const QString digits = p.mid(start, end - start);
+    const int dot = digits.indexOf(QLatin1Char('.'));
+    const QString intPart = dot < 0 ? digits : digits.left(dot);
+    const QString decPart = dot < 0 ? QString() : digits.mid(dot + 1);
+    const bool group = intPart.contains(QLatin1Char(','));
+    const int minInt = int(intPart.count(QLatin1Char('0')));
+    const int minDec = int(decPart.count(QLatin1Char('0')));
+    const int maxDec = minDec + int(decPart.count(QLatin1Char('#')));
+
+    QString fixed = QString::number(std::fabs(value), 'f', maxDec);
+    if (maxDec > minDec) {
+        int cut = int(fixed.size());
+        const int dotAt = int(fixed.indexOf(QLatin1Char('.')));
+        while (cut > dotAt + 1 + minDec && fixed[cut - 1] == QLatin1Char('0'))
+            --cut;
+        if (cut == dotAt + 1)
+            cut = dotAt;
+        fixed.truncate(cut);
+    }
+    const int dotAt = int(fixed.indexOf(QLatin1Char('.')));
+    QString whole = dotAt < 0 ? fixed : fixed.left(dotAt);
+    const QString frac = dotAt < 0 ? QString() : fixed.mid(dotAt + 1);
+    if (whole == QLatin1String("0") && minInt == 0)
+        whole.clear();
+    while (whole.size() < minInt)
+        whole.prepend(QLatin1Char('0'));
+    if (group) {
+        const QString sep = locale.groupSeparator();
+        for (int i = int(whole.size()) - 3; i > 0; i -= 3)
+            whole.insert(i, sep);
+    }
+    QString out = whole;
+    if (!frac.isEmpty())
+        out += locale.decimalPoint() + frac;
+    bool zero = true;
+    for (QChar c : fixed)
+        if (c.isDigit() && c != QLatin1Char('0'))
+            zero = false;
+    if (value < 0 && !zero)
+        out.prepend(locale.negativeSign());
+    return prefix + out + suffix;
+}
+
+Field::Field(DataSet* dataSet, int index, const QString& name, FieldType type, int size, int scale,
+             unsigned int serverType)
+    : m_dataSet(dataSet)
+    , m_index(index)
+    , m_name(name)
+    , m_type(type)
+    , m_size(size)
+    , m_scale(scale)
+    , m_serverType(serverType) {}
+
+bool Field::isNumeric() const {
+    return m_type == FieldType::Integer || m_type == FieldType::Float ||
+           m_type == FieldType::Numeric;
+}
+
+QVariant Field::value() const {
+    return m_dataSet->currentValue(m_index);
+}
+
+QVariant Field::oldValue() const {
+    return m_dataSet->currentOldValue(m_index);
+}
+
+void Field::setValue(const QVariant& value) {
+    const DataSet::State st = m_dataSet->state();
+    if (st != DataSet::State::Edit && st != DataSet::State::Insert)
+        throw DataError(QStringLiteral("Data set '%1' is not in edit or insert mode")
+                            .arg(m_dataSet->objectName()));
+    if (m_readOnly)
+        throw DataError(QStringLiteral("Field '%1' cannot be modified").arg(m_name));
+    m_dataSet->setFieldValue(m_index, coerce(value));
+}
+
+bool Field::modified() const {
+    return m_dataSet->fieldModified(m_index);
+}
+
+bool Field::isNull() const {
+    return m_dataSet->currentIsNull(m_index);
+}
+
+QString Field::asString() const {
+    if (const char* t = m_dataSet->currentText(m_index))
+        return stringFromText(t, m_type);
+    return stringFromValue(value(), m_type);
+}
+
+double Field::asFloat() const {
+    if (const char* t = m_dataSet->currentText(m_index))
+        return doubleFromText(t);
+    const QVariant v = value();
+    if (v.typeId() == QMetaType::QString) {
+        bool ok = false;
+        const double d = numberFromUserText(v.toString(), &ok);
+        return ok ? d : 0.0;
+    }
+    return v.toDouble();
+}
+
+qint64 Field::asInteger() const {
+    if (const char* t = m_dataSet->currentText(m_index))
+        return integerFromText(t);
+    const QVariant v = value();
+    if (v.typeId() == QMetaType::Double)
+        return qint64(std::llround(v.toDouble()));
+    return v.toLongLong();
+}
+
+QDateTime Field::asDateTime() const {
+    const QVariant v = value();
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().startOfDay();
+    if (v.typeId() == QMetaType::QTime)
+        return QDateTime(QDate(1899, 12, 30), v.toTime());
+    return v.toDateTime();
+}
+
+bool Field::asBoolean() const {
+    const QVariant v = value();
+    if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString();
+        return s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
+               s == QLatin1String("1") || s.compare(QLatin1String("t"), Qt::CaseInsensitive) == 0;
+    }
+    return v.toBool();
+}
+
+QByteArray Field::asBytes() const {
+    const QVariant v = value();
+    if (v.typeId() == QMetaType::QString)
+        return v.toString().toUtf8();
+    return v.toByteArray();
+}
+
+QString Field::displayText() const {
+    if (isNumeric() && m_dataSet->currentText(m_index))
+        return formatNumber(asFloat(), m_displayFormat, QLocale());
+    return displayText(value());
+}
+
+QString Field::displayText(const QVariant& value) const {
+    if (value.isNull())
+        return QString();
+    switch (m_type) {
+    case FieldType::Integer:
+    case FieldType::Float:
+    case FieldType::Numeric:
+        return formatNumber(value.toDouble(), m_displayFormat, QLocale());
+    case FieldType::Date:
+        if (!m_displayFormat.isEmpty())
+            return value.toDate().toString(qtDatePattern(m_displayFormat));
+        return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case FieldType::DateTime:
+        if (!m_displayFormat.isEmpty())
+            return value.toDateTime().toString(qtDatePattern(m_displayFormat));
+        return value.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    default:
+        return stringFromValue(value, m_type);
+    }
+}
+
+QVariant Field::coerce(const QVariant& value) const {
+    if (!value.isValid() || value.isNull())
+        return QVariant();
+    const bool isText = value.typeId() == QMetaType::QString;
+    const QString text = isText ? value.toString() : QString();
+    if (isText && text.isEmpty())
+        return QVariant(); // empty text is null
+    auto refuse = [&](const char* what) {
+        return DataError(QStringLiteral("'%1' is not a valid %2 value for field '%3'")
+                             .arg(value.toString(), QLatin1String(what), m_name));
+    };
+    switch (m_type) {
+    case FieldType::String:
+    case FieldType::Memo:
+    case FieldType::Unknown:
+        if (value.typeId() == QMetaType::Double)
+            return shortestNumber(value.toDouble());
+        return value.toString();
+    case FieldType::Integer: {
+        if (isText) {
+            bool ok = false;
+            const double d = numberFromUserText(text, &ok);
+            if (!ok || d != std::floor(d))
+                throw refuse("integer");
+            return QVariant(qint64(d));
+        }
+        if (value.typeId() == QMetaType::Double)
+            return QVariant(qint64(std::llround(value.toDouble())));
+        bool ok = false;
+        const qint64 v = value.toLongLong(&ok);
+        if (!ok)
+            throw refuse("integer");
+        return QVariant(v);
+    }
+    case FieldType::Float:
+    case FieldType::Numeric: {
+        bool ok = false;
+        const double d = isText ? numberFromUserText(text, &ok) : value.toDouble(&ok);
+        if (!ok)
+            throw refuse("floating point");
+        return QVariant(d);
+    }
+    case FieldType::Boolean:
+        if (isText)
+            return QVariant(text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
+                            text == QLatin1String("1") ||
+                            text.compare(QLatin1String("t"), Qt::CaseInsensitive) == 0);
+        return QVariant(value.toBool());
+    case FieldType::Date: {
+        QDate d;
+        if (isText)
+            d = dateFromUserText(text.trimmed());
+        else if (value.typeId() == QMetaType::QDateTime)
+            d = value.toDateTime().date();
+        else
+            d = value.toDate();
+        if (!d.isValid())
+            throw refuse("date");
+        return QVariant(d);
+    }
+    case FieldType::DateTime: {
+        QDateTime dt;
+        if (isText) {
+            const QString t = text.trimmed();
+            dt = QDateTime::fromString(t, QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+            if (!dt.isValid())
+                dt = QDateTime::fromString(t, QStringLiteral("dd/MM/yyyy hh:mm"));
+            if (!dt.isValid()) {
+                const QDate d = dateFromUserText(t);
+                if (d.isValid())
+                    dt = d.startOfDay();
+            }
+            if (!dt.isValid())
+                dt = QDateTime::fromString(t, Qt::ISODate);
+        } else if (value.typeId() == QMetaType::QDate) {
+            dt = value.toDate().startOfDay();
+        } else {
+            dt = value.toDateTime();
+        }
+        if (!dt.isValid())
+            throw refuse("date and time");
+        return QVariant(dt);
+    }
+    case FieldType::Time: {
+        QTime t =
+            value.typeId() == QMetaType::QDateTime ? value.toDateTime().time() : value.toTime();
+        if (isText)
+            t = QTime::fromString(text.trimmed(), QStringLiteral("hh:mm:ss"));
+        if (!t.isValid())
+            throw refuse("time");
+        return QVariant(t);
+    }
+    case FieldType::Blob:
+        if (isText)
+            return QVariant(text.toUtf8());
+        return QVariant(value.toByteArray());
+    }
+    return value;
+}
+
+} // namespace platform::data

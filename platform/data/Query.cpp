@@ -1,0 +1,424 @@
+#include "platform/data/Query.h"
+
+#include "platform/data/BindParser.h"
+#include "platform/data/DataError.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/Database.h"
+#include "platform/data/PgExec.h"
+#include "platform/data/ResultStore.h"
+#include "platform/data/TextValue.h"
+#include "platform/data/UpdateSql.h"
+
+#include <libpq-fe.h>
+
+namespace platform::data {
+
+namespace {
+
+// Server type OIDs (pg_type.dat); fixed across releases.
+enum : Oid {
+    kBool = 16,
+    kBytea = 17,
+    kChar = 18,
+    kName = 19,
+    kInt8 = 20,
+    kInt2 = 21,
+    kInt4 = 23,
+    kText = 25,
+    kOid = 26,
+    kFloat4 = 700,
+    kFloat8 = 701,
+    kUnknown = 705,
+    kBpchar = 1042,
+    kVarchar = 1043,
+    kDate = 1082,
+    kTime = 1083,
+    kTimestamp = 1114,
+    kTimestamptz = 1184,
+    kNumeric = 1700,
+};
+
+FieldType typeOf(Oid oid) {
+    switch (oid) {
+    case kText:
+    case kVarchar:
+    case kBpchar:
+    case kName:
+    case kChar:
+    case kUnknown:
+        return FieldType::String;
+    case kInt2:
+    case kInt4:
+    case kInt8:
+    case kOid:
+        return FieldType::Integer;
+    case kFloat4:
+    case kFloat8:
+    case kNumeric:
+        return FieldType::Float;
+    case kBool:
+        return FieldType::Boolean;
+    case kDate:
+        return FieldType::Date;
+    case kTimestamp:
+    case kTimestamptz:
+        return FieldType::DateTime;
+    case kTime:
+        return FieldType::Time;
+    case kBytea:
+        return FieldType::Blob;
+    default:
+        return FieldType::Unknown;
+    }
+}
+
+} // namespace
+
+Query::Query(QObject* parent)
+    : DataSet(parent) {}
+
+Query::~Query() {
+    // No events here: the handlers' owners may already be gone.
+    abandonStream();
+    setTextStore(nullptr);
+    m_store.reset();
+    if (m_registeredWith)
+        m_registeredWith->unregisterDataSet(this);
+}
+
+void Query::setDatabaseName(const QString& name) {
+    m_databaseName = name;
+}
+
+void Query::setDatabase(Database* db) {
+    m_database = db;
+}
+
+Database& Query::database() const {
+    if (m_database)
+        return *m_database;
+    if (Database* db = Database::find(m_databaseName))
+        return *db;
+    throw DataError(QStringLiteral("Database '%1' not found").arg(m_databaseName));
+}
+
+// --- statement ----------------------------------------------------------------------------
+
+QStringList& Query::sql() {
+    return m_sql;
+}
+
+void Query::sqlChanged() {
+    close();
+}
+
+void Query::setSql(const QString& text) {
+    setSql(text.split(QLatin1Char('\n')));
+}
+
+void Query::setSql(const QStringList& lines) {
+    sqlChanged();
+    m_sql = lines;
+}
+
+void Query::addLine(const QString& line) {
+    sqlChanged();
+    m_sql.append(line);
+}
+
+void Query::insertLine(int i, const QString& line) {
+    sqlChanged();
+    m_sql.insert(i, line);
+}
+
+void Query::removeLine(int i) {
+    sqlChanged();
+    m_sql.removeAt(i);
+}
+
+void Query::clearSql() {
+    sqlChanged();
+    m_sql.clear();
+}
+
+void Query::ensureParsed() {
+    const QString text = sqlText();
+    if (m_parsed && text == m_parsedFrom)
+        return;
+    ParsedStatement parsed = parseBinds(text);
+    m_params.reset(parsed.names);
+    m_parsedText = std::move(parsed.text);
+    m_parsedFrom = text;
+    m_parsed = true;
+}
+
+ParamList& Query::params() {
+    ensureParsed();
+    return m_params;
+}
+
+Param& Query::paramByName(const QString& name) {
+    ensureParsed();
+    return m_params.byName(name);
+}
+
+void Query::setParam(const QString& name, const QVariant& value) {
+    paramByName(name).setValue(value);
+}
+
+void Query::prepare() {
+    ensureParsed();
+}
+
+std::vector<WireParam> Query::wireParams() const {
+    std::vector<WireParam> wire;
+    wire.reserve(size_t(m_params.count()));
+    for (const Param& p : m_params) {
+        if (!p.isBound())
+            throw BindError(QStringLiteral("Parameter '%1' has no value").arg(p.name()));
+        WireParam w;
+        w.value = p.wireValue();
+        w.null = w.value.isNull();
+        w.binary = p.isBinary();
+        w.type = p.wireType();
+        wire.push_back(std::move(w));
+    }
+    return wire;
+}
+
+// --- running ------------------------------------------------------------------------------
+
+bool Query::streaming() const {
+    return m_streamConn != nullptr;
+}
+
+void Query::openData() {
+    Database& db = database();
+    PGconn* conn = db.connectionForStatement();
+    ensureParsed();
+    if (m_master)
+        takeMasterValues();
+    const std::vector<WireParam> wire = wireParams();
+    m_store = std::make_unique<ResultStore>();
+    if (m_fetchBatch <= 0) {
+        PgResult r = execParams(conn, m_parsedText, wire);
+        if (r.status() != PGRES_TUPLES_OK)
+            throw DataError(QStringLiteral("The statement returns no rows: use execSql"));
+        m_store->adopt(r.release());
+        setTextStore(m_store.get());
+    } else {
+        std::vector<const char*> values(wire.size());
+        std::vector<int> lengths(wire.size());
+        std::vector<int> formats(wire.size());
+        std::vector<Oid> types(wire.size());
+        for (size_t i = 0; i < wire.size(); ++i) {
+            values[i] = wire[i].null ? nullptr : wire[i].value.constData();
+            lengths[i] = int(wire[i].value.size());
+            formats[i] = wire[i].binary ? 1 : 0;
+            types[i] = wire[i].type;
+        }
+        const QByteArray text = m_parsedText.toUtf8();
+        if (!PQsendQueryParams(conn, text.constData(), int(wire.size()), types.data(),
+                               values.data(), lengths.data(), formats.data(), 0)) {
+            DatabaseError e = databaseError(conn, nullptr);
+            discardPending(conn);
+            throw e;
+        }
+        PQsetSingleRowMode(conn);
+        m_streamConn = conn;
+        m_streamComplete = false;
+        setTextStore(m_store.get());
+        db.setStreaming(this);
+        m_registeredWith = &db;
+        db.registerDataSet(this);
+        fetchBatchRows(m_fetchBatch);
+    }
+    m_registeredWith = &db;
+    db.registerDataSet(this);
+    buildFields();
+}
+
+void Query::fetchBatchRows(int n) {
+    int added = 0;
+    while (m_streamConn && (n < 0 || added < n)) {
+        PgResult r(PQgetResult(m_streamConn));
+        if (!r) {
+            // End of the result: the connection is free again.
+            if (m_registeredWith && m_registeredWith->streaming() == this)
+                m_registeredWith->setStreaming(nullptr);
+            m_streamConn = nullptr;
+            if (!m_streamComplete)
+                // libpq drops unread rows when a statement is sent past us on the connection;
+                // a short result must not pass for the whole one.
+                throw DataError(QStringLiteral("The rows of the query were lost: another "
+                                               "statement ran on its connection while they "
+                                               "were being read"));
+            break;
+        }
+        switch (r.status()) {
+        case PGRES_SINGLE_TUPLE:
+            if (!m_store->described())
+                m_store->describe(r.get());
+            m_store->appendRow(r.get());
+            ++added;
+            break;
+        case PGRES_TUPLES_OK:
+            if (!m_store->described())
+                m_store->describe(r.get());
+            m_streamComplete = true;
+            break;
+        case PGRES_COMMAND_OK:
+            m_streamComplete = true;
+            break;
+        default: {
+            PGconn* conn = m_streamConn;
+            DatabaseError e = databaseError(conn, r.get());
+            r.reset();
+            discardPending(conn);
+            m_streamConn = nullptr;
+            if (m_registeredWith && m_registeredWith->streaming() == this)
+                m_registeredWith->setStreaming(nullptr);
+            throw e;
+        }
+        }
+    }
+}
+
+void Query::buildFields() {
+    clearFields();
+    if (!m_store->described())
+        throw DataError(QStringLiteral("The statement returns no rows: use execSql"));
+    for (const ResultStore::Column& c : m_store->columns()) {
+        const FieldType type = typeOf(c.type);
+        int size = 0;
+        int scale = -1;
+        if ((c.type == kVarchar || c.type == kBpchar) && c.modifier >= 4)
+            size = c.modifier - 4;
+        if (c.type == kNumeric && c.modifier >= 4) {
+            size = ((c.modifier - 4) >> 16) & 0xffff;
+            scale = (c.modifier - 4) & 0xffff;
+        }
+        addField(c.name, type, size, scale, c.type);
+    }
+}
+
+void Query::abandonStream() {
+    if (!m_streamConn)
+        return;
+    // The rest of the result is read and dropped: cancelling instead would abort a
+    // transaction in progress on the host's connection.
+    discardPending(m_streamConn);
+    m_streamConn = nullptr;
+    if (m_registeredWith && m_registeredWith->streaming() == this)
+        m_registeredWith->setStreaming(nullptr);
+}
+
+void Query::closeData() {
+    abandonStream();
+    setTextStore(nullptr);
+    m_store.reset();
+    if (m_registeredWith) {
+        m_registeredWith->unregisterDataSet(this);
+        m_registeredWith = nullptr;
+    }
+}
+
+int Query::storeRowCount() const {
+    return m_store ? m_store->rowCount() : 0;
+}
+
+bool Query::storeCanFetchMore() const {
+    return m_streamConn != nullptr;
+}
+
+void Query::storeFetchMore(int n) {
+    try {
+        fetchBatchRows(n);
+    } catch (const DataError&) {
+        close();
+        throw;
+    }
+}
+
+void Query::drain() {
+    fetchAll();
+}
+
+QVariant Query::storeValue(int source, int column) const {
+    return valueFromText(m_store->text(source, column), field(column).type());
+}
+
+void Query::execSql() {
+    close();
+    Database& db = database();
+    PGconn* conn = db.connectionForStatement();
+    ensureParsed();
+    if (m_master)
+        takeMasterValues();
+    const PgResult r = execParams(conn, m_parsedText, wireParams());
+    m_rowsAffected = QByteArray(PQcmdTuples(r.get())).toInt();
+}
+
+void Query::writeRecord(UpdateKind kind, const RowData& row) {
+    if (!m_update)
+        throw DataError(QStringLiteral("Query '%1' has no update object").arg(objectName()));
+    auto fieldValue = [&](const QString& name, bool old) -> std::optional<UpdateSql::Value> {
+        const Field* f = findField(name);
+        if (!f)
+            return std::nullopt;
+        const auto& values = old ? row.oldValues : row.values;
+        UpdateSql::Value v;
+        if (size_t(f->index()) < values.size())
+            v.value = values[size_t(f->index())];
+        v.scale = f->type() == FieldType::Float ? f->scale() : -1;
+        return v;
+    };
+    const UpdateSql::Lookup lookup = [&](const QString& name) -> std::optional<UpdateSql::Value> {
+        if (name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive)) {
+            if (auto v = fieldValue(name.mid(4), true))
+                return v;
+        }
+        return fieldValue(name, false);
+    };
+    m_update->apply(kind, database(), lookup);
+}
+
+// --- master-detail ------------------------------------------------------------------------
+
+void Query::setMasterSource(DataSource* master) {
+    disconnect(m_masterConn1);
+    disconnect(m_masterConn2);
+    m_master = master;
+    if (!master)
+        return;
+    m_masterConn1 = connect(master, &DataSource::currentChanged, this, &Query::masterChanged);
+    m_masterConn2 = connect(master, &DataSource::dataChanged, this, &Query::masterChanged);
+}
+
+bool Query::takeMasterValues() {
+    DataSet* master = m_master ? m_master->dataSet() : nullptr;
+    if (!master)
+        return false;
+    bool changed = false;
+    for (Param& p : m_params) {
+        const Field* f = master->findField(p.name());
+        if (!f)
+            continue;
+        const QVariant v = master->active() ? f->value() : QVariant();
+        if (!p.isBound() || p.value() != v || p.value().isNull() != v.isNull()) {
+            p.setValue(v);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+void Query::masterChanged() {
+    ensureParsed();
+    if (takeMasterValues() && active()) {
+        close();
+        open();
+    }
+}
+
+} // namespace platform::data

@@ -1,0 +1,135 @@
+#pragma once
+
+#include "platform/data/DataSet.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/ParamList.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+struct pg_conn;
+typedef struct pg_conn PGconn;
+
+namespace platform::data {
+
+class Database;
+class ResultStore;
+class UpdateSql;
+struct WireParam;
+
+// A statement on a Database, with named binds; a SELECT opens as a data set.
+//
+// The statement is a list of lines (marker comment lines such as "/* Clausula WHERE */" are
+// kept as they are). Named binds ":name" become "$n" (see parseBinds); params() follows the
+// statement: editing the lines re-reads the bind names, values of names that remain are kept.
+//
+// Rows stay in libpq's text form and are converted when a value is asked for. With
+// setFetchBatch(n) > 0 the rows stream (single-row mode): open() returns after the first n
+// rows, the rest are read as views ask (fetchMore), when the cursor moves past the fetched
+// rows, or when anything else is to run on the connection (Database::drainFetches()).
+//
+// A statement that fails leaves the query closed with nothing pending on the connection, and
+// throws DatabaseError with the server's whole text.
+class Query : public DataSet {
+    Q_OBJECT
+public:
+    explicit Query(QObject* parent = nullptr);
+    ~Query() override;
+
+    // Resolved through Database::find when the statement runs ("Data_Base").
+    void setDatabaseName(const QString& name);
+    QString databaseName() const { return m_databaseName; }
+    // Takes precedence over the name.
+    void setDatabase(Database* db);
+    // The Database the query runs on; throws DataError when the name finds none.
+    Database& database() const;
+
+    // --- statement -----------------------------------------------------------------------
+    // The lines; editing them through this reference is seen at the next open or execSql.
+    QStringList& sql();
+    const QStringList& sql() const { return m_sql; }
+    // Replaces the lines (split on line feeds); closes the query when open.
+    void setSql(const QString& text);
+    void setSql(const QStringList& lines);
+    // The lines joined with line feeds.
+    QString sqlText() const { return m_sql.join(QLatin1Char('\n')); }
+    void addLine(const QString& line);
+    void insertLine(int i, const QString& line);
+    void removeLine(int i);
+    void clearSql();
+
+    // --- binds ---------------------------------------------------------------------------
+    ParamList& params();
+    Param& paramByName(const QString& name);
+    // Throws BindError "Parameter 'x' not found" for a name the statement does not use.
+    void setParam(const QString& name, const QVariant& value);
+    // Reads the bind names now (done anyway before the statement runs).
+    void prepare();
+
+    // --- running -------------------------------------------------------------------------
+    // Rows read per batch when streaming; 0 (default) reads the whole result at open.
+    void setFetchBatch(int rows) { m_fetchBatch = rows; }
+    int fetchBatch() const { return m_fetchBatch; }
+    // Runs a statement that returns no data set (closing the query first when open).
+    void execSql();
+    // Rows the last execSql touched.
+    int rowsAffected() const { return m_rowsAffected; }
+    // True while rows are still to be read from the server.
+    bool streaming() const;
+
+    // --- writing -------------------------------------------------------------------------
+    void setUpdateObject(UpdateSql* update) { m_update = update; }
+    UpdateSql* updateObject() const { return m_update; }
+
+    // --- master-detail -------------------------------------------------------------------
+    // When the master's current row changes, binds named like master fields take their
+    // values and the query reopens (when it is open).
+    void setMasterSource(DataSource* master);
+    DataSource* masterSource() const { return m_master; }
+
+    // For Database::drainFetches: reads the rest of a streaming result.
+    void drain();
+
+protected:
+    void openData() override;
+    void closeData() override;
+    int storeRowCount() const override;
+    bool storeCanFetchMore() const override;
+    void storeFetchMore(int n) override;
+    QVariant storeValue(int source, int column) const override;
+    void writeRecord(UpdateKind kind, const RowData& row) override;
+
+private:
+    void sqlChanged();
+    void ensureParsed();
+    std::vector<WireParam> wireParams() const;
+    void fetchBatchRows(int n);
+    void buildFields();
+    void masterChanged();
+    // Copies the master's values into binds of the same name; true when one changed.
+    bool takeMasterValues();
+    void abandonStream();
+
+    QString m_databaseName;
+    QPointer<Database> m_database;
+    QPointer<Database> m_registeredWith;
+    QStringList m_sql;
+    QString m_parsedFrom;
+    QString m_parsedText;
+    bool m_parsed = false;
+    ParamList m_params;
+    std::unique_ptr<ResultStore> m_store;
+    int m_fetchBatch = 0;
+    // Connection of a result still streaming; nullptr once its last row was read.
+    PGconn* m_streamConn = nullptr;
+    // The final result of the stream arrived (the rows are whole).
+    bool m_streamComplete = false;
+    int m_rowsAffected = 0;
+    UpdateSql* m_update = nullptr;
+    QPointer<DataSource> m_master;
+    QMetaObject::Connection m_masterConn1, m_masterConn2;
+};
+
+} // namespace platform::data

@@ -1,0 +1,122 @@
+#include "platform/data/DataError.h"
+#include "platform/data/Field.h"
+#include "platform/data/MemoryDataSet.h"
+#include "platform/data/TextValue.h"
+
+#include <QDate>
+#include <QLocale>
+#include <cmath>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+using namespace platform::data;
+
+namespace {
+
+class PtBrLocale : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_saved = QLocale();
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    }
+    void TearDown() override { QLocale::setDefault(m_saved); }
+    QLocale m_saved;
+};
+
+struct FormatCase {
+    double value;
+    const char* pattern;
+    const char* ptBr;
+    const char* c;
+};
+
+TEST_F(PtBrLocale, NumberPatterns) {
+    const FormatCase cases[] = {
+        {1234567.891, ",0.00", "1.234.567,89", "1,234,567.89"},
+        {1234567.891, "##,###,##0.00", "1.234.567,89", "1,234,567.89"},
+        {0.0, "##,###,##0.00", "0,00", "0.00"},
+        {-1500.5, ",0.00", "-1.500,50", "-1,500.50"},
+        {-0.001, ",0.00", "0,00", "0.00"},
+        {999.996, "0.00", "1000,00", "1000.00"},
+        {1234.0, "#,##0", "1.234", "1,234"},
+        {12.5, "0.0##", "12,5", "12.5"},
+        {12.34567, "0.0##", "12,346", "12.346"},
+        {100.0, "", "100", "100"},
+        {0.1, "", "0,1", "0.1"},
+        {1500.0, "R$ ,0.00", "R$ 1.500,00", "R$ 1,500.00"},
+    };
+    for (const FormatCase& f : cases) {
+        EXPECT_EQ(formatNumber(f.value, f.pattern, QLocale()).toStdString(), f.ptBr)
+            << f.value << " " << f.pattern;
+        EXPECT_EQ(formatNumber(f.value, f.pattern, QLocale::c()).toStdString(), f.c)
+            << f.value << " " << f.pattern;
+    }
+}
+
+TEST_F(PtBrLocale, FieldDisplayTextAndConversions) {
+    MemoryDataSet ds;
+    Field& amount = ds.addField("VALOR", FieldType::Float);
+    Field& day = ds.addField("DATA", FieldType::DateTime);
+    Field& name = ds.addField("NOME", FieldType::String, 30);
+    amount.setDisplayFormat(",0.00");
+    ds.open();
+    ds.append();
+    amount.setValue(1234.5);
+    day.setValue(QDateTime(QDate(2026, 3, 9), QTime(8, 5, 0)));
+    EXPECT_EQ(amount.displayText(), "1.234,50");
+    EXPECT_EQ(amount.asString(), "1234.5");
+    EXPECT_EQ(day.displayText(), "09/03/2026 08:05:00");
+    day.setValue(QDate(2026, 3, 9));
+    EXPECT_EQ(day.asString(), "09/03/2026 00:00:00");
+    day.setDisplayFormat("dd/mm/yyyy");
+    EXPECT_EQ(day.displayText(), "09/03/2026");
+
+    // Typed text is read with the locale's separators, empty text is null.
+    amount.setValue(QString("1.500,25"));
+    EXPECT_DOUBLE_EQ(amount.asFloat(), 1500.25);
+    amount.setValue(QString(""));
+    EXPECT_TRUE(amount.isNull());
+    EXPECT_EQ(amount.displayText(), "");
+    EXPECT_EQ(amount.asFloat(), 0.0);
+    name.setValue(QString());
+    EXPECT_TRUE(name.isNull());
+    EXPECT_EQ(name.asString(), "");
+    day.setValue(QString("31/12/2025"));
+    EXPECT_EQ(day.asDateTime(), QDateTime(QDate(2025, 12, 31), QTime(0, 0)));
+    EXPECT_THROW(amount.setValue(QString("abc")), DataError);
+    EXPECT_THROW(day.setValue(QString("31/02/2025")), DataError);
+}
+
+} // namespace
+
+namespace {
+
+// Server number texts read exactly as the C library reads them, on the fast path and off it.
+TEST(ServerText, NumbersReadAsStrtodDoes) {
+    const char* texts[] = {"0",
+                           "-0",
+                           "0.1",
+                           "0.30",
+                           "-1234.56",
+                           "99999999.99",
+                           "0.000001",
+                           "123456789012345",
+                           "1234567890123.45",
+                           "12345678901234.567",
+                           "1e+20",
+                           "-2.5e-07",
+                           "1.7976931348623157e+308",
+                           "007.50",
+                           "4503599627370497"};
+    for (const char* t : texts)
+        EXPECT_EQ(platform::data::doubleFromText(t), std::strtod(t, nullptr)) << t;
+    EXPECT_TRUE(std::isnan(platform::data::doubleFromText("NaN")));
+    EXPECT_EQ(platform::data::doubleFromText(nullptr), 0.0);
+    EXPECT_EQ(platform::data::integerFromText("-42"), -42);
+    EXPECT_EQ(platform::data::stringFromText("2026-03-09 08:05:00", FieldType::DateTime),
+              "09/03/2026 08:05:00");
+    EXPECT_EQ(platform::data::valueFromText("\\x00ff", FieldType::Blob),
+              QVariant(QByteArray("\x00\xff", 2)));
+}
+
+} // namespace
