@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/ui/FieldDataLink.h"
+
+#include <QLabel>
+
+namespace platform::ui {
+
+// A read-only text showing a field's display text (its display format applied); empty while
+// the data set is closed or the field is null.
+class DBText : public QLabel {
+    Q_OBJECT
+public:
+    explicit DBText(QWidget* parent = nullptr);
+
+    void setDataSource(platform::data::DataSource* source) { m_link.setDataSource(source); }
+    platform::data::DataSource* dataSource() const { return m_link.dataSource(); }
+    void setDataField(const QString& name) { m_link.setFieldName(name); }
+    QString dataField() const { return m_link.fieldName(); }
+    platform::data::Field* field() const { return m_link.field(); }
+
+private:
+    FieldDataLink m_link;
+};
+
+} // namespace platform::ui

@@ -1,0 +1,103 @@
+#include "UiFixture.h"
+
+#include "platform/ui/Form.h"
+#include "platform/ui/Glyphs.h"
+#include "platform/ui/Look.h"
+#include "platform/ui/SpeedButton.h"
+#include "platform/ui/ToolbarPanel.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+using namespace platform::ui;
+
+namespace {
+
+// A small screen put together from the toolbar pieces, as a single-window screen would be.
+class SampleScreen : public Form {
+public:
+    SampleScreen() {
+        setWindowTitle("Processar Contabilização");
+        setClientSize(560, 230);
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        toolbar = new ToolbarPanel(this);
+        toolbar->setObjectName("Panel_ToolBar");
+        column->addWidget(toolbar);
+        toolbar->addSeparator("Panel_Separator_1");
+        struct B {
+            const char* name;
+            const char* caption;
+            const char* hint;
+            Glyph glyph;
+        };
+        for (const B& b : {B{"B_Sair", "&Sair", "Fechar a tela", Glyph::Exit},
+                           B{"B_Processar", "&Processa", "Processa a contabilização", Glyph::Run},
+                           B{"B_Print", "&Imprime", "Imprime relatório", Glyph::Print}}) {
+            auto* button = new SpeedButton(b.name, b.caption, b.hint);
+            button->setIcon(glyphIcon(b.glyph));
+            toolbar->addButton(button);
+            if (QString(b.name) == "B_Sair")
+                toolbar->addDivider("Template_Separator1");
+        }
+        auto* body = new QWidget(this);
+        auto* grid = new QGridLayout(body);
+        grid->setContentsMargins(12, 12, 12, 12);
+        auto* box = new QGroupBox("Período", body);
+        auto* boxGrid = new QGridLayout(box);
+        boxGrid->addWidget(new QLabel("Data inicial:"), 0, 0);
+        auto* from = new QDateEdit(QDate(2026, 1, 1));
+        from->setDisplayFormat("dd/MM/yyyy");
+        boxGrid->addWidget(from, 0, 1);
+        boxGrid->addWidget(new QLabel("Data final:"), 0, 2);
+        auto* to = new QDateEdit(QDate(2026, 1, 31));
+        to->setDisplayFormat("dd/MM/yyyy");
+        boxGrid->addWidget(to, 0, 3);
+        boxGrid->addWidget(new QLabel("Empresa:"), 1, 0);
+        boxGrid->addWidget(new QLineEdit("1 - Matriz"), 1, 1, 1, 3);
+        grid->addWidget(box, 0, 0);
+        grid->addWidget(new QCheckBox("Somente simulação"), 1, 0);
+        grid->setRowStretch(2, 1);
+        column->addWidget(body, 1);
+    }
+    ToolbarPanel* toolbar;
+};
+
+} // namespace
+
+TEST_F(UiTest, SpeedButtonLook) {
+    SpeedButton button("B_Novo", "&Novo", "Cria um novo registro");
+    EXPECT_TRUE(button.autoRaise());
+    EXPECT_EQ(button.toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    EXPECT_TRUE(button.font().bold());
+    EXPECT_EQ(button.palette().color(QPalette::Active, QPalette::ButtonText), QColor("#000080"));
+    EXPECT_EQ(button.toolTip(), "Cria um novo registro");
+    EXPECT_EQ(button.focusPolicy(), Qt::NoFocus);
+}
+
+TEST_F(UiTest, ToolbarScreenRendersFinished) {
+    SampleScreen screen;
+    screen.move(120, 80); // away from where the pointer rests, so no button shows as hovered
+    showActive(&screen);
+    const QImage image = screen.grab().toImage();
+    ASSERT_FALSE(image.isNull());
+    // The toolbar is white across its width and the buttons sit in one row inside it.
+    const QRect bar = screen.toolbar->geometry();
+    EXPECT_EQ(QColor(image.pixel(bar.right() - 2, bar.top() + 2)), QColor(Qt::white));
+    const auto buttons = screen.toolbar->findChildren<SpeedButton*>();
+    ASSERT_EQ(buttons.size(), 3);
+    for (SpeedButton* b : buttons) {
+        const QRect r(b->mapTo(&screen, QPoint(0, 0)), b->size());
+        EXPECT_TRUE(bar.contains(r)) << b->objectName().toStdString();
+        EXPECT_GE(r.width(), 70);
+        EXPECT_FALSE(b->icon().isNull());
+    }
+    const QString dir = qEnvironmentVariable("RAVENMOOR_BINARY_DIR", "/tmp");
+    EXPECT_TRUE(image.save(dir + "/uicore.png"));
+}
