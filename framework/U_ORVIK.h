@@ -1,0 +1,59 @@
+#pragma once
+
+// Small database questions that every screen asks. Each routine that touches the database runs
+// one statement on a statement object of its own on "Data_Base" and releases it before it
+// returns, whether the statement succeeded or failed.
+
+#include <QDateTime>
+#include <QImage>
+#include <QString>
+#include <QVariant>
+
+namespace platform::data {
+class DataSet;
+}
+
+// Name of the company, letters a to z in capitals (accented letters stay as they are);
+// "<Todas>" for 0 or less without asking the database; empty when there is no such company.
+QString GetNomeEmpresa(double codigoEmpresa);
+
+// Logo of the session's current company; a null image when there is none, when the stored
+// bytes are no image, or on any failure (never an error).
+QImage GetLogotipo();
+
+// Database user of the session.
+QString GetUsuario();
+
+// First column of the first row of "SELECT column FROM table WHERE keyColumn = :1", with
+// "AND (filter)" on a second line when the filter is not empty; null when no row matches.
+// The names and the filter are written into the statement as given: callers pass fixed names
+// and conditions of their own code only, never text a user typed. The key is bound as text
+// (null becomes NULL).
+QVariant GetValor(const QString& tabela, const QString& campo, const QString& campoChave,
+                  const QString& filtro, const QVariant& valorChave);
+
+// A column of the one-row configuration table; null when the table has no row.
+QVariant GetConfig(const QString& campo);
+
+// The session's current company (an integer; null reads as 0).
+QVariant GetEmpresa();
+
+// Next value of a sequence. The name is trimmed of spaces and control characters and bound,
+// never written into the statement; any failure becomes "Sequence <name> não existe!".
+double GetSequencial(const QString& sequencia);
+
+// The server's date and time (second precision) as the server's session sees it. The result
+// carries the session time zone's offset from UTC, so that comparing it with another date-time
+// compares instants, while date() and time() still read the server's wall clock.
+QDateTime GetDataServidor();
+
+// True when the current record of the data set was changed (see the field rules in the
+// source); false for no data set, a closed one or one without a current record.
+bool RegistroModificado(platform::data::DataSet* dataSet);
+
+// The second value when the condition reads as true, otherwise the third.
+QVariant IIF(const QVariant& condicao, const QVariant& seVerdadeiro, const QVariant& seFalso);
+
+// Consumes the session parameter rows that the host left for this library and returns them as
+// name=value lines, each ended by CR LF. Commits nothing.
+QString GetParametrosSessao();
