@@ -76,10 +76,12 @@ QImage GetLogotipo() {
     }
 }
 
+// The login, not current_user: a connection of the library's own runs under SET ROLE orvik_user,
+// after which current_user names the role instead of the person.
 QString GetUsuario() {
     Query q;
     q.setDatabaseName(kDatabaseName);
-    q.setSql("select current_user \"USER\"");
+    q.setSql("select session_user \"USER\"");
     q.open();
     return q.fieldByName("USER").asString();
 }

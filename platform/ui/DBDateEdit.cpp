@@ -16,8 +16,9 @@ using platform::data::FieldType;
 
 namespace {
 // The edit's lowest date stands for "no date": Qt shows the special value text (a blank)
-// instead of it.
-const QDate kNoDate(1752, 9, 14);
+// instead of it. A function rather than a namespace-scope constant: a module's start block runs
+// before the constants of later translation units are initialised.
+QDate noDate() { return QDate(1752, 9, 14); }
 } // namespace
 
 DBDateEdit::DBDateEdit(QWidget* parent)
@@ -25,9 +26,9 @@ DBDateEdit::DBDateEdit(QWidget* parent)
     , m_link(this) {
     setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     setCalendarPopup(true);
-    setMinimumDate(kNoDate);
+    setMinimumDate(noDate());
     setSpecialValueText(QStringLiteral(" "));
-    QDateEdit::setDate(kNoDate);
+    QDateEdit::setDate(noDate());
     connect(&m_link, &FieldDataLink::reload, this, &DBDateEdit::onReload);
     connect(this, &QDateEdit::dateChanged, this, [this] {
         if (!m_loading)
@@ -37,11 +38,11 @@ DBDateEdit::DBDateEdit(QWidget* parent)
 
 QDate DBDateEdit::date() const {
     const QDate d = QDateEdit::date();
-    return d == kNoDate ? QDate() : d;
+    return d == noDate() ? QDate() : d;
 }
 
 void DBDateEdit::setDate(const QDate& date) {
-    QDateEdit::setDate(date.isValid() && date > kNoDate ? date : kNoDate);
+    QDateEdit::setDate(date.isValid() && date > noDate() ? date : noDate());
 }
 
 bool DBDateEdit::isNull() const {

@@ -110,7 +110,13 @@ TEST_F(UOrvik, GetEmpresaFollowsTheSessionCompany) {
 }
 
 TEST_F(UOrvik, GetUsuarioIsTheSessionUser) {
-    EXPECT_EQ(GetUsuario(), sql("SELECT current_user"));
+    const QString login = sql("SELECT session_user");
+    EXPECT_EQ(GetUsuario(), login);
+    // Under the application role the user is still the login.
+    testsupport::exec(s_conn, "SET ROLE orvik_user");
+    const QString underRole = GetUsuario();
+    testsupport::exec(s_conn, "RESET ROLE");
+    EXPECT_EQ(underRole, login);
 }
 
 TEST_F(UOrvik, GetDataServidorIsTheServersInstantInItsZone) {
