@@ -54,6 +54,7 @@ HostOptions HostOptions::parse(const QStringList& arguments) {
         {"company", "Empresa padrão da sessão (padrão 1).", "n", "1"},
         {"open", "Abre a tela após o início (repetível); \":modeless\" abre não modal.",
          "name[:modeless]"},
+        {"open-all", "Abre, modal, cada tela que os módulos carregados oferecem."},
         {"screenshots", "Grava PNGs das janelas visíveis após cada abertura.", "dir"},
         {"quit-after-open", "Encerra após as aberturas programadas."},
     });
@@ -88,6 +89,7 @@ HostOptions HostOptions::parse(const QStringList& arguments) {
             throw UsageError("--open sem nome de tela");
         o.opens.push_back(open);
     }
+    o.openAll = parser.isSet("open-all");
     o.screenshotDir = parser.value("screenshots");
     o.quitAfterOpen = parser.isSet("quit-after-open");
     return o;

@@ -18,10 +18,11 @@ struct HostOptions {
     int language = 1;
     int company = 1;
     std::vector<ScriptedOpen> opens;
+    bool openAll = false; // every screen the loaded modules offer, modal, after the listed ones
     QString screenshotDir;
     bool quitAfterOpen = false;
 
-    bool scripted() const { return quitAfterOpen || !screenshotDir.isEmpty() || !opens.empty(); }
+    bool scripted() const { return quitAfterOpen || openAll || !screenshotDir.isEmpty() || !opens.empty(); }
 
     // Reads the options from the application's arguments; --help and --version exit the process.
     // Throws UsageError when the arguments cannot be used.

@@ -165,7 +165,19 @@ void HostWindow::reportFailure(const QString& what, const QString& message) {
 }
 
 void HostWindow::runScripted() {
-    for (const ScriptedOpen& open : m_options.opens) {
+    std::vector<ScriptedOpen> opens = m_options.opens;
+    if (m_options.openAll)
+        for (const auto& module : m_modules)
+            for (const QString& screen : module->screens())
+                opens.push_back(ScriptedOpen{screen, true});
+    if (!m_options.screenshotDir.isEmpty()) {
+        // The host window itself, once it has painted, before any screen covers it.
+        QEventLoop pause;
+        QTimer::singleShot(500, &pause, &QEventLoop::quit);
+        pause.exec();
+        grabWindows(QStringLiteral("host"));
+    }
+    for (const ScriptedOpen& open : opens) {
         QAction* action = nullptr;
         for (const auto& module : m_modules) {
             action = menuBar()->findChild<QAction*>(
