@@ -82,14 +82,33 @@ void DataSet::open() {
     m_current = fetchedCount() == 0 ? -1 : 0;
     m_bof = true;
     m_eof = fetchedCount() == 0;
-    if (!controlsDisabled()) {
-        emit stateChanged();
-        emit opened();
-        emit dataReset();
-        emit currentRowChanged(m_current);
+    // Views hear of the open once afterOpen ran, so that the fields it hides or relabels are
+    // laid out as it left them; the handler itself sees the data set open. What it does to
+    // the rows reaches the views in the one reset that follows.
+    const bool tell = !controlsDisabled();
+    auto finish = [this, tell] {
+        if (m_disableCount > 0) // a handler's unmatched enableControls took it already
+            --m_disableCount;
+        if (tell)
+            announceOpen();
+    };
+    ++m_disableCount;
+    try {
+        run(afterOpen);
+    } catch (...) {
+        finish();
+        throw;
     }
-    run(afterOpen);
+    finish();
     run(afterScroll);
+}
+
+void DataSet::announceOpen() {
+    emit stateChanged();
+    if (active())
+        emit opened();
+    emit dataReset();
+    emit currentRowChanged(m_current);
 }
 
 void DataSet::resetRows() {

@@ -41,7 +41,8 @@ public:
     bool active() const { return m_state != State::Inactive; }
 
     // Opens the data set (beforeOpen, read, afterOpen, cursor on the first row). Does nothing
-    // when already active. A failure leaves it closed and propagates.
+    // when already active. A failure leaves it closed and propagates. Views are told (opened,
+    // dataReset) once afterOpen ran, also when it failed (the data set then stays open).
     void open();
     // Drops the edit buffer and the update cache, closes (beforeClose, afterClose).
     void close();
@@ -184,6 +185,8 @@ private:
     void checkActive() const;
     // Posts an edit that changed something, cancels one that did not.
     void checkBrowseMode();
+    // Tells the views the data set was opened (or closed again by its afterOpen handler).
+    void announceOpen();
     void startInsert(int at);
     std::shared_ptr<RowData> materialize(int row);
     void dropFromCache(const RowData* row);

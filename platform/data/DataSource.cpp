@@ -61,8 +61,8 @@ void DataSource::setEnabled(bool enabled) {
     if (m_enabled == enabled)
         return;
     m_enabled = enabled;
-    if (enabled)
-        emit dataChanged();
+    // Switched off, the bound views and controls clear at once; switched on, they catch up.
+    emit dataChanged();
 }
 
 } // namespace platform::data

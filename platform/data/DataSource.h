@@ -17,7 +17,8 @@ public:
 
     void setDataSet(DataSet* dataSet);
     DataSet* dataSet() const { return m_dataSet; }
-    // A disabled source passes nothing on.
+    // A disabled source passes nothing on; switching it off or on emits dataChanged, so that
+    // bound views clear or catch up at once.
     bool enabled() const { return m_enabled; }
     void setEnabled(bool enabled);
     // A control may put the data set into Edit when the user types.

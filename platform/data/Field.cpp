@@ -70,6 +70,41 @@ double numberFromUserText(const QString& text, bool* ok) {
     return v;
 }
 
+// |value| in fixed notation with exactly `decimals` decimals, rounded half-up on its decimal
+// form. The binary double of 2.675 lies just below it, so rounding the double itself would give
+// 2.67; amounts read from numeric columns must round as the decimal they were stored as. Fifteen
+// significant digits are all a double holds exactly, so that text is the stored decimal.
+QString roundedDecimal(double value, int decimals) {
+    const QString sci = QString::number(std::fabs(value), 'e', 14); // d.dddddddddddddde±x
+    const int ePos = int(sci.indexOf(QLatin1Char('e')));
+    const QString mantissa = sci.left(1) + sci.mid(2, ePos - 2);
+    const int intDigits = sci.mid(ePos + 1).toInt() + 1;
+    QString whole;
+    QString frac;
+    if (intDigits <= 0) {
+        whole = QStringLiteral("0");
+        frac = QString(-intDigits, QLatin1Char('0')) + mantissa;
+    } else if (intDigits >= mantissa.size()) {
+        whole = mantissa + QString(intDigits - mantissa.size(), QLatin1Char('0'));
+    } else {
+        whole = mantissa.left(intDigits);
+        frac = mantissa.mid(intDigits);
+    }
+    const bool up = frac.size() > decimals && frac[decimals] >= QLatin1Char('5');
+    frac = frac.left(decimals).leftJustified(decimals, QLatin1Char('0'));
+    QString digits = QLatin1Char('0') + whole + frac; // a leading 0 takes the last carry
+    if (up) {
+        int i = int(digits.size()) - 1;
+        while (digits[i] == QLatin1Char('9'))
+            digits[i--] = QLatin1Char('0');
+        digits[i] = QChar(digits[i].unicode() + 1);
+    }
+    QString intText = digits.left(digits.size() - decimals);
+    while (intText.size() > 1 && intText[0] == QLatin1Char('0'))
+        intText.remove(0, 1);
+    return decimals > 0 ? intText + QLatin1Char('.') + digits.right(decimals) : intText;
+}
+
 } // namespace
 
 QString formatNumber(double value, const QString& pattern, const QLocale& locale) {
@@ -113,7 +148,7 @@ QString formatNumber(double value, const QString& pattern, const QLocale& locale
     const int minDec = int(decPart.count(QLatin1Char('0')));
     const int maxDec = minDec + int(decPart.count(QLatin1Char('#')));
 
-    QString fixed = QString::number(std::fabs(value), 'f', maxDec);
+    QString fixed = roundedDecimal(value, maxDec);
     if (maxDec > minDec) {
         int cut = int(fixed.size());
         const int dotAt = int(fixed.indexOf(QLatin1Char('.')));
@@ -262,7 +297,13 @@ QString Field::displayText(const QVariant& value) const {
     case FieldType::DateTime:
         if (!m_displayFormat.isEmpty())
             return value.toDateTime().toString(qtDatePattern(m_displayFormat));
-        return value.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+        {
+            // A day kept in a date column reads back as a date-time at midnight and shows as the
+            // day alone.
+            const QDateTime dt = value.toDateTime();
+            return dt.toString(dt.time() == QTime(0, 0) ? QStringLiteral("dd/MM/yyyy")
+                                                        : QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+        }
     default:
         return stringFromValue(value, m_type);
     }

@@ -97,9 +97,10 @@ public:
     bool asBoolean() const;
     QByteArray asBytes() const;
     // Text form for display: displayFormat for numbers and dates, with the separators of the
-    // default QLocale; dates dd/MM/yyyy and date-times dd/MM/yyyy hh:mm:ss when no format is
-    // set; numbers without a format in the shortest exact form with the locale's decimal
-    // separator; other types as asString.
+    // default QLocale; dates dd/MM/yyyy and date-times dd/MM/yyyy hh:mm:ss (dd/MM/yyyy at
+    // midnight) when no format is set; numbers rounded half-up on their decimal value; numbers
+    // without a format in the shortest exact form with the locale's decimal separator; other types
+    // as asString.
     QString displayText() const;
     // Same rules for any value of this field's type (used by grids for rows not current).
     QString displayText(const QVariant& value) const;
@@ -126,6 +127,8 @@ private:
 
 // Formats a number by a display pattern (see Field::displayFormat) with the given locale's
 // separators; an empty pattern gives the shortest exact form with the locale's decimal sign.
+// Rounds half-up (away from zero) on the decimal the double stands for: 2.675 with two
+// decimals gives 2.68.
 QString formatNumber(double value, const QString& pattern, const QLocale& locale);
 
 } // namespace platform::data

@@ -1,13 +1,11 @@
 #include "platform/ui/DBDateEdit.h"
 
 #include "platform/data/Field.h"
-#include "platform/ui/FocusReason.h"
 #include "platform/ui/RunHandler.h"
 
 #include <QCalendarWidget>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QTimer>
 
 namespace platform::ui {
 
@@ -18,21 +16,31 @@ namespace {
 // The edit's lowest date stands for "no date": Qt shows the special value text (a blank)
 // instead of it. A function rather than a namespace-scope constant: a module's start block runs
 // before the constants of later translation units are initialised.
-QDate noDate() { return QDate(1752, 9, 14); }
+QDate noDate() {
+    return QDate(1752, 9, 14);
+}
 } // namespace
 
 DBDateEdit::DBDateEdit(QWidget* parent)
     : QDateEdit(parent)
-    , m_link(this) {
+    , FieldControl(this, {.show = [this] { showField(); },
+                          .value = [this]() -> QVariant {
+                              const QDate d = date();
+                              if (!d.isValid())
+                                  return QVariant();
+                              const Field* f = m_editor.link().field();
+                              if (f && f->type() == FieldType::DateTime)
+                                  return d.startOfDay();
+                              return d;
+                          }}) {
     setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     setCalendarPopup(true);
     setMinimumDate(noDate());
     setSpecialValueText(QStringLiteral(" "));
     QDateEdit::setDate(noDate());
-    connect(&m_link, &FieldDataLink::reload, this, &DBDateEdit::onReload);
     connect(this, &QDateEdit::dateChanged, this, [this] {
-        if (!m_loading)
-            onUserChange();
+        if (!m_editor.loading() && m_editor.userChanged() && onChange)
+            runHandler(onChange);
     });
 }
 
@@ -49,55 +57,9 @@ bool DBDateEdit::isNull() const {
     return !date().isValid();
 }
 
-void DBDateEdit::load() {
-    m_loading = true;
-    Field* f = m_link.field();
+void DBDateEdit::showField() {
+    Field* f = m_editor.link().field();
     setDate(f && !f->isNull() ? f->asDateTime().date() : QDate());
-    m_pending = false;
-    m_loading = false;
-}
-
-void DBDateEdit::onReload(bool force) {
-    if (m_pending && !force)
-        return;
-    load();
-}
-
-void DBDateEdit::onUserChange() {
-    if (m_link.dataSource()) {
-        m_pending = true;
-        if (!m_link.editing()) {
-            bool ready = false;
-            runHandler([&] { ready = m_link.edit(); });
-            if (!ready) {
-                Application::beep();
-                load();
-                return;
-            }
-        }
-    }
-    if (onChange)
-        runHandler(onChange);
-}
-
-void DBDateEdit::updateRecord() {
-    if (!m_pending)
-        return;
-    Field* f = m_link.field();
-    if (!f) {
-        m_pending = false;
-        return;
-    }
-    if (!m_link.editing() && !m_link.edit())
-        return;
-    const QDate d = date();
-    if (!d.isValid())
-        f->setValue(QVariant());
-    else if (f->type() == FieldType::DateTime)
-        f->setValue(d.startOfDay());
-    else
-        f->setValue(d);
-    m_pending = false;
 }
 
 void DBDateEdit::keyPressEvent(QKeyEvent* event) {
@@ -113,10 +75,8 @@ void DBDateEdit::keyPressEvent(QKeyEvent* event) {
         setCurrentSection(QDateTimeEdit::DaySection);
         setSelectedSection(QDateTimeEdit::DaySection);
     }
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_pending) {
-        if (!runHandler([this] { updateRecord(); }))
-            return;
-    }
+    if (!m_editor.enterKey(event))
+        return;
     QDateEdit::keyPressEvent(event);
 }
 
@@ -132,20 +92,12 @@ void DBDateEdit::mousePressEvent(QMouseEvent* event) {
 
 void DBDateEdit::focusInEvent(QFocusEvent* event) {
     QDateEdit::focusInEvent(event);
-    if (!isWindowSwitch(event) && onEnter)
-        runHandler(onEnter);
+    m_editor.focusIn(event, onEnter);
 }
 
 void DBDateEdit::focusOutEvent(QFocusEvent* event) {
     QDateEdit::focusOutEvent(event);
-    if (isWindowSwitch(event))
-        return;
-    if (!runHandler([this] { updateRecord(); })) {
-        QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
-        return;
-    }
-    if (onExit)
-        runHandler(onExit);
+    m_editor.focusOut(event, onExit);
 }
 
 } // namespace platform::ui

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/FieldDataLink.h"
+#include "platform/ui/FieldControl.h"
 
 #include <QDateEdit>
 #include <functional>
@@ -15,16 +15,10 @@ namespace platform::ui {
 // (when the source's autoEdit allows it) and the date goes into the field when the edit loses
 // the focus or on Enter; an empty edit writes null. Unbound it is a plain date edit with the
 // same null state.
-class DBDateEdit : public QDateEdit {
+class DBDateEdit : public QDateEdit, public FieldControl {
     Q_OBJECT
 public:
     explicit DBDateEdit(QWidget* parent = nullptr);
-
-    void setDataSource(platform::data::DataSource* source) { m_link.setDataSource(source); }
-    platform::data::DataSource* dataSource() const { return m_link.dataSource(); }
-    void setDataField(const QString& name) { m_link.setFieldName(name); }
-    QString dataField() const { return m_link.fieldName(); }
-    platform::data::Field* field() const { return m_link.field(); }
 
     // Invalid while the edit holds no date.
     QDate date() const;
@@ -33,12 +27,7 @@ public:
     bool isNull() const;
     void setNull() { setDate(QDate()); }
 
-    void updateRecord();
-    bool isModified() const { return m_pending; }
-
     std::function<void()> onChange;
-    std::function<void()> onEnter;
-    std::function<void()> onExit;
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -47,13 +36,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    void load();
-    void onReload(bool force);
-    void onUserChange();
-
-    FieldDataLink m_link;
-    bool m_pending = false;
-    bool m_loading = false;
+    void showField();
 };
 
 } // namespace platform::ui

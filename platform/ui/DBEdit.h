@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/FieldDataLink.h"
+#include "platform/ui/FieldControl.h"
 
 #include <QLineEdit>
 #include <functional>
@@ -14,29 +14,16 @@ namespace platform::ui {
 // and on Enter; empty text writes null. A value the field refuses is reported and the focus
 // stays. The text is limited to the field's size.
 //
-// onEnter and onExit are the screen's handlers for gaining and leaving the focus; they run
-// through Application::dispatch, onExit after the text was written. A record editor may take
-// onExit away, clear the active control and call it itself, so that its failure reaches the
-// save that asked for it.
-class DBEdit : public QLineEdit {
+// onEnter and onExit (FieldControl) run around the write. A record editor may take onExit away,
+// clear the active control and call it itself, so that its failure reaches the save that asked for
+// it.
+class DBEdit : public QLineEdit, public FieldControl {
     Q_OBJECT
 public:
     explicit DBEdit(QWidget* parent = nullptr);
 
-    void setDataSource(platform::data::DataSource* source) { m_link.setDataSource(source); }
-    platform::data::DataSource* dataSource() const { return m_link.dataSource(); }
-    void setDataField(const QString& name) { m_link.setFieldName(name); }
-    QString dataField() const { return m_link.fieldName(); }
-    platform::data::Field* field() const { return m_link.field(); }
-
-    // Writes typed text into the field now (nothing when nothing was typed). Exceptions from
-    // the field propagate.
-    void updateRecord();
-    // Typed text not yet written.
-    bool isModified() const { return m_pending; }
-
-    std::function<void()> onEnter;
-    std::function<void()> onExit;
+    // Typed text not yet written (QLineEdit's own flag is another thing).
+    using FieldControl::isModified;
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -44,13 +31,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void load();
-    void onReload(bool force);
-    void onTextEdited();
-
-    FieldDataLink m_link;
-    bool m_pending = false;
-    bool m_loading = false;
+    void showField();
 };
 
 } // namespace platform::ui

@@ -45,7 +45,8 @@ DataSet* FieldDataLink::dataSet() const {
 
 Field* FieldDataLink::field() const {
     DataSet* ds = dataSet();
-    if (!ds || !ds->active() || m_fieldName.isEmpty())
+    // A source switched off shows nothing: the control reads as unbound until it is back.
+    if (!ds || !ds->active() || m_fieldName.isEmpty() || !m_source->enabled())
         return nullptr;
     return ds->findField(m_fieldName);
 }

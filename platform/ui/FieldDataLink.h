@@ -29,7 +29,8 @@ public:
     QString fieldName() const { return m_fieldName; }
 
     platform::data::DataSet* dataSet() const;
-    // The bound field of the open data set; nullptr when there is none.
+    // The bound field of the open data set; nullptr when there is none or the source is
+    // switched off.
     platform::data::Field* field() const;
     // The record is in Edit or Insert state.
     bool editing() const;

@@ -53,6 +53,75 @@ TEST_F(PtBrLocale, NumberPatterns) {
     }
 }
 
+// Amounts round half-up on the decimal they stand for, not on the binary double just below it.
+TEST_F(PtBrLocale, NumbersRoundHalfUpOnTheDecimalValue) {
+    const FormatCase cases[] = {
+        {2.675, ",0.00", "2,68", "2.68"},
+        {1.005, ",0.00", "1,01", "1.01"},
+        {-2.675, ",0.00", "-2,68", "-2.68"},
+        {0.125, "0.00", "0,13", "0.13"},
+        {1234567.895, ",0.00", "1.234.567,90", "1,234,567.90"},
+        {-1234567.895, ",0.00", "-1.234.567,90", "-1,234,567.90"},
+        {2.5, ",0", "3", "3"},
+        {-2.5, ",0", "-3", "-3"},
+        {1499.5, ",0", "1.500", "1,500"},
+        {999999.995, ",0.00", "1.000.000,00", "1,000,000.00"},
+        {0.004, ",0.00", "0,00", "0.00"},
+        {-0.005, ",0.00", "-0,01", "-0.01"},
+        {2.6749, ",0.00", "2,67", "2.67"},
+        {0.1 + 0.2, "0.0##", "0,3", "0.3"},
+        {1.0005, "0.0##", "1,001", "1.001"},
+        {1e20, ",0", "100.000.000.000.000.000.000", "100,000,000,000,000,000,000"},
+        {0.000125, "0.0000", "0,0001", "0.0001"},
+        {0.00015, "0.0000", "0,0002", "0.0002"},
+    };
+    for (const FormatCase& f : cases) {
+        EXPECT_EQ(formatNumber(f.value, f.pattern, QLocale()).toStdString(), f.ptBr)
+            << f.value << " " << f.pattern;
+        EXPECT_EQ(formatNumber(f.value, f.pattern, QLocale::c()).toStdString(), f.c)
+            << f.value << " " << f.pattern;
+    }
+
+    // The same through a field, as a grid or a label shows it.
+    MemoryDataSet ds;
+    Field& amount = ds.addField("VALOR", FieldType::Numeric);
+    amount.setDisplayFormat(",0.00");
+    ds.open();
+    ds.append();
+    amount.setValue(2.675);
+    EXPECT_EQ(amount.displayText(), "2,68");
+    EXPECT_EQ(amount.displayText(QVariant(1.005)), "1,01");
+}
+
+// A date-time at midnight is a day kept in a date column and shows as the day alone.
+TEST_F(PtBrLocale, DateTimeAtMidnightShowsTheDayAlone) {
+    MemoryDataSet ds;
+    Field& day = ds.addField("DATA", FieldType::DateTime);
+    ds.open();
+    ds.append();
+    day.setValue(QDate(2026, 3, 9));
+    EXPECT_EQ(day.displayText(), "09/03/2026");
+    const struct {
+        QDateTime value;
+        const char* shown;
+    } cases[] = {
+        {QDateTime(QDate(2026, 3, 9), QTime(0, 0)), "09/03/2026"},
+        {QDateTime(QDate(2026, 3, 9), QTime(0, 0, 1)), "09/03/2026 00:00:01"},
+        {QDateTime(QDate(2026, 3, 9), QTime(0, 1)), "09/03/2026 00:01:00"},
+        {QDateTime(QDate(2026, 3, 9), QTime(12, 0)), "09/03/2026 12:00:00"},
+        {QDateTime(QDate(2025, 12, 31), QTime(23, 59, 59)), "31/12/2025 23:59:59"},
+    };
+    for (const auto& c : cases) {
+        day.setValue(c.value);
+        EXPECT_EQ(day.displayText(), c.shown);
+        EXPECT_EQ(day.displayText(QVariant(c.value)), c.shown);
+    }
+    // A display format still wins, midnight or not.
+    day.setDisplayFormat("dd/mm/yyyy hh:nn");
+    day.setValue(QDate(2026, 3, 9));
+    EXPECT_EQ(day.displayText(), "09/03/2026 00:00");
+}
+
 TEST_F(PtBrLocale, FieldDisplayTextAndConversions) {
     MemoryDataSet ds;
     Field& amount = ds.addField("VALOR", FieldType::Float);

@@ -54,6 +54,49 @@ TEST(MemoryDataSet, RowsLiveInMemory) {
     EXPECT_TRUE(ds.isEmpty());
 }
 
+// Views hear of an open once afterOpen ran, in one reset that carries what it did, and the
+// open data set with them; a handler that closes it again leaves the views told it is closed.
+TEST(MemoryDataSet, ViewsAreToldOfTheOpenAfterTheAfterOpenHandler) {
+    MemoryDataSet ds;
+    ds.addField("CAMPO", FieldType::String, 30);
+    QStringList order;
+    QObject::connect(&ds, &DataSet::opened, [&] { order << "opened"; });
+    QObject::connect(&ds, &DataSet::dataReset, [&] {
+        order << QString("reset %1").arg(ds.active() ? ds.fetchedCount() : -1);
+    });
+    QObject::connect(&ds, &DataSet::rowInserted, [&] { order << "inserted"; });
+    QObject::connect(&ds, &DataSet::stateChanged, [&] { order << "state"; });
+    ds.afterOpen = [&](DataSet& d) {
+        order << QString("afterOpen %1").arg(d.active());
+        d.append();
+        d.fieldByName("CAMPO").setValue("novo");
+        d.post();
+    };
+    ds.afterScroll = [&](DataSet&) { order << "afterScroll"; };
+    ds.open();
+    // (the append in the handler scrolls on its own; the views hear nothing of it)
+    EXPECT_EQ(order.join(", ").toStdString(),
+              "afterOpen 1, afterScroll, state, opened, reset 1, afterScroll");
+    EXPECT_FALSE(ds.controlsDisabled());
+
+    ds.close();
+    order.clear();
+    ds.afterOpen = [&](DataSet& d) { d.close(); };
+    ds.afterScroll = nullptr;
+    ds.open();
+    EXPECT_FALSE(ds.active());
+    EXPECT_EQ(order.join(", ").toStdString(), "state, reset -1");
+
+    // Controls disabled by the caller stay quiet until it enables them again.
+    ds.afterOpen = nullptr;
+    order.clear();
+    ds.disableControls();
+    ds.open();
+    EXPECT_TRUE(order.isEmpty());
+    ds.enableControls();
+    EXPECT_EQ(order.join(", ").toStdString(), "state, reset 0");
+}
+
 TEST(MemoryDataSet, CachedRowsAndEditOfAnEmptySet) {
     MemoryDataSet ds;
     ds.addField("N", FieldType::Integer);

@@ -382,6 +382,66 @@ TEST_F(DataControlsTest, MemoKeepsEnterAndWritesItsLines) {
     EXPECT_EQ(item("Obs").asString(), "primeira linha\nsegunda");
 }
 
+// A source switched off clears its controls at once; switched on, they show the record again.
+TEST_F(DataControlsTest, SourceSwitchedOffClearsTheControlsAtOnce) {
+    ItemForm form(&itemSource, &originSource);
+    uidata::showActive(&form);
+    ASSERT_EQ(form.complemento->text(), "NF 10");
+    itemSource.setEnabled(false);
+    EXPECT_EQ(form.complemento->text(), "");
+    EXPECT_EQ(form.valor->text(), "");
+    EXPECT_EQ(form.descricao->text(), "");
+    EXPECT_EQ(form.obs->toPlainText(), "");
+    EXPECT_TRUE(form.dataCambio->isNull());
+    form.complemento->setFocus();
+    QTest::keyClicks(form.complemento, "X");
+    EXPECT_EQ(items.state(), DataSet::State::Browse) << "nothing to type into";
+
+    itemSource.setEnabled(true);
+    EXPECT_EQ(form.complemento->text(), "NF 10");
+    EXPECT_EQ(form.obs->toPlainText(), "primeira linha");
+    EXPECT_EQ(form.dataCambio->date(), QDate(2026, 3, 5));
+}
+
+// Every editing control runs onEnter on entering, and on leaving writes its value before
+// onExit runs; a value the field refuses keeps the focus and skips onExit.
+TEST_F(DataControlsTest, EnterAndExitHandlersWrapTheWrite) {
+    ItemForm form(&itemSource, &originSource);
+    uidata::showActive(&form);
+    QStringList log;
+    form.complemento->onEnter = [&] { log << "enter edit"; };
+    form.complemento->onExit = [&] { log << "exit edit " + item("Complemento").asString(); };
+    form.obs->onEnter = [&] { log << "enter memo"; };
+    form.obs->onExit = [&] { log << "exit memo " + item("Obs").asString(); };
+    form.dataCambio->onEnter = [&] { log << "enter date"; };
+    form.dataCambio->onExit = [&] {
+        log << "exit date " + item("Data Câmbio").value().toDate().toString("dd/MM/yyyy");
+    };
+
+    form.complemento->setFocus();
+    form.complemento->selectAll();
+    QTest::keyClicks(form.complemento, "NF 12");
+    form.obs->setFocus();
+    form.obs->selectAll();
+    QTest::keyClicks(form.obs, "nova");
+    form.dataCambio->setFocus();
+    form.dataCambio->setDate(QDate(2026, 5, 1));
+    form.other->setFocus();
+    EXPECT_EQ(log, (QStringList{"enter edit", "exit edit NF 12", "enter memo", "exit memo nova",
+                                "enter date", "exit date 01/05/2026"}));
+
+    // The memo's text is refused by a field made read-only meanwhile: the focus stays.
+    log.clear();
+    form.obs->setFocus();
+    QTest::keyClicks(form.obs, "!");
+    item("Obs").setReadOnly(true);
+    form.other->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(log.filter("exit").size()) << log.join(", ").toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), form.obs);
+    EXPECT_EQ(boxTexts().size(), 1);
+}
+
 TEST_F(DataControlsTest, FormWithDataControlsScreenshot) {
     items.next();
     items.prior();

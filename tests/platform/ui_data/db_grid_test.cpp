@@ -220,3 +220,93 @@ TEST_F(DBGridTest, RowThatCannotBeLeftKeepsTheGridOnIt) {
     EXPECT_EQ(ds.state(), DataSet::State::Edit);
     EXPECT_EQ(form.grid->currentIndex().row(), 1) << "the grid shows the row the data set is on";
 }
+
+// The first double click on a row other than the current one moves the cursor there and is
+// reported once: the move selects the row without resetting the model under Qt's pressed cell.
+// The events are those a desktop delivers for a double click: a click, then the double-click
+// press (QTest's mouseDClick alone leaves out the first click, and even a plain table view
+// reports nothing for it on a row not yet pressed).
+TEST_F(DBGridTest, DoubleClickOnAnotherRowMovesThereAndIsReportedOnce) {
+    GridForm form;
+    form.grid->setReadOnly(true);
+    form.grid->setDataSource(&source);
+    uidata::showActive(&form);
+    ASSERT_EQ(ds.recNo(), 0);
+    QSignalSpy doubles(form.grid, &QAbstractItemView::doubleClicked);
+    QSignalSpy resets(form.grid->model(), &QAbstractItemModel::modelReset);
+    QSignalSpy layouts(form.grid->model(), &QAbstractItemModel::layoutChanged);
+
+    const QPoint cell = form.grid->visualRect(form.grid->model()->index(3, 1)).center();
+    QTest::mouseClick(form.grid->viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseDClick(form.grid->viewport(), Qt::LeftButton, {}, cell);
+    ASSERT_EQ(doubles.count(), 1);
+    EXPECT_EQ(doubles.at(0).at(0).toModelIndex().row(), 3);
+    EXPECT_EQ(ds.recNo(), 3);
+    EXPECT_EQ(form.grid->currentIndex().row(), 3);
+
+    // Again on another row, the grid now having the focus.
+    const QPoint other = form.grid->visualRect(form.grid->model()->index(1, 2)).center();
+    QTest::mouseClick(form.grid->viewport(), Qt::LeftButton, {}, other);
+    QTest::mouseDClick(form.grid->viewport(), Qt::LeftButton, {}, other);
+    ASSERT_EQ(doubles.count(), 2);
+    EXPECT_EQ(doubles.at(1).at(0).toModelIndex().row(), 1);
+    EXPECT_EQ(ds.recNo(), 1);
+
+    // A move of the data set's own selects the row without a reset either.
+    ds.moveTo(5);
+    EXPECT_EQ(form.grid->currentIndex().row(), 5);
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(layouts.count(), 0);
+}
+
+// Fields hidden or relabelled by the afterOpen handler reach a grid with automatic columns.
+TEST_F(DBGridTest, AfterOpenHandlerShapesTheAutomaticColumns) {
+    GridForm form;
+    form.grid->setReadOnly(true);
+    form.grid->setDataSource(&source);
+    uidata::showActive(&form);
+    ASSERT_EQ(form.grid->columnCount(), 4);
+    bool openInHandler = false;
+    ds.afterOpen = [&openInHandler](DataSet& d) {
+        openInHandler = d.active();
+        d.fieldByName("tipo").setVisible(false);
+        d.fieldByName("descricao").setDisplayLabel("Descrição");
+        // Rows the handler adds reach the grid as well.
+        addRow(d, {"D", 200, "Caixa", 1.0});
+        addRow(d, {"C", 201, "Bancos", 2.0});
+    };
+    ds.close();
+    ds.open();
+    EXPECT_TRUE(openInHandler);
+    EXPECT_EQ(form.grid->model()->rowCount(), 2);
+    ASSERT_EQ(form.grid->columnCount(), 3);
+    EXPECT_EQ(form.grid->columnFieldName(0), "conta");
+    EXPECT_EQ(form.grid->model()->headerData(1, Qt::Horizontal).toString(), "Descrição");
+    EXPECT_EQ(form.grid->currentIndex().row(), ds.recNo()) << "and the row it moved to";
+
+    // A failing handler leaves the data set open and the views told so.
+    ds.afterOpen = [](DataSet& d) {
+        d.fieldByName("valor").setVisible(false);
+        throw std::runtime_error("falhou");
+    };
+    ds.close();
+    EXPECT_THROW(ds.open(), std::runtime_error);
+    EXPECT_TRUE(ds.active());
+    EXPECT_EQ(form.grid->columnCount(), 2);
+    EXPECT_EQ(form.grid->model()->rowCount(), ds.recordCount());
+}
+
+// Switching the source off empties the grid at once; switching it on shows the rows again.
+TEST_F(DBGridTest, SourceSwitchedOffClearsTheGridAtOnce) {
+    GridForm form;
+    form.grid->setReadOnly(true);
+    form.grid->setDataSource(&source);
+    uidata::showActive(&form);
+    ASSERT_EQ(form.grid->model()->rowCount(), 6);
+    source.setEnabled(false);
+    EXPECT_EQ(form.grid->model()->rowCount(), 0);
+    EXPECT_FALSE(form.grid->currentIndex().isValid());
+    source.setEnabled(true);
+    EXPECT_EQ(form.grid->model()->rowCount(), 6);
+    EXPECT_EQ(form.grid->currentIndex().row(), ds.recNo());
+}
