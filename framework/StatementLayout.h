@@ -66,8 +66,9 @@ void applyTitleSort(QStringList& lines, const QString& fieldName,
                     const QString& direction = QString(),
                     WhereMarkerRule rule = WhereMarkerRule::WhenStatementHasNone);
 
-// A typed text without its leading and trailing blanks and control characters (everything up
-// to the space character), the way the statement editors take their values.
+// A text without its leading and trailing blanks and control characters (everything up to the
+// space character), the way the statement editors take their values and the helper routines
+// take a sequence name.
 QString trimBlanks(const QString& text);
 
 // A field name as a quoted SQL identifier, every embedded double quote doubled.

@@ -1,9 +1,11 @@
 #include "framework/TF_DetailGrid5.h"
 
+#include "framework/FormParts.h"
 #include "framework/StatementLayout.h"
 #include "framework/TDataModule_Library.h"
 #include "framework/TF_EntryGrid5.h"
 #include "framework/U_ORVIK.h"
+#include "framework/WaitCursor.h"
 #include "platform/data/DataError.h"
 #include "platform/data/Database.h"
 #include "platform/data/Query.h"
@@ -14,13 +16,8 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/FormTranslation.h"
-#include "platform/ui/Glyphs.h"
-#include "platform/ui/MenuItem.h"
-#include "platform/ui/SpeedButton.h"
-#include "platform/ui/ToolbarPanel.h"
 #include "platform/ui/TranslationDispatcher.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QVBoxLayout>
@@ -61,14 +58,6 @@ private:
     F m_f;
 };
 
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 bool canTakeFocus(const QWidget* w) {
     return w != nullptr && w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus;
 }
@@ -103,50 +92,36 @@ void TF_DetailGrid5::buildComponents() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    Panel_ToolBar = new platform::ui::ToolbarPanel(this);
-    Panel_ToolBar->setObjectName(QStringLiteral("Panel_ToolBar"));
-    Panel_ToolBar->setMinimumHeight(37);
+    Panel_ToolBar = FormParts::templateToolbar(this);
     Panel_TopToolBar = Panel_ToolBar->topStrip();
-    Panel_TopToolBar->setObjectName(QStringLiteral("Panel_TopToolBar"));
     Bevel_Panel = Panel_ToolBar->bevel();
-    Bevel_Panel->setObjectName(QStringLiteral("Bevel_Panel"));
     ToolBar1 = Panel_ToolBar->toolBar();
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     column->addWidget(Panel_ToolBar);
 
-    auto button = [this](const char* name, const char* caption, const char* hint, Glyph g) {
-        auto* b = new SpeedButton(QString::fromUtf8(name), QString::fromUtf8(caption),
-                                  QString::fromUtf8(hint));
-        b->setIcon(platform::ui::glyphIcon(g));
-        Panel_ToolBar->addButton(b);
-        return b;
-    };
-    Template_Separator1 = Panel_ToolBar->addSeparator(QStringLiteral("Template_Separator1"));
-    B_Novo = button("B_Novo", "&Novo", "Gravar e inserir um registro", Glyph::New);
-    B_Grava = button("B_Grava", "&Grava", "Gravar e fechar a tela", Glyph::Save);
-    Template_Separator2 = Panel_ToolBar->addDivider(QStringLiteral("Template_Separator2"));
-    B_Sair = button("B_Sair", "&Sair", "Fechar a janela", Glyph::Exit);
-    Panel_ToolBar->addStretch();
+    auto* bar = Panel_ToolBar;
+    using FormParts::addButton;
+    Template_Separator1 = bar->addSeparator(QStringLiteral("Template_Separator1"));
+    B_Novo = addButton(bar, "B_Novo", "&Novo", "Gravar e inserir um registro", Glyph::New);
+    B_Grava = addButton(bar, "B_Grava", "&Grava", "Gravar e fechar a tela", Glyph::Save);
+    Template_Separator2 = bar->addDivider(QStringLiteral("Template_Separator2"));
+    B_Sair = addButton(bar, "B_Sair", "&Sair", "Fechar a janela", Glyph::Exit);
+    bar->addStretch();
 
-    auto item = [](QMenu* menu, const char* name, const char* caption, const QKeySequence& key) {
-        auto* m = new MenuItem(QString::fromUtf8(name), QString::fromUtf8(caption), key, menu);
-        menu->addAction(m);
-        return m;
-    };
+    using FormParts::addItem;
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Novo1 = item(PopupMenu1, "Novo1", "&Novo", QKeySequence(Qt::Key_Insert));
-    Grava1 = item(PopupMenu1, "Grava1", "&Grava", QKeySequence(Qt::CTRL | Qt::Key_S));
+    Novo1 = addItem(PopupMenu1, "Novo1", "&Novo", QKeySequence(Qt::Key_Insert));
+    Grava1 = addItem(PopupMenu1, "Grava1", "&Grava", QKeySequence(Qt::CTRL | Qt::Key_S));
     N1 = PopupMenu1->addSeparator();
     N1->setObjectName(QStringLiteral("N1"));
-    Sair1 = item(PopupMenu1, "Sair1", "&Sair", QKeySequence(Qt::Key_Escape));
+    Sair1 = addItem(PopupMenu1, "Sair1", "&Sair", QKeySequence(Qt::Key_Escape));
     setPopupMenu(PopupMenu1);
 
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    Adiciona1 = item(PopupMenu2, "Adiciona1", "&Adiciona", QKeySequence(Qt::Key_Insert));
-    Modifica1 = item(PopupMenu2, "Modifica1", "&Modifica", QKeySequence(Qt::Key_Return));
-    Exclui1 = item(PopupMenu2, "Exclui1", "&Exclui", QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    Adiciona1 = addItem(PopupMenu2, "Adiciona1", "&Adiciona", QKeySequence(Qt::Key_Insert));
+    Modifica1 = addItem(PopupMenu2, "Modifica1", "&Modifica", QKeySequence(Qt::Key_Return));
+    Exclui1 = addItem(PopupMenu2, "Exclui1", "&Exclui", QKeySequence(Qt::CTRL | Qt::Key_Delete));
 
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("ClientArea"));
@@ -314,44 +289,38 @@ void TF_DetailGrid5::ExcluiRegistro(Query& MTable, bool Pergunta, int Retorno) {
         return;
 
     MainTable = &MTable;
-    // With a transaction already open, a failure goes back to a savepoint of this delete
-    // only; success commits whatever is open.
-    platform::data::TransactionGuard guard(MainTable->database());
-    try {
-        MainTable->remove();
-        MainTable->applyUpdates();
-        if (OnCommit)
-            OnCommit(true);
-        checkDeferred(guard, MainTable->database());
-        guard.commit();
-    } catch (...) {
-        try {
-            guard.rollback();
-        } catch (const std::exception& e) {
-            qWarning("rolling back the delete failed: %s", e.what());
-        }
-        Cancela();
-        throw;
-    }
-    MainTable->commitUpdates();
+    writeChange(true);
 }
 
 void TF_DetailGrid5::Grava() {
+    writeChange(false);
+}
+
+void TF_DetailGrid5::writeChange(bool deleting) {
+    // With a transaction already open, a failure goes back to a savepoint of this change
+    // only; success commits whatever is open.
     platform::data::TransactionGuard guard(MainTable->database());
     try {
-        MainTable->post();
+        if (deleting)
+            MainTable->remove();
+        else
+            MainTable->post();
         MainTable->applyUpdates();
         if (OnCommit)
-            OnCommit(false);
+            OnCommit(deleting);
         checkDeferred(guard, MainTable->database());
         guard.commit();
     } catch (...) {
         try {
             guard.rollback();
         } catch (const std::exception& e) {
-            qWarning("rolling back the save failed: %s", e.what());
+            qWarning("rolling back the %s failed: %s", deleting ? "delete" : "save", e.what());
         }
-        Altera();
+        // A failed delete drops the cached removal; a failed save goes back to editing.
+        if (deleting)
+            Cancela();
+        else
+            Altera();
         throw;
     }
     MainTable->commitUpdates();

@@ -135,6 +135,10 @@ private:
     void restoreSavedObjects();
     void runModal();
     void recusa(const QString& texto);
+    // Deletes (true) or posts (false) the current record of MainTable and writes it with
+    // OnCommit(deleting) in one transaction; on failure rolls back, then drops the cached
+    // delete or goes back to editing, and raises again.
+    void writeChange(bool deleting);
 
     std::array<TSavedObject, kMaxSavedObjects + 1> SavedObjects;
     int SavedObjectsCount = 0;

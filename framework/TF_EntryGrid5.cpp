@@ -1,10 +1,12 @@
 #include "framework/TF_EntryGrid5.h"
 
 #include "framework/CopiaCriterios.h"
+#include "framework/FormParts.h"
 #include "framework/StatementLayout.h"
 #include "framework/TDataModule_Library.h"
 #include "framework/TF_FiltroGlobal2.h"
 #include "framework/TF_Listagem5.h"
+#include "framework/WaitCursor.h"
 #include "platform/data/DataError.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/MemoryDataSet.h"
@@ -15,15 +17,10 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/EnterKeyTarget.h"
 #include "platform/ui/FormTranslation.h"
-#include "platform/ui/Glyphs.h"
 #include "platform/ui/GridColumn.h"
 #include "platform/ui/GridTableView.h"
-#include "platform/ui/MenuItem.h"
-#include "platform/ui/SpeedButton.h"
-#include "platform/ui/ToolbarPanel.h"
 #include "platform/ui/TranslationDispatcher.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QVBoxLayout>
@@ -32,31 +29,7 @@ using platform::data::DataSet;
 using platform::data::Query;
 using platform::ui::Button;
 using platform::ui::Glyph;
-using platform::ui::MenuItem;
 using platform::ui::MessageType;
-using platform::ui::SpeedButton;
-
-namespace {
-
-// The hourglass for the length of a scope, however it ends.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
-SpeedButton* makeButton(platform::ui::ToolbarPanel* bar, const char* name, const char* caption,
-                        const char* hint, Glyph glyph) {
-    auto* b = new SpeedButton(QString::fromUtf8(name), QString::fromUtf8(caption),
-                              QString::fromUtf8(hint));
-    b->setIcon(platform::ui::glyphIcon(glyph));
-    bar->addButton(b);
-    return b;
-}
-
-} // namespace
 
 TF_EntryGrid5::TF_EntryGrid5(QWidget* parent)
     : Form(parent) {
@@ -85,53 +58,44 @@ void TF_EntryGrid5::buildComponents() {
     auto* outer = new QVBoxLayout(Template_Panel1);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    Panel_ToolBar = new platform::ui::ToolbarPanel(Template_Panel1);
-    Panel_ToolBar->setObjectName(QStringLiteral("Panel_ToolBar"));
-    Panel_ToolBar->setMinimumHeight(37);
+    Panel_ToolBar = FormParts::templateToolbar(Template_Panel1);
     outer->addWidget(Panel_ToolBar);
     Panel_TopToolBar = Panel_ToolBar->topStrip();
-    Panel_TopToolBar->setObjectName(QStringLiteral("Panel_TopToolBar"));
     Bevel_Panel = Panel_ToolBar->bevel();
-    Bevel_Panel->setObjectName(QStringLiteral("Bevel_Panel"));
     ToolBar1 = Panel_ToolBar->toolBar();
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     column->addWidget(Template_Panel1);
 
     auto* bar = Panel_ToolBar;
+    using FormParts::addButton;
     Template_Separator1 = bar->addSeparator(QStringLiteral("Template_Separator1"));
-    B_Novo = makeButton(bar, "B_Novo", "&Novo", "Cria um novo registro", Glyph::New);
-    B_Altera = makeButton(bar, "B_Altera", "&Altera", "Altera o registro corrente", Glyph::Edit);
-    B_Exclui = makeButton(bar, "B_Exclui", "&Exclui", "Exclui o registro corrente", Glyph::Delete);
+    B_Novo = addButton(bar, "B_Novo", "&Novo", "Cria um novo registro", Glyph::New);
+    B_Altera = addButton(bar, "B_Altera", "&Altera", "Altera o registro corrente", Glyph::Edit);
+    B_Exclui = addButton(bar, "B_Exclui", "&Exclui", "Exclui o registro corrente", Glyph::Delete);
     Template_Separator2 = bar->addDivider(QStringLiteral("Template_Separator2"));
-    B_Localiza = makeButton(bar, "B_Localiza", "&Localiza", "Localiza um registro", Glyph::Find);
+    B_Localiza = addButton(bar, "B_Localiza", "&Localiza", "Localiza um registro", Glyph::Find);
     B_Pesquisa_Principal =
-        makeButton(bar, "B_Pesquisa_Principal", "&Pesquisa", "Localiza um registro", Glyph::Find);
+        addButton(bar, "B_Pesquisa_Principal", "&Pesquisa", "Localiza um registro", Glyph::Find);
     B_Pesquisa_Principal->setVisible(false);
-    B_Filtro = makeButton(bar, "B_Filtro", "&Filtro", "Filtra os dados", Glyph::Filter);
+    B_Filtro = addButton(bar, "B_Filtro", "&Filtro", "Filtra os dados", Glyph::Filter);
     B_Print =
-        makeButton(bar, "B_Print", "&Imprime", "Imprime relatório de conferência", Glyph::Print);
+        addButton(bar, "B_Print", "&Imprime", "Imprime relatório de conferência", Glyph::Print);
     Template_Separator3 = bar->addDivider(QStringLiteral("Template_Separator3"));
-    B_Sair = makeButton(bar, "B_Sair", "&Sair", "Fechar a janela", Glyph::Exit);
+    B_Sair = addButton(bar, "B_Sair", "&Sair", "Fechar a janela", Glyph::Exit);
     bar->addStretch();
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    auto item = [this](const char* name, const char* caption, const QKeySequence& key) {
-        auto* m =
-            new MenuItem(QString::fromUtf8(name), QString::fromUtf8(caption), key, PopupMenu1);
-        PopupMenu1->addAction(m);
-        return m;
-    };
-    Novo1 = item("Novo1", "&Novo", QKeySequence(Qt::Key_Insert));
-    Altera1 = item("Altera1", "&Altera", QKeySequence(Qt::ALT | Qt::Key_Return));
-    Exclui1 = item("Exclui1", "&Exclui", QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    using FormParts::addItem;
+    Novo1 = addItem(PopupMenu1, "Novo1", "&Novo", QKeySequence(Qt::Key_Insert));
+    Altera1 = addItem(PopupMenu1, "Altera1", "&Altera", QKeySequence(Qt::ALT | Qt::Key_Return));
+    Exclui1 = addItem(PopupMenu1, "Exclui1", "&Exclui", QKeySequence(Qt::CTRL | Qt::Key_Delete));
     N1 = PopupMenu1->addSeparator();
     N1->setObjectName(QStringLiteral("N1"));
-    Filtro1 = item("Filtro1", "&Filtro", QKeySequence(Qt::CTRL | Qt::Key_F));
-    Imprime1 = item("Imprime1", "&Imprime", QKeySequence(Qt::CTRL | Qt::Key_P));
+    Filtro1 = addItem(PopupMenu1, "Filtro1", "&Filtro", QKeySequence(Qt::CTRL | Qt::Key_F));
+    Imprime1 = addItem(PopupMenu1, "Imprime1", "&Imprime", QKeySequence(Qt::CTRL | Qt::Key_P));
     N2 = PopupMenu1->addSeparator();
     N2->setObjectName(QStringLiteral("N2"));
-    Sair1 = item("Sair1", "&Sair", QKeySequence(Qt::ALT | Qt::Key_F4));
+    Sair1 = addItem(PopupMenu1, "Sair1", "&Sair", QKeySequence(Qt::ALT | Qt::Key_F4));
     setPopupMenu(PopupMenu1);
 
     auto* client = new QWidget(this);

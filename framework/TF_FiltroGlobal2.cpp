@@ -1,5 +1,6 @@
 #include "framework/TF_FiltroGlobal2.h"
 
+#include "framework/FormParts.h"
 #include "framework/StatementLayout.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Database.h"
@@ -210,12 +211,8 @@ void TF_FiltroGlobal2::buildComponents() {
 
     Panel_ToolBar = new platform::ui::ToolbarPanel(this);
     Panel_ToolBar->setObjectName(QStringLiteral("Panel_ToolBar"));
-    B_OK =
-        new SpeedButton(QStringLiteral("B_OK"), QStringLiteral("&OK"), QString(), Panel_ToolBar);
-    B_Cancela = new SpeedButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), QString(),
-                                Panel_ToolBar);
-    Panel_ToolBar->addButton(B_OK);
-    Panel_ToolBar->addButton(B_Cancela);
+    B_OK = FormParts::addButton(Panel_ToolBar, "B_OK", "&OK", nullptr);
+    B_Cancela = FormParts::addButton(Panel_ToolBar, "B_Cancela", "&Cancela", nullptr);
     Panel_ToolBar->addStretch();
     layout->addWidget(Panel_ToolBar);
 

@@ -1,12 +1,11 @@
 #include "framework/TF_Global_Form5.h"
 
+#include "framework/FormParts.h"
 #include "platform/ui/Look.h"
 #include "platform/ui/ToolbarPanel.h"
 
 #include <QPalette>
 #include <QVBoxLayout>
-
-using platform::ui::ToolbarPanel;
 
 TF_Global_Form5::TF_Global_Form5(QWidget* parent)
     : Form(parent) {
@@ -20,15 +19,10 @@ TF_Global_Form5::TF_Global_Form5(QWidget* parent)
     p.setColor(QPalette::WindowText, Qt::white);
     setPalette(p);
 
-    Panel_ToolBar = new ToolbarPanel(this);
-    Panel_ToolBar->setObjectName(QStringLiteral("Panel_ToolBar"));
-    Panel_ToolBar->setMinimumHeight(37);
+    Panel_ToolBar = FormParts::templateToolbar(this);
     Bevel_Panel = Panel_ToolBar->bevel();
-    Bevel_Panel->setObjectName(QStringLiteral("Bevel_Panel"));
     Panel_TopToolBar = Panel_ToolBar->topStrip();
-    Panel_TopToolBar->setObjectName(QStringLiteral("Panel_TopToolBar"));
     ToolBar1 = Panel_ToolBar->toolBar();
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setMinimumHeight(30);
     Panel_Separator_1 = Panel_ToolBar->addSeparator(QStringLiteral("Panel_Separator_1"), 1);
 

@@ -1,6 +1,8 @@
 #include "framework/TF_PesquisaGlobal5.h"
 
+#include "framework/FormParts.h"
 #include "framework/StatementLayout.h"
+#include "framework/WaitCursor.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Database.h"
 #include "platform/data/Query.h"
@@ -9,11 +11,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DialogTypes.h"
-#include "platform/ui/MenuItem.h"
-#include "platform/ui/SpeedButton.h"
-#include "platform/ui/ToolbarPanel.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -30,19 +28,8 @@ TF_PesquisaGlobal5* F_PesquisaGlobal5 = nullptr;
 using platform::data::DataSet;
 using platform::data::FieldType;
 using platform::ui::Application;
-using platform::ui::MenuItem;
-using platform::ui::SpeedButton;
 
 namespace {
-
-// The hourglass while a statement is rewritten and reopened, back to normal on every way out.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 // Key presses that reach the search text after the form's menu shortcuts had their turn.
 class KeyDownFilter : public QObject {
@@ -111,16 +98,11 @@ void TF_PesquisaGlobal5::buildComponents() {
 
     Panel_ToolBar = new platform::ui::ToolbarPanel(this);
     Panel_ToolBar->setObjectName(QStringLiteral("Panel_ToolBar"));
-    B_OK =
-        new SpeedButton(QStringLiteral("B_OK"), QStringLiteral("&OK"), QString(), Panel_ToolBar);
-    B_Cancela = new SpeedButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), QString(),
-                                Panel_ToolBar);
-    B_Localiza = new SpeedButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
-                                 QStringLiteral("Localiza um registro"), Panel_ToolBar);
+    B_OK = FormParts::addButton(Panel_ToolBar, "B_OK", "&OK", nullptr);
+    B_Cancela = FormParts::addButton(Panel_ToolBar, "B_Cancela", "&Cancela", nullptr);
+    B_Localiza =
+        FormParts::addButton(Panel_ToolBar, "B_Localiza", "&Localizar", "Localiza um registro");
     B_Localiza->setEnabled(false);
-    Panel_ToolBar->addButton(B_OK);
-    Panel_ToolBar->addButton(B_Cancela);
-    Panel_ToolBar->addButton(B_Localiza);
     Panel_ToolBar->addStretch();
     layout->addWidget(Panel_ToolBar);
 
@@ -176,27 +158,18 @@ void TF_PesquisaGlobal5::buildComponents() {
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Pesquisar1 = new MenuItem(QStringLiteral("Pesquisar1"), QStringLiteral("&Localizar"),
-                              QKeySequence(Qt::Key_F3), PopupMenu1);
-    N1 = new QAction(PopupMenu1);
+    using FormParts::addItem;
+    Pesquisar1 = addItem(PopupMenu1, "Pesquisar1", "&Localizar", QKeySequence(Qt::Key_F3));
+    N1 = PopupMenu1->addSeparator();
     N1->setObjectName(QStringLiteral("N1"));
-    N1->setSeparator(true);
-    OK1 = new MenuItem(QStringLiteral("OK1"), QStringLiteral("OK"), QKeySequence(Qt::Key_Return),
-                       PopupMenu1);
-    Cancela1 = new MenuItem(QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
-                            QKeySequence(Qt::Key_Escape), PopupMenu1);
-    PopupMenu1->addAction(Pesquisar1);
-    PopupMenu1->addAction(N1);
-    PopupMenu1->addAction(OK1);
-    PopupMenu1->addAction(Cancela1);
+    OK1 = addItem(PopupMenu1, "OK1", "OK", QKeySequence(Qt::Key_Return));
+    Cancela1 = addItem(PopupMenu1, "Cancela1", "Cancela", QKeySequence(Qt::Key_Escape));
     setPopupMenu(PopupMenu1);
     setPopupMenu(DBGrid1, PopupMenu1);
 
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    Localizar1 = new MenuItem(QStringLiteral("Localizar1"), QStringLiteral("Localizar"),
-                              QKeySequence(Qt::Key_Return), PopupMenu2);
-    PopupMenu2->addAction(Localizar1);
+    Localizar1 = addItem(PopupMenu2, "Localizar1", "Localizar", QKeySequence(Qt::Key_Return));
     setPopupMenu(Word_Search, PopupMenu2);
 
     B_OK->setOnClick([this] { B_OKClick(); });
@@ -384,15 +357,10 @@ void TF_PesquisaGlobal5::DBGrid1TitleClick(const QString& fieldName) {
 }
 
 void TF_PesquisaGlobal5::QueryAfterOpen(DataSet& dataSet) {
-    auto isRowid = [](const QString& name) { return name.toUpper() == QLatin1String("ROWID"); };
+    // The grid lays out its columns after this handler, so a hidden field is a hidden column.
     for (int i = 0; i < dataSet.fieldCount(); ++i) {
-        if (isRowid(dataSet.field(i).fieldName()))
+        if (dataSet.field(i).fieldName().toUpper() == QLatin1String("ROWID"))
             dataSet.field(i).setVisible(false);
-    }
-    // The grid laid out its columns when the rows arrived, before this handler ran.
-    for (int i = 0; i < DBGrid1->columnCount(); ++i) {
-        if (isRowid(DBGrid1->columnFieldName(i)))
-            DBGrid1->setColumnHidden(i, true);
     }
 }
 

@@ -1,17 +1,11 @@
 #include "framework/TF_Single_Form5.h"
 
+#include "framework/FormParts.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/Glyphs.h"
-#include "platform/ui/MenuItem.h"
-#include "platform/ui/SpeedButton.h"
-#include "platform/ui/ToolbarPanel.h"
 
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPalette>
-
-using platform::ui::MenuItem;
-using platform::ui::SpeedButton;
 
 TF_Single_Form5::TF_Single_Form5(QWidget* parent)
     : TF_Global_Form5(parent) {
@@ -22,16 +16,12 @@ TF_Single_Form5::TF_Single_Form5(QWidget* parent)
     setPalette(p);
     setKeyPreview(true);
 
-    B_Sair = new SpeedButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
-                             QStringLiteral("Fechar a tela"));
-    B_Sair->setIcon(platform::ui::glyphIcon(platform::ui::Glyph::Exit));
-    Panel_ToolBar->addButton(B_Sair);
+    B_Sair = FormParts::addButton(Panel_ToolBar, "B_Sair", "&Sair", "Fechar a tela",
+                                  platform::ui::Glyph::Exit);
 
     PopupMenu3 = new QMenu(this);
     PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
-    Sair1 = new MenuItem(QStringLiteral("Sair1"), QStringLiteral("&Sair"),
-                         QKeySequence(Qt::Key_Escape), PopupMenu3);
-    PopupMenu3->addAction(Sair1);
+    Sair1 = FormParts::addItem(PopupMenu3, "Sair1", "&Sair", QKeySequence(Qt::Key_Escape));
     setPopupMenu(PopupMenu3);
 
     B_Sair->setOnClick([this] { B_SairClick(B_Sair); });

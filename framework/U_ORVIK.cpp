@@ -1,5 +1,6 @@
 #include "framework/U_ORVIK.h"
 
+#include "framework/StatementLayout.h"
 #include "platform/data/DataError.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
@@ -16,17 +17,6 @@ namespace {
 // Every routine here runs on the data module's database, the host's connection once DBSync
 // has attached it.
 const char* const kDatabaseName = "Data_Base";
-
-// Delphi's Trim: spaces and every control character at both ends.
-QString trimControl(const QString& text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin).unicode() <= 0x20)
-        ++begin;
-    while (end > begin && text.at(end - 1).unicode() <= 0x20)
-        --end;
-    return text.mid(begin, end - begin);
-}
 
 // Null reads as empty text; numbers in their usual text form.
 QString variantText(const QVariant& value) {
@@ -119,7 +109,7 @@ QVariant GetEmpresa() {
 }
 
 double GetSequencial(const QString& sequencia) {
-    const QString nome = trimControl(sequencia);
+    const QString nome = StatementLayout::trimBlanks(sequencia);
     try {
         Query q;
         q.setDatabaseName(kDatabaseName);
@@ -139,7 +129,8 @@ QDateTime GetDataServidor() {
     // The server's clock when the statement runs (not the start of the host's transaction,
     // which may be hours old), with the offset of the session's time zone at that instant, so
     // that the result denotes an instant even when the server runs in another zone.
-    q.setSql("SELECT CAST(c.t AS timestamp(0)) \"Data\", "
+    // Whole seconds cut off, not rounded, as the server's date type holds them.
+    q.setSql("SELECT CAST(date_trunc('second', c.t) AS timestamp(0)) \"Data\", "
              "CAST(EXTRACT(TIMEZONE FROM c.t) AS integer) \"Offset\" "
              "FROM (SELECT clock_timestamp() t) c");
     q.open();

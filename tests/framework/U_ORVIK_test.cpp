@@ -129,10 +129,15 @@ TEST_F(UOrvik, GetDataServidorIsTheServersInstantInItsZone) {
         const QDateTime server = GetDataServidor();
         EXPECT_EQ(server.offsetFromUtc(), c.offset) << c.zone;
         EXPECT_LT(qAbs(server.secsTo(QDateTime::currentDateTime())), 120) << c.zone;
-        // The wall clock is the server's, as a user there reads it.
-        EXPECT_EQ(server.toString("yyyy-MM-dd hh:mm"),
-                  sql("SELECT to_char(clock_timestamp(), 'YYYY-MM-DD HH24:MI')"))
-            << c.zone;
+        // The wall clock is the server's, as a user there reads it (read again a moment later,
+        // so compared within a few seconds).
+        const QDateTime wall = QDateTime::fromString(
+            sql("SELECT to_char(clock_timestamp(), 'YYYY-MM-DD HH24:MI:SS')"),
+            "yyyy-MM-dd hh:mm:ss");
+        const QDateTime serverWall(server.date(), server.time());
+        EXPECT_LE(qAbs(serverWall.secsTo(wall)), 5)
+            << c.zone << " " << serverWall.toString().toStdString() << " vs "
+            << wall.toString().toStdString();
     }
 }
 

@@ -1,0 +1,56 @@
+#pragma once
+
+// The pieces every form of the system builds the same way: the template toolbar, its speed
+// buttons and the items of its popup menus, each named after the component it stands for.
+
+#include "platform/ui/Glyphs.h"
+#include "platform/ui/MenuItem.h"
+#include "platform/ui/SpeedButton.h"
+#include "platform/ui/ToolbarPanel.h"
+
+#include <QKeySequence>
+#include <QMenu>
+#include <QString>
+
+namespace FormParts {
+
+// The template forms' toolbar: "Panel_ToolBar", at least 37 pixels high, with its top strip,
+// bevel and button row named "Panel_TopToolBar", "Bevel_Panel" and "ToolBar1".
+inline platform::ui::ToolbarPanel* templateToolbar(QWidget* parent) {
+    auto* bar = new platform::ui::ToolbarPanel(parent);
+    bar->setObjectName(QStringLiteral("Panel_ToolBar"));
+    bar->setMinimumHeight(37);
+    bar->topStrip()->setObjectName(QStringLiteral("Panel_TopToolBar"));
+    bar->bevel()->setObjectName(QStringLiteral("Bevel_Panel"));
+    bar->toolBar()->setObjectName(QStringLiteral("ToolBar1"));
+    return bar;
+}
+
+// A speed button after the toolbar's last one; a null hint leaves it without a tip.
+inline platform::ui::SpeedButton* addButton(platform::ui::ToolbarPanel* bar, const char* name,
+                                            const char* caption, const char* hint) {
+    auto* b = new platform::ui::SpeedButton(QString::fromUtf8(name), QString::fromUtf8(caption),
+                                            QString::fromUtf8(hint));
+    bar->addButton(b);
+    return b;
+}
+
+// A speed button with its glyph after the toolbar's last one.
+inline platform::ui::SpeedButton* addButton(platform::ui::ToolbarPanel* bar, const char* name,
+                                            const char* caption, const char* hint,
+                                            platform::ui::Glyph glyph) {
+    auto* b = addButton(bar, name, caption, hint);
+    b->setIcon(platform::ui::glyphIcon(glyph));
+    return b;
+}
+
+// A menu item, owned by the menu, after the menu's last entry.
+inline platform::ui::MenuItem* addItem(QMenu* menu, const char* name, const char* caption,
+                                       const QKeySequence& key) {
+    auto* m =
+        new platform::ui::MenuItem(QString::fromUtf8(name), QString::fromUtf8(caption), key, menu);
+    menu->addAction(m);
+    return m;
+}
+
+} // namespace FormParts
