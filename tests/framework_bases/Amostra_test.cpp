@@ -1,4 +1,5 @@
 #include "tests/framework_bases/BasesSuite.h"
+#include "tests/framework_bases/ListaDeTeste.h"
 
 #include "framework/TDataModule_Library.h"
 #include "framework/TF_FiltroGlobal2.h"
@@ -26,21 +27,6 @@ using platform::ui::Button;
 using platform::ui::MessageType;
 
 namespace {
-
-struct Lista {
-    Lista()
-        : form(platform::ui::Form::make<TF_AmostraLista>(
-              platform::ui::Application::instance()->owner())) {
-        form->showModeless();
-    }
-    ~Lista() { form->release(); }
-    TF_AmostraLista* operator->() const { return form; }
-    void reshow() {
-        form->close();
-        form->showModeless();
-    }
-    TF_AmostraLista* form;
-};
 
 // A key as the user's keyboard sends it: the shortcut question first, then the press.
 void pressKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {

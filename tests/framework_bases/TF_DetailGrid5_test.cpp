@@ -1,4 +1,5 @@
 #include "tests/framework_bases/BasesSuite.h"
+#include "tests/framework_bases/ListaDeTeste.h"
 
 #include "framework/TDataModule_Library.h"
 #include "platform/data/Database.h"
@@ -26,17 +27,6 @@ using platform::ui::Button;
 using platform::ui::MessageType;
 
 namespace {
-
-struct Lista {
-    Lista()
-        : form(platform::ui::Form::make<TF_AmostraLista>(
-              platform::ui::Application::instance()->owner())) {
-        form->showModeless();
-    }
-    ~Lista() { form->release(); }
-    TF_AmostraLista* operator->() const { return form; }
-    TF_AmostraLista* form;
-};
 
 bool inTransaction() {
     return DataModule_Library->Database1->inTransaction();

@@ -1,4 +1,5 @@
 #include "tests/framework_bases/BasesSuite.h"
+#include "tests/framework_bases/ListaDeTeste.h"
 
 #include "framework/TDataModule_Library.h"
 #include "platform/data/Query.h"
@@ -24,28 +25,10 @@
 using platform::ui::Button;
 using platform::ui::MessageType;
 
-namespace {
-
-// The sample browser, shown modeless for the length of a test.
-struct Lista {
-    Lista()
-        : form(platform::ui::Form::make<TF_AmostraLista>(
-              platform::ui::Application::instance()->owner())) {}
-    ~Lista() { form->release(); }
-    TF_AmostraLista* operator->() const { return form; }
-    void show() {
-        form->hide();
-        form->showModeless();
-    }
-    TF_AmostraLista* form;
-};
-
-} // namespace
-
 class EntryGrid5Test : public BasesSuite {};
 
 TEST_F(EntryGrid5Test, ButtonsFollowRightsRowsAndNotVisibility) {
-    Lista lista;
+    Lista lista(Lista::Hidden);
     const QStringList values{QStringLiteral("0"), QStringLiteral("null"), QStringLiteral("1")};
     for (const QString& ins : values) {
         for (const QString& del : values) {
@@ -86,14 +69,14 @@ TEST_F(EntryGrid5Test, ButtonsFollowRightsRowsAndNotVisibility) {
 
 TEST_F(EntryGrid5Test, UserWithoutRightsRowHasEveryRight) {
     setRights({}, {}, {});
-    Lista lista;
+    Lista lista(Lista::Hidden);
     lista.show();
     EXPECT_TRUE(lista->B_Novo->isEnabled());
     EXPECT_TRUE(lista->B_Exclui->isEnabled());
 }
 
 TEST_F(EntryGrid5Test, RightsAreReadAtEachShowingAndAfterDeleteRowsCount) {
-    Lista lista;
+    Lista lista(Lista::Hidden);
     lista.show();
     EXPECT_TRUE(lista->B_Exclui->isEnabled());
     setRights(QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1"));
@@ -113,7 +96,7 @@ TEST_F(EntryGrid5Test, RightsAreReadAtEachShowingAndAfterDeleteRowsCount) {
 }
 
 TEST_F(EntryGrid5Test, FailingRightsQueryRaisesBeforeTheListOpens) {
-    Lista lista;
+    Lista lista(Lista::Hidden);
     run(QStringLiteral("ALTER FUNCTION pkg_orvik.get_no_delete() RENAME TO get_no_delete_x"));
     lista.show();
     run(QStringLiteral("ALTER FUNCTION pkg_orvik.get_no_delete_x() RENAME TO get_no_delete"));
@@ -124,7 +107,7 @@ TEST_F(EntryGrid5Test, FailingRightsQueryRaisesBeforeTheListOpens) {
 }
 
 TEST_F(EntryGrid5Test, TitleClickRewritesTheOrderPartOnly) {
-    Lista lista;
+    Lista lista(Lista::Hidden);
     lista.show();
     const QStringList base = lista->MainTable->sql();
     emit lista->DBGrid1->titleClicked(1, QStringLiteral("NOME"));
@@ -157,7 +140,7 @@ TEST_F(EntryGrid5Test, TitleClickRewritesTheOrderPartOnly) {
 }
 
 TEST_F(EntryGrid5Test, HeaderClickSortsByClickedColumnAlternating) {
-    Lista lista;
+    Lista lista(Lista::Hidden);
     auto* view = new platform::ui::GridTableView(lista.form);
     view->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
     view->setDataSource(lista->DS_MainTable);
@@ -185,7 +168,7 @@ TEST_F(EntryGrid5Test, HeaderClickSortsByClickedColumnAlternating) {
 }
 
 TEST_F(EntryGrid5Test, RefusedSortLeavesQueryClosedAndButtonsOff) {
-    Lista lista;
+    Lista lista(Lista::Hidden);
     lista.show();
     ASSERT_TRUE(lista->B_Altera->isEnabled());
     auto* view = new platform::ui::GridTableView(lista.form);
@@ -206,7 +189,7 @@ TEST_F(EntryGrid5Test, RefusedSortLeavesQueryClosedAndButtonsOff) {
 }
 
 TEST_F(EntryGrid5Test, MenuItemsClickTheirButtons) {
-    Lista lista;
+    Lista lista(Lista::Hidden);
     lista.show();
     int clicks = 0;
     for (auto* b :
@@ -227,7 +210,7 @@ TEST_F(EntryGrid5Test, MenuItemsClickTheirButtons) {
 }
 
 TEST_F(EntryGrid5Test, CaptionsInTheThreeLanguages) {
-    Lista lista;
+    Lista lista(Lista::Hidden);
     auto* dispatcher = DataModule_Library->siLangDispatcher_Main;
     struct Row {
         int language;
@@ -269,7 +252,7 @@ TEST_F(EntryGrid5Test, CaptionsInTheThreeLanguages) {
 }
 
 TEST_F(EntryGrid5Test, EnterMovesFocusOrGridColumn) {
-    Lista lista;
+    Lista lista(Lista::Hidden);
     auto* edit = new QLineEdit(lista.form);
     lista->layout()->addWidget(edit);
     lista.show();
