@@ -1,7 +1,7 @@
 #include "platform/data/DataSet.h"
 
 #include "platform/data/DataError.h"
-#include "platform/data/ResultStore.h"
+#include "platform/data/detail/ResultStore.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/data/Bookmark.h"
+#include "platform/data/detail/Bookmark.h"
 #include "platform/data/Field.h"
-#include "platform/data/RowData.h"
+#include "platform/data/detail/RowData.h"
 
 #include <QObject>
 #include <QStringList>

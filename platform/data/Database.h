@@ -101,16 +101,19 @@ public:
     // before handing control back).
     void drainFetches();
 
-    // --- for Query -----------------------------------------------------------------------
+    // The query streaming rows on the connection (or nullptr).
+    Query* streaming() const { return m_streaming; }
+
+private:
+    // The data sets' side of the session: only Query and UpdateSql run statements through it.
+    friend class Query;
+    friend class UpdateSql;
     void registerDataSet(Query* query);
     void unregisterDataSet(Query* query);
-    // The query streaming rows on the connection (or nullptr); set by Query.
     void setStreaming(Query* query);
-    Query* streaming() const { return m_streaming; }
     // The connection, connected and drained; throws DataError when none can be had.
     PGconn* connectionForStatement();
 
-private:
     void command(const char* sql);
     void closeOwn();
 

@@ -2,7 +2,7 @@
 
 #include "platform/data/DataError.h"
 #include "platform/data/DataSet.h"
-#include "platform/data/TextValue.h"
+#include "platform/data/detail/TextValue.h"
 
 #include <QDate>
 #include <QLocale>

@@ -1,12 +1,12 @@
 #include "platform/data/Query.h"
 
-#include "platform/data/BindParser.h"
+#include "platform/data/detail/BindParser.h"
 #include "platform/data/DataError.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Database.h"
-#include "platform/data/PgExec.h"
-#include "platform/data/ResultStore.h"
-#include "platform/data/TextValue.h"
+#include "platform/data/detail/PgExec.h"
+#include "platform/data/detail/ResultStore.h"
+#include "platform/data/detail/TextValue.h"
 #include "platform/data/UpdateSql.h"
 
 #include <libpq-fe.h>

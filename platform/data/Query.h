@@ -2,7 +2,7 @@
 
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSource.h"
-#include "platform/data/ParamList.h"
+#include "platform/data/detail/ParamList.h"
 
 #include <QPointer>
 #include <QStringList>

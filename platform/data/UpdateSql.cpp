@@ -1,10 +1,10 @@
 #include "platform/data/UpdateSql.h"
 
-#include "platform/data/BindParser.h"
+#include "platform/data/detail/BindParser.h"
 #include "platform/data/DataError.h"
 #include "platform/data/Database.h"
 #include "platform/data/Param.h"
-#include "platform/data/PgExec.h"
+#include "platform/data/detail/PgExec.h"
 
 namespace platform::data {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/data/RowData.h"
+#include "platform/data/detail/RowData.h"
 
 #include <QString>
 #include <QStringList>

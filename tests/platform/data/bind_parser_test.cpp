@@ -1,4 +1,4 @@
-#include "platform/data/BindParser.h"
+#include "platform/data/detail/BindParser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "platform/data/DataError.h"
 #include "platform/data/Field.h"
 #include "platform/data/MemoryDataSet.h"
-#include "platform/data/TextValue.h"
+#include "platform/data/detail/TextValue.h"
 
 #include <QDate>
 #include <QLocale>

@@ -1,4 +1,4 @@
-#include "UiFixture.h"
+#include "tests/platform/ui/UiFixture.h"
 
 #include <QMessageBox>
 #include <QPushButton>

@@ -1,0 +1,21 @@
+#include "framework/forms/CopiaCriterios.h"
+
+#include "platform/data/DataSet.h"
+
+#include <algorithm>
+
+void CopiaCriterios(platform::data::DataSet& Destino, platform::data::DataSet& Origem) {
+    Destino.close();
+    Destino.open();
+    if (!Origem.active())
+        return;
+    const int campos = std::min(Destino.fieldCount(), Origem.fieldCount());
+    Origem.first();
+    while (!Origem.eof()) {
+        Destino.append();
+        for (int i = 0; i < campos; ++i)
+            Destino.field(i).setValue(Origem.field(i).value());
+        Origem.next();
+        Destino.post();
+    }
+}

@@ -1,0 +1,565 @@
+#include "framework/search/TF_FiltroGlobal2.h"
+
+#include "framework/forms/FormParts.h"
+#include "framework/search/StatementLayout.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/Database.h"
+#include "platform/data/MemoryDataSet.h"
+#include "platform/data/Query.h"
+#include "platform/data/TransactionGuard.h"
+#include "platform/ui/Abort.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DialogService.h"
+#include "platform/ui/SpeedButton.h"
+#include "platform/ui/ToolbarPanel.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <optional>
+
+using platform::data::DataSet;
+using platform::data::Field;
+using platform::data::FieldType;
+using platform::ui::Application;
+using platform::ui::SpeedButton;
+
+namespace {
+
+const char* const kCriteriaError = "Erro no Critério de Seleção!";
+
+// A value that breaks the number or list rule: refused like a failed trial.
+struct RefusedCriterion {};
+
+// Runs a handler on the events that mean "the user clicked or entered the control".
+class ClickFilter : public QObject {
+public:
+    ClickFilter(QObject* parent, bool withEntry, std::function<void()> handler)
+        : QObject(parent)
+        , m_withEntry(withEntry)
+        , m_handler(std::move(handler)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type t = event->type();
+        if (t == QEvent::MouseButtonPress ||
+            (m_withEntry && (t == QEvent::MouseButtonDblClick || t == QEvent::FocusIn)))
+            Application::dispatch(m_handler);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_withEntry;
+    std::function<void()> m_handler;
+};
+
+bool isPlainNumber(const QString& text) {
+    static const QRegularExpression number(QStringLiteral("^[+-]?[0-9]+(\\.[0-9]+)?$"));
+    return number.match(text).hasMatch();
+}
+
+// The text inside the parentheses of DENTRO: at least one item, separated by commas, each a
+// single-quoted literal whose quotes inside come only as doubled pairs, or a plain number.
+bool isValueList(const QString& text) {
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    auto skipBlanks = [&] {
+        while (i < n && text.at(i).unicode() <= 0x20)
+            ++i;
+    };
+    while (true) {
+        skipBlanks();
+        if (i < n && text.at(i) == QLatin1Char('\'')) {
+            ++i;
+            bool closed = false;
+            while (i < n) {
+                if (text.at(i) == QLatin1Char('\'')) {
+                    if (i + 1 < n && text.at(i + 1) == QLatin1Char('\'')) {
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    closed = true;
+                    break;
+                }
+                ++i;
+            }
+            if (!closed)
+                return false;
+            skipBlanks();
+        } else {
+            const qsizetype start = i;
+            while (i < n && text.at(i) != QLatin1Char(','))
+                ++i;
+            if (!isPlainNumber(StatementLayout::trimBlanks(text.mid(start, i - start))))
+                return false;
+        }
+        if (i >= n)
+            return true;
+        if (text.at(i) != QLatin1Char(','))
+            return false;
+        ++i;
+    }
+}
+
+struct Operator {
+    const char* name;
+    const char* sql;
+    const char* before; // pattern signs added to the value
+    const char* after;
+};
+
+const Operator kOperators[] = {
+    {"CONTENDO", "LIKE", "%", "%"}, {"DENTRO", "IN", "", ""},        {"DIFERENTE", "<>", "", ""},
+    {"ENTRE", "BETWEEN", "", ""},   {"FINALIZADO", "LIKE", "%", ""}, {"IGUAL", "=", "", ""},
+    {"INICIADO", "LIKE", "", "%"},  {"MAIOR", ">", "", ""},          {"MAIOR IGUAL", ">=", "", ""},
+    {"MENOR", "<", "", ""},         {"MENOR IGUAL", "<=", "", ""},   {"NULO", "IS NULL", "", ""},
+};
+
+const Operator* findOperator(const QString& name) {
+    for (const Operator& op : kOperators)
+        if (name == QLatin1String(op.name))
+            return &op;
+    return nullptr;
+}
+
+// A value written by the class of its column: text as a literal, dates through TO_DATE,
+// anything else as a plain number.
+QString valueByClass(const Field& field, const QString& value) {
+    switch (field.type()) {
+    case FieldType::String:
+    case FieldType::Memo:
+        return StatementLayout::quoteLiteral(value);
+    case FieldType::Date:
+    case FieldType::DateTime: {
+        const QDate date = QDate::fromString(value, QStringLiteral("d/M/yyyy"));
+        if (!date.isValid()) {
+            Application::instance()->dialogs().messageBox(
+                platform::ui::MessageType::Error,
+                QStringLiteral("Data Inválida!\n\rFormato válido : DD/MM/AAAA"),
+                platform::ui::Button::Ok);
+            platform::ui::silentAbort();
+        }
+        return QStringLiteral("TO_DATE('") + date.toString(QStringLiteral("dd/MM/yyyy")) +
+               QStringLiteral("', 'DD-MM-YYYY')");
+    }
+    default:
+        if (!isPlainNumber(value))
+            throw RefusedCriterion();
+        return value;
+    }
+}
+
+QString text(const DataSet& table, const char* name) {
+    return StatementLayout::trimBlanks(table.fieldByName(QLatin1String(name)).asString());
+}
+
+// Runs the trial so that a statement the server refuses cannot leave the host's open
+// transaction aborted.
+bool opensWithoutRows(platform::data::Query& query) {
+    try {
+        platform::data::Database& db = query.database();
+        std::optional<platform::data::TransactionGuard> guard;
+        if (db.isConnected() && db.inTransaction())
+            guard.emplace(db, platform::data::TransactionGuard::OnCommit::ReleaseSavepoint);
+        query.open();
+        const bool opened = query.active();
+        query.close();
+        if (guard)
+            guard->commit();
+        return opened;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+} // namespace
+
+TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* parent)
+    : Form(parent) {
+    setObjectName(QStringLiteral("F_FiltroGlobal2"));
+    setWindowTitle(QStringLiteral("Filtro"));
+    setBorderStyle(BorderStyle::Single);
+    setScreenCentered(true);
+    buildComponents();
+    setClientSize(602, 309);
+}
+
+TF_FiltroGlobal2::~TF_FiltroGlobal2() = default;
+
+void TF_FiltroGlobal2::defineCriteriaFields(platform::data::MemoryDataSet& table) {
+    table.addField(QStringLiteral("CONECTOR"), FieldType::String, 2);
+    table.addField(QStringLiteral("CAMPO"), FieldType::String, 30);
+    table.addField(QStringLiteral("OPERADOR"), FieldType::String, 15);
+    table.addField(QStringLiteral("VALOR1"), FieldType::String, 40);
+    table.addField(QStringLiteral("VALOR2"), FieldType::String, 40);
+}
+
+void TF_FiltroGlobal2::buildComponents() {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    Panel_ToolBar = new platform::ui::ToolbarPanel(this);
+    Panel_ToolBar->setObjectName(QStringLiteral("Panel_ToolBar"));
+    B_OK = FormParts::addButton(Panel_ToolBar, "B_OK", "&OK", nullptr);
+    B_Cancela = FormParts::addButton(Panel_ToolBar, "B_Cancela", "&Cancela", nullptr);
+    Panel_ToolBar->addStretch();
+    layout->addWidget(Panel_ToolBar);
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    auto* body = new QVBoxLayout(Panel1);
+    body->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(Panel1, 1);
+
+    Panel2 = new QFrame(Panel1);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->setFixedHeight(35);
+    auto* header = new QHBoxLayout(Panel2);
+    header->setContentsMargins(2, 0, 2, 0);
+    Label5 = new QLabel(QStringLiteral("Critério de Seleção"), Panel2);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    QFont big = Label5->font();
+    big.setBold(true);
+    big.setPointSize(big.pointSize() + 2);
+    Label5->setFont(big);
+    DBNavigator1 = new QFrame(Panel2);
+    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
+    auto* nav = new QHBoxLayout(DBNavigator1);
+    nav->setContentsMargins(0, 0, 0, 0);
+    nav->setSpacing(0);
+    DBNavigator1Insert = new QToolButton(DBNavigator1);
+    DBNavigator1Insert->setObjectName(QStringLiteral("DBNavigator1Insert"));
+    DBNavigator1Insert->setText(QStringLiteral("+"));
+    DBNavigator1Insert->setAutoRaise(true);
+    DBNavigator1Delete = new QToolButton(DBNavigator1);
+    DBNavigator1Delete->setObjectName(QStringLiteral("DBNavigator1Delete"));
+    DBNavigator1Delete->setText(QStringLiteral("−"));
+    DBNavigator1Delete->setAutoRaise(true);
+    nav->addWidget(DBNavigator1Insert);
+    nav->addWidget(DBNavigator1Delete);
+    header->addWidget(Label5);
+    header->addStretch();
+    header->addWidget(DBNavigator1);
+    body->addWidget(Panel2);
+
+    auto* row = new QGridLayout();
+    Label1 = new QLabel(QStringLiteral("Campo"), Panel1);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label2 = new QLabel(QStringLiteral("Operador"), Panel1);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label3 = new QLabel(QStringLiteral("Valor"), Panel1);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    DBComboBox3 = new QComboBox(Panel1);
+    DBComboBox3->setObjectName(QStringLiteral("DBComboBox3"));
+    DBComboBox3->addItems({QStringLiteral("E"), QStringLiteral("OU")});
+    DBComboBox1 = new QComboBox(Panel1);
+    DBComboBox1->setObjectName(QStringLiteral("DBComboBox1"));
+    DBComboBox1->setMinimumContentsLength(16);
+    DBComboBox2 = new QComboBox(Panel1);
+    DBComboBox2->setObjectName(QStringLiteral("DBComboBox2"));
+    for (const Operator& op : kOperators)
+        DBComboBox2->addItem(QString::fromLatin1(op.name));
+    DBEdit1 = new QLineEdit(Panel1);
+    DBEdit1->setObjectName(QStringLiteral("DBEdit1"));
+    DBEdit1->setMaxLength(40);
+    DBEdit2 = new QLineEdit(Panel1);
+    DBEdit2->setObjectName(QStringLiteral("DBEdit2"));
+    DBEdit2->setMaxLength(40);
+    DBEdit2->setCursor(Qt::ForbiddenCursor);
+    row->addWidget(Label1, 0, 1);
+    row->addWidget(Label2, 0, 2);
+    row->addWidget(Label3, 0, 3);
+    row->addWidget(DBComboBox3, 1, 0);
+    row->addWidget(DBComboBox1, 1, 1);
+    row->addWidget(DBComboBox2, 1, 2);
+    row->addWidget(DBEdit1, 1, 3);
+    row->addWidget(DBEdit2, 1, 4);
+    row->setColumnStretch(3, 1);
+    row->setColumnStretch(4, 1);
+    body->addLayout(row);
+    setTabOrder(DBComboBox3, DBComboBox1);
+    setTabOrder(DBComboBox1, DBComboBox2);
+    setTabOrder(DBComboBox2, DBEdit1);
+    setTabOrder(DBEdit1, DBEdit2);
+
+    Q_Criterio = new platform::data::MemoryDataSet(this);
+    Q_Criterio->setObjectName(QStringLiteral("Q_Criterio"));
+    defineCriteriaFields(*Q_Criterio);
+    DS_Criterio = new platform::data::DataSource(Q_Criterio, this);
+    DS_Criterio->setObjectName(QStringLiteral("DS_Criterio"));
+    QryTeste = new platform::data::Query(this);
+    QryTeste->setObjectName(QStringLiteral("QryTeste"));
+    QryTeste->setDatabaseName(QStringLiteral("Data_Base"));
+
+    DBCtrlGrid1 = new platform::ui::DBGrid(Panel1);
+    DBCtrlGrid1->setObjectName(QStringLiteral("DBCtrlGrid1"));
+    DBCtrlGrid1->setReadOnly(true);
+    DBCtrlGrid1->setDataSource(DS_Criterio);
+    body->addWidget(DBCtrlGrid1, 1);
+
+    B_OK->setOnClick([this] { B_OK1Click(); });
+    B_Cancela->setOnClick([this] { B_Cancela1Click(); });
+    Q_Criterio->afterInsert = [this](DataSet& dataSet) { Q_CriterioAfterInsert(dataSet); };
+
+    connect(DBNavigator1Insert, &QToolButton::clicked, this, [this] {
+        Application::dispatch([this] {
+            if (!Q_Criterio->active())
+                Q_Criterio->open();
+            Q_Criterio->post();
+            Q_Criterio->insert();
+            Q_Criterio->post();
+        });
+    });
+    connect(DBNavigator1Delete, &QToolButton::clicked, this, [this] {
+        Application::dispatch([this] {
+            if (Q_Criterio->active() && !Q_Criterio->isEmpty())
+                Q_Criterio->remove();
+        });
+    });
+    connect(DBComboBox3, &QComboBox::activated, this, [this] {
+        Application::dispatch(
+            [this] { writeField(QStringLiteral("CONECTOR"), DBComboBox3->currentText()); });
+    });
+    connect(DBComboBox1, &QComboBox::activated, this, [this] {
+        Application::dispatch(
+            [this] { writeField(QStringLiteral("CAMPO"), DBComboBox1->currentText()); });
+    });
+    connect(DBComboBox2, &QComboBox::activated, this, [this] {
+        Application::dispatch([this] {
+            writeField(QStringLiteral("OPERADOR"), DBComboBox2->currentText());
+            DBComboBox2Change();
+        });
+    });
+    connect(DBEdit1, &QLineEdit::textEdited, this, [this](const QString& value) {
+        Application::dispatch([this, value] { writeField(QStringLiteral("VALOR1"), value); });
+    });
+    connect(DBEdit2, &QLineEdit::textEdited, this, [this](const QString& value) {
+        Application::dispatch([this, value] { writeField(QStringLiteral("VALOR2"), value); });
+    });
+    DBEdit1->installEventFilter(new ClickFilter(DBEdit1, false, [this] { DBEdit1Click(); }));
+    DBEdit2->installEventFilter(new ClickFilter(DBEdit2, true, [this] { DBEdit2Click(); }));
+
+    connect(DS_Criterio, &platform::data::DataSource::dataChanged, this,
+            [this] { loadControls(); });
+    connect(DS_Criterio, &platform::data::DataSource::currentChanged, this,
+            [this] { loadControls(); });
+    connect(DS_Criterio, &platform::data::DataSource::stateChanged, this,
+            [this] { loadControls(); });
+}
+
+void TF_FiltroGlobal2::loadControls() {
+    if (m_loading)
+        return;
+    const bool row = Q_Criterio->active() && Q_Criterio->recNo() >= 0;
+    auto value = [&](const char* name) { return row ? text(*Q_Criterio, name) : QString(); };
+    const QSignalBlocker b3(DBComboBox3), b1(DBComboBox1), b2(DBComboBox2), e1(DBEdit1),
+        e2(DBEdit2);
+    DBComboBox3->setCurrentIndex(DBComboBox3->findText(value("CONECTOR")));
+    DBComboBox1->setCurrentIndex(DBComboBox1->findText(value("CAMPO")));
+    DBComboBox2->setCurrentIndex(DBComboBox2->findText(value("OPERADOR")));
+    DBEdit1->setText(row ? Q_Criterio->fieldByName(QStringLiteral("VALOR1")).asString()
+                         : QString());
+    DBEdit2->setText(row ? Q_Criterio->fieldByName(QStringLiteral("VALOR2")).asString()
+                         : QString());
+}
+
+void TF_FiltroGlobal2::writeField(const QString& name, const QString& value) {
+    if (!Q_Criterio->active())
+        Q_Criterio->open();
+    m_loading = true;
+    try {
+        if (Q_Criterio->isEmpty())
+            Q_Criterio->append();
+        else if (Q_Criterio->state() == DataSet::State::Browse)
+            Q_Criterio->edit();
+        Q_Criterio->fieldByName(name).setValue(value);
+        Q_Criterio->post();
+    } catch (...) {
+        m_loading = false;
+        throw;
+    }
+    m_loading = false;
+    loadControls();
+}
+
+void TF_FiltroGlobal2::B_OK1Click() {
+    setModalResult(platform::ui::ModalResult::Ok);
+}
+
+void TF_FiltroGlobal2::B_Cancela1Click() {
+    setModalResult(platform::ui::ModalResult::Cancel);
+}
+
+void TF_FiltroGlobal2::Q_CriterioAfterInsert(DataSet& dataSet) {
+    dataSet.fieldByName(QStringLiteral("CONECTOR")).setValue(QStringLiteral("E"));
+    dataSet.fieldByName(QStringLiteral("OPERADOR")).setValue(QStringLiteral("IGUAL"));
+    // The new row names no column yet, so the field list shows none selected.
+    if (DBComboBox1->findText(text(dataSet, "CAMPO")) < 0)
+        dataSet.fieldByName(QStringLiteral("CAMPO")).setValue(CampoDefault);
+}
+
+void TF_FiltroGlobal2::DBComboBox2Change() {
+    if (!Q_Criterio->active() || Q_Criterio->recNo() < 0)
+        return;
+    const QString op = DBComboBox2->currentText();
+    if (op == QLatin1String("NULO")) {
+        writeField(QStringLiteral("VALOR1"), QString());
+        writeField(QStringLiteral("VALOR2"), QString());
+    } else if (op != QLatin1String("ENTRE")) {
+        writeField(QStringLiteral("VALOR2"), QString());
+    }
+}
+
+void TF_FiltroGlobal2::DBEdit1Click() {
+    const bool none = DBComboBox2->currentText() == QLatin1String("NULO");
+    DBEdit1->setReadOnly(none);
+    DBEdit1->setCursor(none ? Qt::ForbiddenCursor : Qt::IBeamCursor);
+}
+
+void TF_FiltroGlobal2::DBEdit2Click() {
+    const bool between = DBComboBox2->currentText() == QLatin1String("ENTRE");
+    DBEdit2->setReadOnly(!between);
+    DBEdit2->setCursor(between ? Qt::IBeamCursor : Qt::ForbiddenCursor);
+}
+
+QString TF_FiltroGlobal2::buildLine(platform::data::Query& MTable, bool first) {
+    const QString campo = text(*Q_Criterio, "CAMPO");
+    const Operator* op = findOperator(text(*Q_Criterio, "OPERADOR"));
+    const Field* field = MTable.findField(campo);
+    if (!op || !field)
+        throw RefusedCriterion();
+    QString connector;
+    if (!first) {
+        const QString c = text(*Q_Criterio, "CONECTOR");
+        connector = c == QLatin1String("OU") ? QStringLiteral("OR") : QStringLiteral("AND");
+    }
+    const QString v = text(*Q_Criterio, "VALOR1");
+    const QString w = text(*Q_Criterio, "VALOR2");
+    const QString name = QString::fromLatin1(op->name);
+    QString value;
+    if (name == QLatin1String("NULO")) {
+        value.clear();
+    } else if (name == QLatin1String("DENTRO")) {
+        if (!isValueList(v))
+            throw RefusedCriterion();
+        value = QLatin1Char('(') + v + QLatin1Char(')');
+    } else if (name == QLatin1String("ENTRE")) {
+        value = valueByClass(*field, v) + QStringLiteral(" AND ") + valueByClass(*field, w);
+    } else {
+        const bool like = QLatin1String(op->sql) == QLatin1String("LIKE");
+        QString typed = v;
+        // Inside a LIKE pattern PostgreSQL takes the backslash as its escape character;
+        // doubled, a typed backslash stays an ordinary character.
+        if (like)
+            typed.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+        value = valueByClass(*field, QString::fromLatin1(op->before) + typed +
+                                         QString::fromLatin1(op->after));
+    }
+    return connector + QStringLiteral("  ") + StatementLayout::quoteIdentifier(campo) +
+           QLatin1Char(' ') + QString::fromLatin1(op->sql) + QLatin1Char(' ') + value;
+}
+
+void TF_FiltroGlobal2::restoreParameters(platform::data::Query& query) {
+    query.prepare();
+    const int n = std::min(query.params().count(), int(ParametersValues.size()));
+    for (int i = 0; i < n; ++i)
+        query.params()[i].setValue(ParametersValues.at(i));
+}
+
+void TF_FiltroGlobal2::Filtro(platform::data::Query& MTable) {
+    const QStringList names = MTable.fieldNames();
+    DBComboBox1->clear();
+    DBComboBox1->addItems(names);
+    CampoDefault = names.isEmpty() ? QString() : names.first();
+
+    ParametersValues.clear();
+    MTable.prepare();
+    for (const platform::data::Param& p : MTable.params())
+        ParametersValues << p.value();
+    // The saved values are dropped on every way out.
+    struct ClearOnExit {
+        QVariantList& values;
+        ~ClearOnExit() { values.clear(); }
+    } clearOnExit{ParametersValues};
+
+    if (!Q_Criterio->active())
+        Q_Criterio->open();
+    Q_Criterio->first();
+    loadControls();
+    OK = false;
+    if (showModal() != platform::ui::ModalResult::Ok)
+        return;
+    Q_Criterio->post();
+    Q_Criterio->first();
+
+    QStringList condition;
+    bool refused = false;
+    try {
+        for (bool first = true; !Q_Criterio->eof(); first = false) {
+            if (first)
+                condition << QStringLiteral("WHERE ");
+            condition << buildLine(MTable, first);
+            Q_Criterio->next();
+        }
+    } catch (const RefusedCriterion&) {
+        refused = true;
+    }
+    Q_Criterio->first();
+
+    QStringList statement = MTable.sql();
+    const int orderAt =
+        StatementLayout::findOrderByMarker(statement, StatementLayout::FirstLine::Ignored);
+    const qsizetype orderLines = orderAt >= 0 ? statement.size() - orderAt : 0;
+    StatementLayout::replaceCondition(statement, condition, StatementLayout::FirstLine::Ignored);
+
+    if (!refused) {
+        QryTeste->close();
+        QryTeste->setSql(statement.mid(0, statement.size() - orderLines));
+        refused = !TestaCriterio(*QryTeste);
+    }
+    if (refused) {
+        Application::instance()->dialogs().messageBox(platform::ui::MessageType::Error,
+                                                      QString::fromUtf8(kCriteriaError),
+                                                      platform::ui::Button::Ok);
+        return;
+    }
+    MTable.close();
+    MTable.setSql(statement);
+    restoreParameters(MTable);
+    MTable.open();
+    OK = true;
+}
+
+bool TF_FiltroGlobal2::TestaCriterio(platform::data::Query& query) {
+    QStringList lines = query.sql();
+    const bool rows = Q_Criterio->active() && !Q_Criterio->isEmpty();
+    if (rows) {
+        // The criteria may join with OR; in parentheses the trial's own condition holds for
+        // all of them, so the trial fetches no row whatever they select.
+        const int whereAt =
+            StatementLayout::findWhereMarker(lines, StatementLayout::FirstLine::Ignored);
+        if (whereAt >= 0 && whereAt + 1 < lines.size() &&
+            lines.at(whereAt + 1) == QLatin1String("WHERE ")) {
+            lines.insert(whereAt + 2, QStringLiteral("("));
+            lines << QStringLiteral(")");
+        }
+        lines << QStringLiteral("AND 1 = 0");
+    } else {
+        lines << QStringLiteral("WHERE 1 = 0");
+    }
+    query.setSql(lines);
+    restoreParameters(query);
+    return opensWithoutRows(query);
+}

@@ -1,0 +1,395 @@
+#include "framework/search/TF_PesquisaGlobal5.h"
+
+#include "framework/forms/FormParts.h"
+#include "framework/search/StatementLayout.h"
+#include "framework/shell/WaitCursor.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/Database.h"
+#include "platform/data/Query.h"
+#include "platform/data/TransactionGuard.h"
+#include "platform/ui/Abort.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DialogTypes.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+TF_PesquisaGlobal5* F_PesquisaGlobal5 = nullptr;
+
+using platform::data::DataSet;
+using platform::data::FieldType;
+using platform::ui::Application;
+
+namespace {
+
+// Key presses that reach the search text after the form's menu shortcuts had their turn.
+class KeyDownFilter : public QObject {
+public:
+    KeyDownFilter(QObject* parent, std::function<void(QKeyEvent*)> handler)
+        : QObject(parent)
+        , m_handler(std::move(handler)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn && m_onFocusIn)
+            m_onFocusIn();
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            Application::dispatch([&] { m_handler(key); });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+public:
+    std::function<void()> m_onFocusIn;
+
+private:
+    std::function<void(QKeyEvent*)> m_handler;
+};
+
+bool isLikeOperator(const QString& op) {
+    return op == QLatin1String("Iniciado") || op == QLatin1String("Finalizado") ||
+           op == QLatin1String("Contendo");
+}
+
+bool isTextType(FieldType type) {
+    return type == FieldType::String || type == FieldType::Memo;
+}
+
+// Opens the query so that a statement the server refuses cannot leave the host's open
+// transaction aborted: inside a transaction the open runs under a savepoint.
+void openProtected(platform::data::Query& query) {
+    platform::data::Database& db = query.database();
+    if (!db.isConnected() || !db.inTransaction()) {
+        query.open();
+        return;
+    }
+    platform::data::TransactionGuard guard(
+        db, platform::data::TransactionGuard::OnCommit::ReleaseSavepoint);
+    query.open();
+    guard.commit();
+}
+
+} // namespace
+
+TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
+    : Form(parent) {
+    setObjectName(QStringLiteral("F_PesquisaGlobal5"));
+    setWindowTitle(QStringLiteral("Pesquisa "));
+    buildComponents();
+    setClientSize(540, 438);
+}
+
+TF_PesquisaGlobal5::~TF_PesquisaGlobal5() = default;
+
+void TF_PesquisaGlobal5::buildComponents() {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    Panel_ToolBar = new platform::ui::ToolbarPanel(this);
+    Panel_ToolBar->setObjectName(QStringLiteral("Panel_ToolBar"));
+    B_OK = FormParts::addButton(Panel_ToolBar, "B_OK", "&OK", nullptr);
+    B_Cancela = FormParts::addButton(Panel_ToolBar, "B_Cancela", "&Cancela", nullptr);
+    B_Localiza =
+        FormParts::addButton(Panel_ToolBar, "B_Localiza", "&Localizar", "Localiza um registro");
+    B_Localiza->setEnabled(false);
+    Panel_ToolBar->addStretch();
+    layout->addWidget(Panel_ToolBar);
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(54);
+    auto* panelLayout = new QGridLayout(Panel1);
+    panelLayout->setContentsMargins(4, 2, 4, 2);
+    panelLayout->setVerticalSpacing(2);
+    ComboBox1 = new QComboBox(Panel1);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setEditable(false);
+    ComboBox1->setMinimumContentsLength(14);
+    ComboBox2 = new QComboBox(Panel1);
+    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
+    ComboBox2->setEditable(false);
+    ComboBox2->addItems({QStringLiteral("Iniciado"), QStringLiteral("Finalizado"),
+                         QStringLiteral("Contendo"), QStringLiteral("="), QStringLiteral("<"),
+                         QStringLiteral("<="), QStringLiteral(">"), QStringLiteral(">="),
+                         QStringLiteral("<>")});
+    Word_Search = new QLineEdit(Panel1);
+    Word_Search->setObjectName(QStringLiteral("Word_Search"));
+    RadioMaiuscula = new QRadioButton(QStringLiteral("&Maiúsculas"), Panel1);
+    RadioMaiuscula->setObjectName(QStringLiteral("RadioMaiuscula"));
+    RadioMaiuscula->setChecked(true);
+    RadioMinuscula = new QRadioButton(QStringLiteral("Mi&núsculas"), Panel1);
+    RadioMinuscula->setObjectName(QStringLiteral("RadioMinuscula"));
+    RadioIdentico = new QRadioButton(QStringLiteral("&Idêntico"), Panel1);
+    RadioIdentico->setObjectName(QStringLiteral("RadioIdentico"));
+    auto* caseModes = new QHBoxLayout();
+    caseModes->addWidget(RadioMaiuscula);
+    caseModes->addWidget(RadioMinuscula);
+    caseModes->addWidget(RadioIdentico);
+    caseModes->addStretch();
+    panelLayout->addWidget(ComboBox1, 0, 0);
+    panelLayout->addWidget(ComboBox2, 0, 1);
+    panelLayout->addWidget(Word_Search, 0, 2);
+    panelLayout->addLayout(caseModes, 1, 2);
+    panelLayout->setColumnStretch(2, 1);
+    layout->addWidget(Panel1);
+
+    Query = new platform::data::Query(this);
+    Query->setObjectName(QStringLiteral("Query"));
+    Query->setDatabaseName(QStringLiteral("Data_Base"));
+    DataSource1 = new platform::data::DataSource(Query, this);
+    DataSource1->setObjectName(QStringLiteral("DataSource1"));
+
+    DBGrid1 = new platform::ui::DBGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setReadOnly(true);
+    DBGrid1->setDataSource(DataSource1);
+    layout->addWidget(DBGrid1, 1);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    using FormParts::addItem;
+    Pesquisar1 = addItem(PopupMenu1, "Pesquisar1", "&Localizar", QKeySequence(Qt::Key_F3));
+    N1 = PopupMenu1->addSeparator();
+    N1->setObjectName(QStringLiteral("N1"));
+    OK1 = addItem(PopupMenu1, "OK1", "OK", QKeySequence(Qt::Key_Return));
+    Cancela1 = addItem(PopupMenu1, "Cancela1", "Cancela", QKeySequence(Qt::Key_Escape));
+    setPopupMenu(PopupMenu1);
+    setPopupMenu(DBGrid1, PopupMenu1);
+
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    Localizar1 = addItem(PopupMenu2, "Localizar1", "Localizar", QKeySequence(Qt::Key_Return));
+    setPopupMenu(Word_Search, PopupMenu2);
+
+    B_OK->setOnClick([this] { B_OKClick(); });
+    B_Cancela->setOnClick([this] { B_CancelaClick(); });
+    B_Localiza->setOnClick([this] { B_LocalizaClick(); });
+    Pesquisar1->setOnClick([this] { Pesquisar1Click(); });
+    OK1->setOnClick([this] { OK1Click(); });
+    Cancela1->setOnClick([this] { Cancela1Click(); });
+    Localizar1->setOnClick([this] { Localizar1Click(); });
+    connect(Word_Search, &QLineEdit::textChanged, this,
+            [this] { Application::dispatch([this] { Word_SearchChange(); }); });
+    auto* keys = new KeyDownFilter(Word_Search, [this](QKeyEvent* e) { Word_SearchKeyDown(e); });
+    keys->m_onFocusIn = [this] {
+        if (m_selectOnEntry) {
+            m_selectOnEntry = false;
+            Word_Search->selectAll();
+        }
+    };
+    Word_Search->installEventFilter(keys);
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this,
+            [this] { Application::dispatch([this] { DBGrid1DblClick(); }); });
+    connect(DBGrid1, &platform::ui::DBGrid::titleClicked, this,
+            [this](int, const QString& fieldName) {
+                Application::dispatch([this, fieldName] { DBGrid1TitleClick(fieldName); });
+            });
+    Query->afterOpen = [this](DataSet& dataSet) { QueryAfterOpen(dataSet); };
+}
+
+QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int DefaultField,
+                                  int DefaultOperator, pgStyle Style, const QString& OrderField) {
+    Query->close();
+    QStringList lines = {QStringLiteral("SELECT * FROM ("), SQL, QStringLiteral(") T"),
+                         QString::fromLatin1(StatementLayout::kWhereMarker),
+                         QString::fromLatin1(StatementLayout::kOrderByMarker)};
+    // An order field of blanks only names no column: it is treated as none.
+    const QString orderField = StatementLayout::trimBlanks(OrderField);
+    if (!orderField.isEmpty())
+        lines << QStringLiteral("ORDER BY ") + StatementLayout::quoteIdentifier(orderField);
+    Query->setSql(lines);
+    openProtected(*Query);
+
+    m_textColumns.clear();
+    for (int i = 0; i < Query->fieldCount(); ++i)
+        m_textColumns.insert(Query->field(i).fieldName(), isTextType(Query->field(i).type()));
+
+    if (Style == pgWordSearch) {
+        B_Localiza->setVisible(true);
+        Panel1->setVisible(true);
+        Pesquisar1->setEnabled(true);
+        ComboBox1->clear();
+        ComboBox1->addItems(Query->fieldNames());
+        int rowid = -1;
+        for (int i = 0; i < ComboBox1->count(); ++i) {
+            if (ComboBox1->itemText(i).toUpper() == QLatin1String("ROWID"))
+                rowid = i;
+        }
+        const int selected = DefaultField - 1;
+        ComboBox1->setCurrentIndex(selected >= 0 && selected < ComboBox1->count() ? selected : -1);
+        if (rowid >= 0) {
+            // The preselection counts the ROWID column like the result does; the same field
+            // stays selected, and none when the ROWID column itself was named.
+            const bool rowidSelected = ComboBox1->currentIndex() == rowid;
+            ComboBox1->removeItem(rowid);
+            if (rowidSelected)
+                ComboBox1->setCurrentIndex(-1);
+        }
+        const int op = DefaultOperator - 1;
+        ComboBox2->setCurrentIndex(op >= 0 && op < ComboBox2->count() ? op : -1);
+        m_wordSearch = true;
+    } else {
+        B_Localiza->setVisible(false);
+        Panel1->setVisible(false);
+        Pesquisar1->setEnabled(false);
+        m_wordSearch = false;
+    }
+
+    const int result = showModal();
+    if (result != platform::ui::ModalResult::Ok) {
+        Query->close();
+        return QVariant();
+    }
+    if (!Query->active())
+        throw std::runtime_error("The search has no open result to accept");
+    if (ResultField < 1 || ResultField > Query->fieldCount()) {
+        // The rows stay open until the next call closes them.
+        throw std::out_of_range(QStringLiteral("Result field %1 is not one of the %2 columns")
+                                    .arg(ResultField)
+                                    .arg(Query->fieldCount())
+                                    .toStdString());
+    }
+    QVariant value;
+    if (!Query->isEmpty() && !Query->field(ResultField - 1).isNull())
+        value = Query->field(ResultField - 1).value();
+    Query->close();
+    return value;
+}
+
+QString TF_PesquisaGlobal5::Predicado(const QString& operador, const QString& valor) const {
+    const QString v = StatementLayout::trimBlanks(valor);
+    // Inside a LIKE pattern PostgreSQL takes the backslash as its escape character; doubling it
+    // keeps a typed backslash an ordinary character, as the search means it.
+    QString pattern = v;
+    pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    if (operador == QLatin1String("Iniciado"))
+        return QStringLiteral("LIKE ") + StatementLayout::quoteLiteral(pattern + '%') + ' ';
+    if (operador == QLatin1String("Finalizado"))
+        return QStringLiteral("LIKE ") + StatementLayout::quoteLiteral('%' + pattern) + ' ';
+    if (operador == QLatin1String("Contendo"))
+        return QStringLiteral("LIKE ") + StatementLayout::quoteLiteral('%' + pattern + '%') + ' ';
+    return operador + ' ' + StatementLayout::quoteLiteral(v) + ' ';
+}
+
+QString TF_PesquisaGlobal5::columnExpression(const QString& fieldName, bool likeOperator) const {
+    const QString column = StatementLayout::quoteIdentifier(fieldName);
+    // PostgreSQL has no implicit text form of numbers and dates for Upper, Lower and LIKE; the
+    // cast gives the comparison as text that the search means for such columns.
+    const bool text = m_textColumns.value(fieldName, true);
+    const QString asText = text ? column : QStringLiteral("CAST(") + column + " AS text)";
+    if (RadioMaiuscula->isChecked())
+        return QStringLiteral("Upper(") + asText + ')';
+    if (RadioMinuscula->isChecked())
+        return QStringLiteral("Lower(") + asText + ')';
+    return likeOperator ? asText : column;
+}
+
+void TF_PesquisaGlobal5::B_OKClick() {
+    setModalResult(platform::ui::ModalResult::Ok);
+}
+
+void TF_PesquisaGlobal5::B_CancelaClick() {
+    setModalResult(platform::ui::ModalResult::Cancel);
+}
+
+void TF_PesquisaGlobal5::B_LocalizaClick() {
+    {
+        WaitCursor wait;
+        const QString op = ComboBox2->currentText();
+        // The same case rules as the server's Upper and Lower, so that accented letters typed
+        // in either case find the column's value.
+        QString text = Word_Search->text();
+        if (RadioMaiuscula->isChecked())
+            text = text.toUpper();
+        else if (RadioMinuscula->isChecked())
+            text = text.toLower();
+        const QString condition = QStringLiteral("WHERE ") +
+                                  columnExpression(ComboBox1->currentText(), isLikeOperator(op)) +
+                                  ' ' + Predicado(op, text);
+        QStringList lines = Query->sql();
+        StatementLayout::replaceCondition(lines, {condition});
+        Query->setSql(lines);
+        openProtected(*Query);
+    }
+    if (Query->isEmpty())
+        return;
+    Query->first();
+    Query->next();
+    if (!Query->eof()) {
+        Query->first();
+        platform::ui::silentAbort();
+    }
+    Query->first();
+    B_OK->performClick();
+}
+
+void TF_PesquisaGlobal5::Word_SearchChange() {
+    B_Localiza->setEnabled(!Word_Search->text().isEmpty());
+}
+
+void TF_PesquisaGlobal5::Word_SearchKeyDown(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        B_Localiza->performClick();
+}
+
+void TF_PesquisaGlobal5::DBGrid1DblClick() {
+    B_OK->performClick();
+}
+
+void TF_PesquisaGlobal5::DBGrid1TitleClick(const QString& fieldName) {
+    WaitCursor wait;
+    QStringList lines = Query->sql();
+    StatementLayout::replaceOrder(
+        lines, {QStringLiteral("ORDER BY ") + StatementLayout::quoteIdentifier(fieldName)});
+    Query->setSql(lines);
+    openProtected(*Query);
+}
+
+void TF_PesquisaGlobal5::QueryAfterOpen(DataSet& dataSet) {
+    // The grid lays out its columns after this handler, so a hidden field is a hidden column.
+    for (int i = 0; i < dataSet.fieldCount(); ++i) {
+        if (dataSet.field(i).fieldName().toUpper() == QLatin1String("ROWID"))
+            dataSet.field(i).setVisible(false);
+    }
+}
+
+void TF_PesquisaGlobal5::Pesquisar1Click() {
+    B_Localiza->performClick();
+}
+
+void TF_PesquisaGlobal5::OK1Click() {
+    B_OK->performClick();
+}
+
+void TF_PesquisaGlobal5::Cancela1Click() {
+    B_Cancela->performClick();
+}
+
+void TF_PesquisaGlobal5::Localizar1Click() {
+    B_Localiza->performClick();
+    DBGrid1->setFocus(Qt::OtherFocusReason);
+}
+
+void TF_PesquisaGlobal5::formShow() {
+    Form::formShow();
+    if (m_wordSearch) {
+        Word_Search->setFocus(Qt::OtherFocusReason);
+        Word_Search->selectAll();
+        // The window system may hand the focus over only once the window is active, and the
+        // line edit drops its selection on the way; it is selected again when it gets it.
+        m_selectOnEntry = true;
+    } else {
+        DBGrid1->setFocus(Qt::OtherFocusReason);
+    }
+}

@@ -1,0 +1,139 @@
+#include "framework/shell/LibraryShell.h"
+
+#include "framework/shell/TDataModule_Library.h"
+#include "framework/forms/TF_Erro.h"
+#include "framework/shell/U_ORVIK.h"
+#include "platform/data/Database.h"
+#include "platform/ui/DialogService.h"
+#include "platform/ui/TranslationDispatcher.h"
+
+#include <utility>
+
+using platform::ui::Application;
+
+namespace {
+
+Application* s_application = nullptr;
+const LibraryObject* s_objects = nullptr;
+std::size_t s_objectCount = 0;
+bool s_stopped = false;
+LibraryShell::Clock s_localClock = nullptr;
+
+// Three hours, the tolerance between the server's clock and the local one.
+constexpr qint64 kClockToleranceMs = qint64(3) * 60 * 60 * 1000;
+
+// Destroys a modal screen form on every way out of ExibeForm.
+class FormRelease {
+public:
+    explicit FormRelease(platform::ui::Form* form)
+        : m_form(form) {}
+    ~FormRelease() { m_form->release(); }
+    FormRelease(const FormRelease&) = delete;
+    FormRelease& operator=(const FormRelease&) = delete;
+
+private:
+    platform::ui::Form* m_form;
+};
+
+int languageOf(const QString& text) {
+    bool ok = false;
+    const int language = text.trimmed().toInt(&ok);
+    return ok ? language : 1;
+}
+
+} // namespace
+
+namespace LibraryShell {
+
+void libInit(const LibraryObject* objects, std::size_t count) {
+    s_application = new Application();
+    s_application->ensureQApplication();
+    s_objects = objects;
+    s_objectCount = count;
+    s_stopped = false;
+    for (std::size_t i = 0; i < s_objectCount; ++i)
+        Application::dispatch(s_objects[i].create);
+    // Dates without an explicit format use Application::shortDateFormat(), "dd/MM/yyyy",
+    // which is fixed for the library; there is nothing to set at run time.
+}
+
+void libExit() {
+    // The handler goes first: it uses the error dialog and the data module.
+    if (s_application != nullptr)
+        s_application->clearExceptionHandler();
+    for (std::size_t i = 0; i < s_objectCount; ++i)
+        s_objects[i].destroy();
+    s_stopped = true;
+}
+
+void libFinalize() {
+    if (s_application == nullptr)
+        return;
+    if (!s_stopped)
+        libExit();
+    s_application->releaseForms();
+    delete std::exchange(s_application, nullptr);
+    s_objects = nullptr;
+    s_objectCount = 0;
+}
+
+void dbSync(void* handle) {
+    PGconn* const conn = static_cast<PGconn*>(handle);
+    Application& app = *Application::instance();
+    app.createHiddenWindow();
+    if (auto handler = libraryExceptionHandler())
+        app.setExceptionHandler(std::move(handler));
+
+    platform::data::Database& db = *DataModule_Library->Database1;
+    db.closeDataSets();
+    db.close();
+    db.attach(conn);
+    const QString params = GetParametrosSessao();
+    // The parameter list can only be replaced while detached; detaching closes nothing on the
+    // host's side, and the host's transaction goes on.
+    db.detach();
+    db.setParams(params);
+    db.attach(conn);
+
+    DataModule_Library->siLangDispatcher_Main->setActiveLanguage(languageOf(db.param("LANGUAGE")));
+}
+
+void setLocalClock(Clock clock) {
+    s_localClock = clock;
+}
+
+QDateTime localNow() {
+    return s_localClock != nullptr ? s_localClock() : QDateTime::currentDateTime();
+}
+
+bool serverClockAgrees(const QDateTime& server, const QDateTime& local) {
+    // Instants, not wall clocks: a server in another time zone is no false alarm.
+    const qint64 difference = local.msecsTo(server);
+    return difference <= kClockToleranceMs && difference >= -kClockToleranceMs;
+}
+
+Application::ExceptionHandler libraryExceptionHandler() {
+    if (F_Erro == nullptr)
+        return {};
+    return [](const std::exception& e) { F_Erro->Translate(nullptr, e); };
+}
+
+} // namespace LibraryShell
+
+void ExibeForm(platform::ui::Form* form, bool modal) {
+    const QDateTime server = GetDataServidor();
+    const QDateTime local = LibraryShell::localNow();
+    if (!modal) {
+        form->showModeless();
+        return;
+    }
+    const FormRelease release(form);
+    if (!LibraryShell::serverClockAgrees(server, local)) {
+        Application::instance()->dialogs().messageBox(
+            platform::ui::MessageType::Warning,
+            QStringLiteral("Data/hora do servidor é muito diferente do computador local."),
+            platform::ui::Button::Ok);
+        return;
+    }
+    form->showModal();
+}

@@ -1,0 +1,183 @@
+#include "framework/shell/U_ORVIK.h"
+
+#include "framework/search/StatementLayout.h"
+#include "platform/data/DataError.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/Field.h"
+#include "platform/data/Query.h"
+
+using platform::data::DataError;
+using platform::data::DataSet;
+using platform::data::Field;
+using platform::data::FieldType;
+using platform::data::Query;
+
+namespace {
+
+// Every routine here runs on the data module's database, the host's connection once DBSync
+// has attached it.
+const char* const kDatabaseName = "Data_Base";
+
+// Null reads as empty text; numbers in their usual text form.
+QString variantText(const QVariant& value) {
+    return value.isNull() ? QString() : value.toString();
+}
+
+} // namespace
+
+QString GetNomeEmpresa(double codigoEmpresa) {
+    if (codigoEmpresa <= 0)
+        return QStringLiteral("<Todas>");
+    Query q;
+    q.setDatabaseName(kDatabaseName);
+    q.setSql("select RAZAO_SOCIAL NOME from ORVIK_FIS.EMPRESA WHERE Codigo_Empresa=:empresa");
+    q.setParam("empresa", codigoEmpresa);
+    q.open();
+    if (q.isEmpty())
+        return QString();
+    QString nome = q.fieldByName("NOME").asString();
+    // Only the plain letters: the names are stored with their accents, and an accented
+    // lower-case letter stays as the users typed it.
+    for (QChar& c : nome)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - u'a' + u'A');
+    return nome;
+}
+
+QImage GetLogotipo() {
+    // A missing or broken logo only leaves a report without its picture; it never stops one.
+    try {
+        Query q;
+        q.setDatabaseName(kDatabaseName);
+        q.sql() << "SELECT LOGOTIPO FROM ORVIK_FIS.EMPRESA"
+                << " WHERE CODIGO_EMPRESA = PKG_ORVIK.GET_EMPRESA()";
+        q.open();
+        if (q.isEmpty())
+            return QImage();
+        const Field& logo = q.fieldByName("LOGOTIPO");
+        if (logo.isNull())
+            return QImage();
+        QImage image;
+        if (!image.loadFromData(logo.asBytes()))
+            return QImage();
+        return image;
+    } catch (const std::exception&) {
+        return QImage();
+    }
+}
+
+// The login, not current_user: a connection of the library's own runs under SET ROLE orvik_user,
+// after which current_user names the role instead of the person.
+QString GetUsuario() {
+    Query q;
+    q.setDatabaseName(kDatabaseName);
+    q.setSql("select session_user \"USER\"");
+    q.open();
+    return q.fieldByName("USER").asString();
+}
+
+QVariant GetValor(const QString& tabela, const QString& campo, const QString& campoChave,
+                  const QString& filtro, const QVariant& valorChave) {
+    Query q;
+    q.setDatabaseName(kDatabaseName);
+    q.sql() << "SELECT " + campo + " FROM " + tabela + " WHERE " + campoChave + " = :1";
+    if (!filtro.isEmpty())
+        q.sql() << "AND (" + filtro + ")";
+    q.setParam("1", variantText(valorChave));
+    q.open();
+    if (q.isEmpty())
+        return QVariant();
+    return q.field(0).value();
+}
+
+QVariant GetConfig(const QString& campo) {
+    Query q;
+    q.setDatabaseName(kDatabaseName);
+    q.setSql("SELECT " + campo + " FROM ORVIK.CONFIG_ORVIK");
+    q.open();
+    if (q.isEmpty())
+        return QVariant();
+    return q.fieldByName(campo).value();
+}
+
+QVariant GetEmpresa() {
+    Query q;
+    q.setDatabaseName(kDatabaseName);
+    q.setSql("select PKG_ORVIK.Get_Empresa() EMPRESA");
+    q.open();
+    return QVariant(q.fieldByName("EMPRESA").asInteger());
+}
+
+double GetSequencial(const QString& sequencia) {
+    const QString nome = StatementLayout::trimBlanks(sequencia);
+    try {
+        Query q;
+        q.setDatabaseName(kDatabaseName);
+        // The name is bound and resolved by the server, so a caller's text never becomes SQL.
+        q.setSql("SELECT nextval(CAST(:sequencia AS regclass)) SEQUENCIAL");
+        q.setParam("sequencia", nome);
+        q.open();
+        return q.fieldByName("SEQUENCIAL").asFloat();
+    } catch (const std::exception&) {
+        throw DataError("Sequence " + nome + " não existe!");
+    }
+}
+
+QDateTime GetDataServidor() {
+    Query q;
+    q.setDatabaseName(kDatabaseName);
+    // The server's clock when the statement runs (not the start of the host's transaction,
+    // which may be hours old), with the offset of the session's time zone at that instant, so
+    // that the result denotes an instant even when the server runs in another zone.
+    // Whole seconds cut off, not rounded, as the server's date type holds them.
+    q.setSql("SELECT CAST(date_trunc('second', c.t) AS timestamp(0)) \"Data\", "
+             "CAST(EXTRACT(TIMEZONE FROM c.t) AS integer) \"Offset\" "
+             "FROM (SELECT clock_timestamp() t) c");
+    q.open();
+    const QDateTime wall = q.fieldByName("Data").asDateTime();
+    const int offset = int(q.fieldByName("Offset").asInteger());
+    return QDateTime(wall.date(), wall.time(), Qt::OffsetFromUTC, offset);
+}
+
+bool RegistroModificado(DataSet* dataSet) {
+    if (dataSet == nullptr || !dataSet->active() || dataSet->recNo() < 0)
+        return false;
+    const DataSet::State state = dataSet->state();
+    for (int i = 0; i < dataSet->fieldCount(); ++i) {
+        const Field& f = dataSet->field(i);
+        if (f.isBlob()) {
+            if (f.modified())
+                return true;
+        } else if (state == DataSet::State::Edit) {
+            if (variantText(f.value()) != variantText(f.oldValue()))
+                return true;
+        } else if (state == DataSet::State::Insert) {
+            if (!f.isNull())
+                return true;
+        }
+    }
+    return false;
+}
+
+QVariant IIF(const QVariant& condicao, const QVariant& seVerdadeiro, const QVariant& seFalso) {
+    return condicao.toBool() ? seVerdadeiro : seFalso;
+}
+
+QString GetParametrosSessao() {
+    Query q;
+    q.setDatabaseName(kDatabaseName);
+    // '*' is no wildcard in LIKE, so the pattern takes exactly the names that begin with the
+    // five characters of the prefix.
+    q.setSql("select * from orvik.orvik_session where name like '*BDE*%' order by n_value");
+    q.open();
+    QString text;
+    for (q.first(); !q.eof(); q.next()) {
+        QString name = q.fieldByName("NAME").asString();
+        name.remove(QStringLiteral("*BDE*"), Qt::CaseSensitive);
+        text += name + '=' + q.fieldByName("C_VALUE").asString() + "\r\n";
+    }
+    q.close();
+    q.setSql("delete from orvik.orvik_session where name like '*BDE*%'");
+    q.execSql();
+    return text;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/data/DataError.h"
+#include "platform/data/detail/PgResult.h"
+
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+namespace platform::data {
+
+// One bind as libpq takes it.
+struct WireParam {
+    QByteArray value;
+    bool null = true;
+    bool binary = false;
+    unsigned int type = 0;
+};
+
+// The failure of a result (or of the connection when there is no result) as DatabaseError.
+DatabaseError databaseError(PGconn* conn, const PGresult* result);
+// Runs a statement with positional binds and returns its result; throws DatabaseError for any
+// status but COMMAND_OK and TUPLES_OK. Nothing stays pending on the connection.
+PgResult execParams(PGconn* conn, const QString& sql, const std::vector<WireParam>& params);
+// Reads and drops every result still pending on the connection.
+void discardPending(PGconn* conn);
+
+} // namespace platform::data

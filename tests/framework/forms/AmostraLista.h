@@ -1,0 +1,24 @@
+#pragma once
+
+#include "framework/forms/TF_EntryGrid5.h"
+
+class TF_AmostraDetalhe;
+
+// A small browser over orvik.amostra_bases, built the way the system's screens use the
+// browse base: wrapped statement, cached updates, a grid with title sort, its own editor.
+class TF_AmostraLista : public TF_EntryGrid5 {
+public:
+    explicit TF_AmostraLista(QWidget* parent = nullptr);
+
+    void FormCreate(QObject* Sender) override;
+    void FormDestroy(QObject* Sender) override;
+    void B_AlteraClick(QObject* Sender) override;
+    void B_ExcluiClick(QObject* Sender) override;
+    void B_NovoClick();
+    void MainTableBeforePost(platform::data::DataSet& DataSet);
+
+    platform::ui::DBGrid* DBGrid1 = nullptr;
+    TF_AmostraDetalhe* F_Detalhe = nullptr;
+    // The editor opens view-only (ConsultaRegistro) instead of for alteration.
+    bool consulta = false;
+};

@@ -1,0 +1,209 @@
+#include "tests/framework/forms/FormsSuite.h"
+
+#include "framework/forms/TF_ProcessarContabilizacaoInconsistencia.h"
+#include "platform/data/Query.h"
+#include "platform/report/Printout.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/GridColumn.h"
+#include "platform/ui/GridTableView.h"
+#include "platform/ui/SpeedButton.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+using platform::ui::Application;
+
+namespace {
+
+// A description of more than 250 characters whose first and last words are markers.
+QString longDescription() {
+    QString text = QStringLiteral("INICIO Lançamento sem conta contábil de contrapartida;");
+    while (text.size() < 300)
+        text += QStringLiteral(" verifique o histórico, a filial e a espécie do documento;");
+    return text + QStringLiteral(" FIMDESCRICAO");
+}
+
+QString pdfText(const QString& pdf) {
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    process.waitForFinished(-1);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+class TF_ProcessarContabilizacaoInconsistenciaTest : public FormsSuite {
+protected:
+    static TF_ProcessarContabilizacaoInconsistencia* create() {
+        return Application::instance()->createForm(F_ProcessarContabilizacaoInconsistencia);
+    }
+    static void release(TF_ProcessarContabilizacaoInconsistencia* form) {
+        form->release();
+        EXPECT_EQ(F_ProcessarContabilizacaoInconsistencia, nullptr);
+    }
+    static QString serverDate() { return value("SELECT to_char(LOCALTIMESTAMP, 'DD/MM/YYYY')"); }
+    void insertSampleRows() {
+        run(QStringLiteral(
+                "INSERT INTO orvik_fis.inconsistencia_contabilizacao"
+                " (codigo_empresa, data, chave, especie, documento, descricao_erro) VALUES"
+                " (901, DATE '2026-03-02', 12, 'NOTA FISCAL', 'NF-000123', '%1'),"
+                " (901, DATE '2026-03-01', 7, 'LANÇAMENTO', 'DOC-7', 'Histórico não encontrado'),"
+                " (901, DATE '2026-03-02', 11, 'DUPLICATA', 'DP-11/1', 'Conta bloqueada')")
+                .arg(longDescription()));
+    }
+};
+
+TEST_F(TF_ProcessarContabilizacaoInconsistenciaTest, ScreenColumnsAndStatement) {
+    auto* form = create();
+    EXPECT_EQ(form->windowTitle(), "Inconsistências Contábeis");
+    EXPECT_EQ(form->B_Imprime->text(), "&Imprime");
+    EXPECT_EQ(form->B_Imprime->toolTip(), "Imprimir o relatório");
+    EXPECT_EQ(form->Q_Inconsistencia->sql(),
+              QStringList({"select i.*,", "       substr(i.descricao_erro, 1, 250) descricao",
+                           "  from orvik_fis.inconsistencia_contabilizacao i", "order by i.data,",
+                           "         i.especie"}));
+    EXPECT_TRUE(form->Q_Inconsistencia->active());
+    const struct {
+        const char* name;
+        const char* field;
+        const char* caption;
+        int width;
+    } expected[] = {
+        {"cxGrid1DBTableView1CODIGO_EMPRESA", "CODIGO_EMPRESA", "Empresa", 76},
+        {"cxGrid1DBTableView1DATA", "DATA", "Data", 74},
+        {"cxGrid1DBTableView1CHAVE", "CHAVE", "Chave", 69},
+        {"cxGrid1DBTableView1ESPECIE", "ESPECIE", "Espécie", 126},
+        {"cxGrid1DBTableView1DOCUMENTO", "DOCUMENTO", "Documento", 146},
+        {"cxGrid1DBTableView1DESCRICAO", "DESCRICAO", "Descrição", -1},
+    };
+    ASSERT_EQ(form->cxGrid1DBTableView1->columnCount(), 6);
+    for (int i = 0; i < 6; ++i) {
+        platform::ui::GridColumn* column = form->cxGrid1DBTableView1->column(i);
+        EXPECT_EQ(column->objectName(), QString::fromUtf8(expected[i].name));
+        EXPECT_EQ(column->fieldName(), QString::fromUtf8(expected[i].field));
+        EXPECT_EQ(column->caption(), QString::fromUtf8(expected[i].caption));
+        EXPECT_EQ(column->width(), expected[i].width);
+        EXPECT_EQ(column->headerAlignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    }
+    release(form);
+}
+
+TEST_F(TF_ProcessarContabilizacaoInconsistenciaTest, HeaderLinesFromTheSession) {
+    auto* form = create();
+    EXPECT_EQ(form->sEmpresaContabil, "ORVIK TESTE LTDA");
+    const QString today = serverDate();
+    EXPECT_EQ(form->sPeriodoContabil, today + " a " + today);
+    release(form);
+}
+
+TEST_F(TF_ProcessarContabilizacaoInconsistenciaTest, GridShowsTheFirst250CharactersInOrder) {
+    insertSampleRows();
+    auto* form = create();
+    platform::ui::DataSetModel* model = form->cxGrid1DBTableView1->dataSetModel();
+    ASSERT_EQ(model->rowCount(), 3);
+    // By date, then by species.
+    EXPECT_EQ(model->index(0, 3).data().toString(), "LANÇAMENTO");
+    EXPECT_EQ(model->index(1, 3).data().toString(), "DUPLICATA");
+    EXPECT_EQ(model->index(2, 3).data().toString(), "NOTA FISCAL");
+    EXPECT_EQ(model->index(2, 1).data().toString(), "02/03/2026");
+    EXPECT_EQ(model->index(2, 5).data().toString(), longDescription().left(250));
+    EXPECT_EQ(form->cxGrid1DBTableView1->footerText(form->cxGrid1DBTableView1->column(0)),
+              "Total:3");
+    release(form);
+}
+
+TEST_F(TF_ProcessarContabilizacaoInconsistenciaTest, FooterCountWithThousandsSeparator) {
+    run(QStringLiteral("INSERT INTO orvik_fis.inconsistencia_contabilizacao"
+                       " (codigo_empresa, data, chave, especie, documento, descricao_erro)"
+                       " SELECT 901, DATE '2026-03-01', n, 'LANCAMENTO', 'DOC-' || n, 'Erro ' || n"
+                       "   FROM generate_series(1, 1500) n"));
+    auto* form = create();
+    EXPECT_EQ(form->cxGrid1DBTableView1->footerText(form->cxGrid1DBTableView1->column(0)),
+              "Total:1.500");
+    release(form);
+}
+
+TEST_F(TF_ProcessarContabilizacaoInconsistenciaTest, PrintedReport) {
+    insertSampleRows();
+    auto* form = create();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("inconsistencias.pdf"));
+    int printed = 0;
+    form->setPrintTarget([&](const platform::report::Printout& printout) {
+        ++printed;
+        printout.exportPdf(pdf);
+        // A copy to look at beside the screenshots.
+        printout.renderPage(0, 110).save(screenshotDir() + QStringLiteral("/Relatorio.png"));
+    });
+    const int currentRow = form->Q_Inconsistencia->recNo();
+    form->B_Imprime->performClick();
+    ASSERT_EQ(printed, 1);
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    EXPECT_EQ(form->Q_Inconsistencia->recNo(), currentRow); // printing leaves the cursor alone
+
+    const QString text = pdfText(pdf);
+    const QString today = serverDate();
+    for (const QString& expected :
+         {QStringLiteral("Relação Inconsistências Contabilização"), QStringLiteral("Empresa:"),
+          QStringLiteral("ORVIK TESTE LTDA"), QStringLiteral("Período:"),
+          today + QStringLiteral(" a ") + today, QStringLiteral("Espécie"),
+          QStringLiteral("Documento"), QStringLiteral("Descrição"), QStringLiteral("Chave"),
+          QStringLiteral("LANÇAMENTO"), QStringLiteral("Histórico não encontrado"),
+          QStringLiteral("01/03/2026"), QStringLiteral("NF-000123"),
+          QStringLiteral("Orvik - Sistemas Corporativos - RB"),
+          QStringLiteral("Emissão: ") + QDate::currentDate().toString("dd/MM/yyyy"),
+          QStringLiteral("Pag.:")})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString();
+
+    // The whole description, over several lines of its column.
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    int first = -1;
+    int last = -1;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (lines[i].contains(QLatin1String("INICIO")))
+            first = i;
+        if (lines[i].contains(QLatin1String("FIMDESCRICAO")))
+            last = i;
+    }
+    ASSERT_GE(first, 0);
+    EXPECT_GE(last - first, 3);
+    QString printedDescription;
+    for (int i = first; i <= last; ++i)
+        printedDescription += lines[i] + QLatin1Char(' ');
+    const auto words = [](const QString& s) {
+        return s.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    };
+    // Every word of the description, in order, among the words of its lines.
+    const QStringList all = words(printedDescription);
+    qsizetype at = 0;
+    for (const QString& word : words(longDescription())) {
+        at = all.indexOf(word, at);
+        ASSERT_GE(at, 0) << word.toStdString();
+        ++at;
+    }
+
+    // What a caller puts into the header lines after creation is what prints.
+    form->sEmpresaContabil = QStringLiteral("EMPRESA ÁGUA AZUL");
+    form->sPeriodoContabil = QStringLiteral("01/03/2026 a 31/03/2026");
+    form->B_Imprime->performClick();
+    const QString again = pdfText(pdf);
+    EXPECT_TRUE(again.contains("EMPRESA ÁGUA AZUL"));
+    EXPECT_TRUE(again.contains("01/03/2026 a 31/03/2026"));
+    EXPECT_FALSE(again.contains("ORVIK TESTE LTDA"));
+    release(form);
+}
+
+TEST_F(TF_ProcessarContabilizacaoInconsistenciaTest, Screenshot) {
+    insertSampleRows();
+    auto* form = create();
+    form->show();
+    const QString path =
+        screenshot(form, QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
+    EXPECT_FALSE(QImage(path).isNull());
+    release(form);
+}

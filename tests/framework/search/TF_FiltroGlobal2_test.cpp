@@ -1,0 +1,298 @@
+#include "framework/search/StatementLayout.h"
+#include "framework/search/TF_FiltroGlobal2.h"
+#include "platform/data/MemoryDataSet.h"
+#include "platform/data/Query.h"
+#include "platform/ui/Abort.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/DialogService.h"
+#include "platform/ui/SpeedButton.h"
+#include "tests/framework/search/SearchSuite.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QToolButton>
+#include <memory>
+
+namespace {
+
+using StatementLayout::kOrderByMarker;
+using StatementLayout::kWhereMarker;
+
+const QString kInner = QStringLiteral(
+    "select codigo_conta_contabil \"Código\", conta \"Conta\", descricao \"Descrição\","
+    " classificacao \"Classificação\", date '2026-01-15' + (conta - 1001)::int \"Data\""
+    " from orvik_fis.conta_contabil where codigo_empresa = :empresa");
+// The browse statement after a title click on "Descrição".
+const QStringList kBrowse = {"SELECT * FROM (", kInner,         ") T",
+                             kWhereMarker,      kOrderByMarker, "ORDER BY \"Descrição\""};
+
+struct Criterion {
+    const char* connector;
+    const char* field;
+    const char* op;
+    const char* value1;
+    const char* value2;
+};
+
+class FiltroGlobal2 : public SearchSuite {
+protected:
+    void SetUp() override {
+        SearchSuite::SetUp();
+        m_table = std::make_unique<platform::data::Query>();
+        m_table->setDatabaseName(QStringLiteral("Data_Base"));
+        m_table->setSql(kBrowse);
+        m_table->setParam(QStringLiteral("empresa"), 901);
+        m_table->open();
+    }
+    void TearDown() override { m_table.reset(); }
+
+    // Creates the dialog as the browse base does, hands it the criteria, runs `steps` inside
+    // it (OK by default) and releases it. Returns the dialog's OK flag.
+    bool filter(
+        const QList<Criterion>& criteria,
+        std::function<void(TF_FiltroGlobal2&)> steps = [](TF_FiltroGlobal2& f) {
+            f.B_OK->performClick();
+        }) {
+        TF_FiltroGlobal2* dialog =
+            platform::ui::Form::make<TF_FiltroGlobal2>(s_application->owner());
+        struct Release {
+            TF_FiltroGlobal2* d;
+            ~Release() { d->release(); }
+        } release{dialog};
+        dialog->Q_Criterio->open();
+        for (const Criterion& c : criteria) {
+            dialog->Q_Criterio->append();
+            const char* values[] = {c.connector, c.field, c.op, c.value1, c.value2};
+            for (int i = 0; i < 5; ++i)
+                dialog->Q_Criterio->field(i).setValue(QString::fromUtf8(values[i]));
+            dialog->Q_Criterio->post();
+        }
+        whenShown([dialog, steps] { steps(*dialog); });
+        dialog->Filtro(*m_table);
+        m_testSql = dialog->QryTeste->sql();
+        m_rows.clear();
+        dialog->Q_Criterio->first();
+        while (!dialog->Q_Criterio->eof()) {
+            QStringList row;
+            for (int i = 0; i < 5; ++i)
+                row << dialog->Q_Criterio->field(i).asString();
+            m_rows << row.join('|');
+            dialog->Q_Criterio->next();
+        }
+        return dialog->OK;
+    }
+
+    QStringList condition() const {
+        const QStringList& sql = m_table->sql();
+        return sql.mid(3, sql.size() - 5);
+    }
+    int rows() const { return m_table->active() ? m_table->recordCount() : -1; }
+    QStringList messages() const {
+        QStringList texts;
+        for (const auto& r : s_application->dialogs().records())
+            texts << r.text;
+        return texts;
+    }
+
+    std::unique_ptr<platform::data::Query> m_table;
+    QStringList m_testSql;
+    QStringList m_rows;
+};
+
+TEST_F(FiltroGlobal2, ThreeCriteriaBecomeTheWhereLinesAndTheOrderIsKept) {
+    const bool ok = filter({{"E", "Descrição", "CONTENDO", " a ", ""},
+                            {"E", "Conta", "MAIOR", "1002", ""},
+                            {"OU", "Classificação", "IGUAL", "9.5", ""}});
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(
+        m_table->sql(),
+        (QStringList{"SELECT * FROM (", kInner, ") T", kWhereMarker, "WHERE ",
+                     "  \"Descrição\" LIKE '%a%'", "AND  \"Conta\" > 1002",
+                     "OR  \"Classificação\" = '9.5'", kOrderByMarker, "ORDER BY \"Descrição\""}));
+    EXPECT_EQ(m_table->paramByName(QStringLiteral("empresa")).value().toInt(), 901);
+    ASSERT_EQ(rows(), 4);
+    EXPECT_EQ(m_table->fieldByName(QStringLiteral("Descrição")).asString(),
+              "Aplicações Financeiras");
+    // The trial has no order part and a condition that holds for no row, OR or not.
+    EXPECT_EQ(m_testSql.mid(3), (QStringList{kWhereMarker, "WHERE ", "(",
+                                             "  \"Descrição\" LIKE '%a%'", "AND  \"Conta\" > 1002",
+                                             "OR  \"Classificação\" = '9.5'", ")", "AND 1 = 0"}));
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_F(FiltroGlobal2, EachOperatorWritesItsValueByTheColumnsClass) {
+    struct Case {
+        Criterion criterion;
+        const char* line;
+        int rows;
+    };
+    const Case cases[] = {
+        {{"E", "Descrição", "IGUAL", "O'Neil Serviços", ""},
+         "  \"Descrição\" = 'O''Neil Serviços'",
+         1},
+        {{"E", "Descrição", "INICIADO", "Ca", ""}, "  \"Descrição\" LIKE 'Ca%'", 2},
+        {{"E", "Descrição", "FINALIZADO", "os", ""}, "  \"Descrição\" LIKE '%os'", 3},
+        {{"E", "Conta", "DIFERENTE", "1001", ""}, "  \"Conta\" <> 1001", 6},
+        {{"E", "Conta", "MENOR IGUAL", "+1002.0", ""}, "  \"Conta\" <= +1002.0", 2},
+        {{"E", "Conta", "MENOR", "1002", ""}, "  \"Conta\" < 1002", 1},
+        {{"E", "Conta", "DENTRO", "1001, 1003", ""}, "  \"Conta\" IN (1001, 1003)", 2},
+        {{"E", "Classificação", "DENTRO", "'9.1' , '9.7', 'it''s'", ""},
+         "  \"Classificação\" IN ('9.1' , '9.7', 'it''s')",
+         2},
+        {{"E", "Data", "ENTRE", "16/01/2026", "18/01/2026"},
+         "  \"Data\" BETWEEN TO_DATE('16/01/2026', 'DD-MM-YYYY') AND "
+         "TO_DATE('18/01/2026', 'DD-MM-YYYY')",
+         3},
+        {{"E", "Data", "MAIOR IGUAL", "20/1/2026", ""},
+         "  \"Data\" >= TO_DATE('20/01/2026', 'DD-MM-YYYY')",
+         2},
+        {{"E", "Classificação", "NULO", "", ""}, "  \"Classificação\" IS NULL ", 0},
+        {{"E", "Descrição", "IGUAL", "x' OR '1'='1", ""},
+         "  \"Descrição\" = 'x'' OR ''1''=''1'",
+         0},
+        {{"E", "Descrição", "CONTENDO", "C:\\", ""}, "  \"Descrição\" LIKE '%C:\\\\%'", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        SetUp();
+        EXPECT_TRUE(filter({c.criterion}));
+        EXPECT_EQ(condition(), (QStringList{kWhereMarker, "WHERE ", QString::fromUtf8(c.line)}));
+        EXPECT_EQ(rows(), c.rows);
+        EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+    }
+    EXPECT_EQ(value("select count(*) from orvik_fis.conta_contabil where codigo_empresa = 901"),
+              "7");
+}
+
+TEST_F(FiltroGlobal2, RefusedCriteriaChangeNothingAndSayWhy) {
+    const QString dateText = QStringLiteral("Data Inválida!\n\rFormato válido : DD/MM/AAAA");
+    const QString criteriaText = QStringLiteral("Erro no Critério de Seleção!");
+    struct Case {
+        Criterion criterion;
+        bool dateMessage;
+    };
+    const Case cases[] = {
+        {{"E", "Data", "CONTENDO", "15/01/2026", ""}, true},
+        {{"E", "Data", "IGUAL", "31/02/2026", ""}, true},
+        {{"E", "Conta", "MAIOR", "1,5", ""}, false},
+        {{"E", "Conta", "IGUAL", "1 OR 1=1", ""}, false},
+        {{"E", "Conta", "CONTENDO", "1", ""}, false},
+        {{"E", "Conta", "DENTRO", "1,,2", ""}, false},
+        {{"E", "Descrição", "DENTRO", "'a", ""}, false},
+        {{"E", "Descrição", "DENTRO", "'a'b'", ""}, false},
+        {{"E", "Descrição", "DENTRO", "'a') OR (1=1", ""}, false},
+        {{"E", "Conta", "DENTRO", "", ""}, false},
+        // passes the list rule; the server refuses text against a number column
+        {{"E", "Conta", "DENTRO", "'a', 'b'", ""}, false},
+    };
+    // A filter that is in place before must survive every refusal.
+    ASSERT_TRUE(filter({{"E", "Conta", "MAIOR", "1004", ""}}));
+    const QStringList before = m_table->sql();
+    // The host's open transaction survives the failed trial.
+    testsupport::exec(s_conn, QStringLiteral("BEGIN"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.criterion.value1);
+        s_application->dialogs().clearRecords();
+        if (c.dateMessage)
+            EXPECT_THROW(filter({c.criterion}), platform::ui::Abort);
+        else
+            EXPECT_FALSE(filter({c.criterion}));
+        EXPECT_EQ(messages(), QStringList{c.dateMessage ? dateText : criteriaText});
+        EXPECT_EQ(m_table->sql(), before);
+        EXPECT_EQ(rows(), 3) << "the open result stays";
+        ASSERT_EQ(s_application->dialogs().records().size(), 1);
+        EXPECT_EQ(s_application->dialogs().records().at(0).type, platform::ui::MessageType::Error);
+    }
+    EXPECT_EQ(value("select 1"), "1");
+    testsupport::exec(s_conn, QStringLiteral("ROLLBACK"));
+}
+
+TEST_F(FiltroGlobal2, NoCriteriaRemoveTheFilterAndCancelChangesNothing) {
+    ASSERT_TRUE(filter({{"E", "Conta", "MAIOR", "1004", ""}}));
+    ASSERT_EQ(rows(), 3);
+    const QStringList filtered = m_table->sql();
+
+    EXPECT_FALSE(filter({{"E", "Conta", "IGUAL", "1001", ""}},
+                        [](TF_FiltroGlobal2& f) { f.B_Cancela->performClick(); }));
+    EXPECT_EQ(m_table->sql(), filtered);
+    EXPECT_EQ(rows(), 3);
+
+    EXPECT_TRUE(filter({}));
+    EXPECT_EQ(m_table->sql(), (QStringList{"SELECT * FROM (", kInner, ") T", kOrderByMarker,
+                                           "ORDER BY \"Descrição\""}));
+    EXPECT_EQ(rows(), 7);
+    EXPECT_EQ(m_testSql.last(), "WHERE 1 = 0");
+}
+
+TEST_F(FiltroGlobal2, StatementWithoutMarkersGetsTheConditionAppended) {
+    m_table->setSql(QStringList{"SELECT * FROM (", kInner, ") T"});
+    m_table->open();
+    EXPECT_TRUE(filter({{"E", "Descrição", "INICIADO", "B", ""}}));
+    EXPECT_EQ(m_table->sql().mid(3),
+              (QStringList{kWhereMarker, "WHERE ", "  \"Descrição\" LIKE 'B%'"}));
+    EXPECT_EQ(rows(), 1);
+}
+
+TEST_F(FiltroGlobal2, RowEditorWritesTheCurrentRow) {
+    QStringList editable;
+    const bool ok = filter({}, [&](TF_FiltroGlobal2& f) {
+        // A new row: connector E, operator IGUAL, the first field.
+        f.DBNavigator1Insert->click();
+        // ENTRE on the account number, two values typed.
+        const int entre = f.DBComboBox2->findText(QStringLiteral("ENTRE"));
+        f.DBComboBox1->setCurrentText(QStringLiteral("Conta"));
+        emit f.DBComboBox1->activated(f.DBComboBox1->currentIndex());
+        f.DBComboBox2->setCurrentIndex(entre);
+        emit f.DBComboBox2->activated(entre);
+        f.DBEdit1->setFocus();
+        typeText(f.DBEdit1, QStringLiteral("1002"));
+        f.DBEdit2Click();
+        editable << (f.DBEdit2->isReadOnly() ? "read-only" : "writable");
+        typeText(f.DBEdit2, QStringLiteral("1006"));
+        // A second row before it (the navigator inserts at the current row), deleted again.
+        f.DBNavigator1Insert->click();
+        f.DBNavigator1Delete->click();
+        // Another one in front, OU on the description; its operator goes to NULO and back.
+        f.DBNavigator1Insert->click();
+        f.DBComboBox3->setCurrentText(QStringLiteral("OU"));
+        emit f.DBComboBox3->activated(f.DBComboBox3->currentIndex());
+        f.DBComboBox1->setCurrentText(QStringLiteral("Descrição"));
+        emit f.DBComboBox1->activated(f.DBComboBox1->currentIndex());
+        typeText(f.DBEdit1, QStringLiteral("Caução de Terceiros"));
+        const int nulo = f.DBComboBox2->findText(QStringLiteral("NULO"));
+        f.DBComboBox2->setCurrentIndex(nulo);
+        emit f.DBComboBox2->activated(nulo);
+        f.DBEdit1Click();
+        editable << (f.DBEdit1->isReadOnly() ? "read-only" : "writable");
+        f.DBEdit2Click();
+        editable << (f.DBEdit2->isReadOnly() ? "read-only" : "writable");
+        const int igual = f.DBComboBox2->findText(QStringLiteral("IGUAL"));
+        f.DBComboBox2->setCurrentIndex(igual);
+        emit f.DBComboBox2->activated(igual);
+        f.DBEdit1Click();
+        typeText(f.DBEdit1, QStringLiteral("Caução de Terceiros"));
+        f.B_OK->performClick();
+    });
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(editable, (QStringList{"writable", "read-only", "read-only"}));
+    EXPECT_EQ(m_rows,
+              (QStringList{"OU|Descrição|IGUAL|Caução de Terceiros|", "E|Conta|ENTRE|1002|1006"}));
+    EXPECT_EQ(condition(),
+              (QStringList{kWhereMarker, "WHERE ", "  \"Descrição\" = 'Caução de Terceiros'",
+                           "AND  \"Conta\" BETWEEN 1002 AND 1006"}));
+    EXPECT_EQ(rows(), 1);
+}
+
+TEST_F(FiltroGlobal2, NewRowTakesTheDefaultsAndRowsKeepTheirColumnOrder) {
+    filter({}, [](TF_FiltroGlobal2& f) {
+        f.DBNavigator1Insert->click();
+        f.B_Cancela->performClick();
+    });
+    EXPECT_EQ(m_rows, QStringList{"E|Código|IGUAL||"});
+    platform::data::MemoryDataSet kept;
+    TF_FiltroGlobal2::defineCriteriaFields(kept);
+    EXPECT_EQ(kept.fieldNames(),
+              (QStringList{"CONECTOR", "CAMPO", "OPERADOR", "VALOR1", "VALOR2"}));
+}
+
+} // namespace

@@ -1,0 +1,475 @@
+#include "framework/search/StatementLayout.h"
+#include "framework/search/TF_PesquisaGlobal5.h"
+#include "platform/data/Query.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DialogService.h"
+#include "platform/ui/MenuItem.h"
+#include "platform/ui/SpeedButton.h"
+#include "tests/framework/search/SearchSuite.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+using StatementLayout::kOrderByMarker;
+using StatementLayout::kWhereMarker;
+
+// The accounts of company 901 as the journal screens ask for them.
+const QString kAccounts = QStringLiteral(
+    "select codigo_conta_contabil \"Código\", conta \"Conta\", descricao \"Descrição\","
+    " classificacao \"Classificação\" from orvik_fis.conta_contabil where codigo_empresa = 901");
+
+class PesquisaGlobal5 : public SearchSuite {
+protected:
+    static void SetUpTestSuite() {
+        SearchSuite::SetUpTestSuite();
+        s_dialog = new TF_PesquisaGlobal5(s_application->owner());
+    }
+    static void TearDownTestSuite() {
+        s_dialog->release();
+        s_dialog = nullptr;
+        SearchSuite::TearDownTestSuite();
+    }
+    void SetUp() override {
+        SearchSuite::SetUp();
+        d().Word_Search->clear();
+        d().RadioMaiuscula->setChecked(true);
+    }
+    void TearDown() override { ASSERT_FALSE(d().isVisible()) << "the dialog stayed open"; }
+
+    static TF_PesquisaGlobal5& d() { return *s_dialog; }
+
+    // Opens the accounts (result: the key; search field: the description; "Contendo") and
+    // runs steps inside the dialog. A watchdog cancels a dialog that a failed step left open.
+    static QVariant openAccounts(std::function<void()> steps, pgStyle style = pgWordSearch,
+                                 const QString& order = QStringLiteral("Código"),
+                                 const QString& sql = kAccounts, int resultField = 1,
+                                 int defaultField = 3) {
+        whenShown(std::move(steps));
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [] {
+            ADD_FAILURE() << "watchdog closed the dialog";
+            d().B_Cancela->performClick();
+        });
+        watchdog.start(60000);
+        return d().Open(sql, resultField, defaultField, 3, style, order);
+    }
+
+    static int rows() { return d().Query->active() ? d().Query->recordCount() : -1; }
+    static QString firstDescription() {
+        return d().Query->fieldByName(QStringLiteral("Descrição")).asString();
+    }
+    // Enter in the search text, as the user presses it.
+    static void enterInSearchText() { pressKey(d().Word_Search, Qt::Key_Return); }
+
+    static TF_PesquisaGlobal5* s_dialog;
+};
+
+TF_PesquisaGlobal5* PesquisaGlobal5::s_dialog = nullptr;
+
+TEST_F(PesquisaGlobal5, OpensWrappedWithMarkersAndOffersTheFields) {
+    QStringList sql;
+    QStringList fields;
+    QString focus;
+    const QVariant result = openAccounts([&] {
+        sql = d().Query->sql();
+        for (int i = 0; i < d().ComboBox1->count(); ++i)
+            fields << d().ComboBox1->itemText(i);
+        EXPECT_EQ(d().ComboBox1->currentText(), "Descrição");
+        EXPECT_EQ(d().ComboBox2->currentText(), "Contendo");
+        EXPECT_EQ(d().windowTitle(), "Pesquisa ");
+        EXPECT_EQ(rows(), 7);
+        EXPECT_TRUE(d().Panel1->isVisible());
+        EXPECT_TRUE(d().B_Localiza->isVisible());
+        if (QApplication::focusWidget())
+            focus = QApplication::focusWidget()->objectName();
+        d().B_Cancela->performClick();
+    });
+    EXPECT_TRUE(result.isNull());
+    EXPECT_EQ(sql, (QStringList{"SELECT * FROM (", kAccounts, ") T", kWhereMarker, kOrderByMarker,
+                                "ORDER BY \"Código\""}));
+    EXPECT_EQ(fields, (QStringList{"Código", "Conta", "Descrição", "Classificação"}));
+    EXPECT_EQ(focus, "Word_Search");
+    EXPECT_FALSE(d().Query->active()) << "the query is closed after every call";
+}
+
+TEST_F(PesquisaGlobal5, ContendoWithAnAccentedTextFindsOneRowAndReturnsItsKey) {
+    QStringList sql;
+    const QVariant result = openAccounts([&] {
+        typeText(d().Word_Search, QStringLiteral("ção"));
+        sql = d().Query->sql();
+        enterInSearchText();
+        sql = d().Query->sql();
+    });
+    ASSERT_FALSE(result.isNull());
+    EXPECT_EQ(result.toDouble(), 9006.0) << "Caução de Terceiros";
+    EXPECT_EQ(sql.mid(3), (QStringList{kWhereMarker, "WHERE Upper(\"Descrição\") LIKE '%ÇÃO%' ",
+                                       kOrderByMarker, "ORDER BY \"Código\""}));
+    EXPECT_TRUE(s_application->dialogs().records().isEmpty());
+}
+
+TEST_F(PesquisaGlobal5, NoRowLeavesAnEmptyGridAndMovesTheFocusThere) {
+    QString focus;
+    int found = -1;
+    bool open = false;
+    const QVariant result = openAccounts([&] {
+        typeText(d().Word_Search, QStringLiteral("nada disso"));
+        enterInSearchText();
+        found = rows();
+        open = d().isVisible();
+        if (QApplication::focusWidget())
+            focus = QApplication::focusWidget()->objectName();
+        pressKey(d().DBGrid1, Qt::Key_Escape);
+    });
+    EXPECT_EQ(found, 0);
+    EXPECT_TRUE(open);
+    EXPECT_EQ(focus, "DBGrid1");
+    EXPECT_TRUE(result.isNull()) << "Esc cancels";
+}
+
+TEST_F(PesquisaGlobal5, SeveralRowsStopOnTheFirstAndEnterInTheGridAcceptsIt) {
+    QString focus;
+    int current = -1;
+    const QVariant result = openAccounts([&] {
+        // "es": Fornecedores, Aplicações Financeiras, Reserva C:\Fundos (sorted by key).
+        typeText(d().Word_Search, QStringLiteral("es"));
+        enterInSearchText();
+        current = d().Query->recNo();
+        if (QApplication::focusWidget())
+            focus = QApplication::focusWidget()->objectName();
+        EXPECT_EQ(firstDescription(), "Aplicações Financeiras");
+        d().DBGrid1->setFocus();
+        pressKey(d().DBGrid1, Qt::Key_Return);
+    });
+    EXPECT_EQ(current, 0);
+    EXPECT_EQ(focus, "Word_Search") << "a search that stops at several rows keeps the focus";
+    EXPECT_EQ(result.toDouble(), 9003.0);
+}
+
+TEST_F(PesquisaGlobal5, CaseModesConvertTheTextAndTheColumn) {
+    // Small letters typed in capital mode find the capitalised column; in the identical mode
+    // only the exact letters match.
+    QStringList conditions;
+    int identicalRows = -1;
+    const QVariant result = openAccounts([&] {
+        d().RadioIdentico->setChecked(true);
+        typeText(d().Word_Search, QStringLiteral("caução"));
+        d().B_Localiza->performClick();
+        conditions << d().Query->sql().at(4);
+        identicalRows = rows();
+        d().RadioMinuscula->setChecked(true);
+        d().Word_Search->setText(QStringLiteral("CAUÇÃO"));
+        d().B_Localiza->performClick();
+        conditions << d().Query->sql().at(4);
+    });
+    EXPECT_EQ(identicalRows, 0) << "the value is written with a capital C";
+    EXPECT_EQ(result.toDouble(), 9006.0) << "small-letter mode finds it";
+    EXPECT_EQ(conditions, (QStringList{"WHERE \"Descrição\" LIKE '%caução%' ",
+                                       "WHERE Lower(\"Descrição\") LIKE '%caução%' "}));
+}
+
+TEST_F(PesquisaGlobal5, NumericColumnIsComparedAsTextInCapitalMode) {
+    QString condition;
+    const QVariant result = openAccounts([&] {
+        d().ComboBox1->setCurrentText(QStringLiteral("Conta"));
+        d().ComboBox2->setCurrentText(QStringLiteral(">"));
+        typeText(d().Word_Search, QStringLiteral("1006"));
+        enterInSearchText();
+        condition = d().Query->sql().at(4);
+    });
+    EXPECT_EQ(condition, "WHERE Upper(CAST(\"Conta\" AS text)) > '1006' ");
+    EXPECT_EQ(result.toDouble(), 9007.0);
+}
+
+TEST_F(PesquisaGlobal5, TypedQuotesAndBackslashesStayCharactersOfTheText) {
+    struct Case {
+        const char* text;
+        int rows;        // rows found; 1 ends the dialog
+        double accepted; // its key
+    };
+    const Case cases[] = {
+        {"x' OR '1'='1", 0, 0}, {"'; DELETE FROM orvik_fis.conta_contabil; --", 0, 0},
+        {"\\", 1, 9007},        {"c:\\f", 1, 9007},
+        {"a\\", 0, 0},          {"o'neil", 1, 9005},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        int found = -1;
+        const QVariant result = openAccounts([&] {
+            d().Word_Search->setText(QString::fromUtf8(c.text));
+            platform::ui::Application::dispatch([] { d().B_Localiza->performClick(); });
+            found = rows();
+            if (d().modalResult() == 0)
+                d().B_Cancela->performClick();
+        });
+        EXPECT_EQ(found, c.rows);
+        if (c.rows == 1)
+            EXPECT_EQ(result.toDouble(), c.accepted);
+        else
+            EXPECT_TRUE(result.isNull());
+        EXPECT_TRUE(s_application->dialogs().records().isEmpty()) << "no statement failed";
+    }
+    EXPECT_EQ(value("select count(*) from orvik_fis.conta_contabil where codigo_empresa = 901"),
+              "7");
+}
+
+TEST_F(PesquisaGlobal5, EmptyTextFromF3SearchesToo) {
+    int contains = -1;
+    int equals = -1;
+    openAccounts([&] {
+        EXPECT_FALSE(d().B_Localiza->isEnabled());
+        pressKey(d().Word_Search, Qt::Key_F3);
+        contains = rows();
+        d().ComboBox2->setCurrentText(QStringLiteral("="));
+        pressKey(d().Word_Search, Qt::Key_F3);
+        equals = rows();
+        d().B_Cancela->performClick();
+    });
+    EXPECT_EQ(contains, 7) << "every row with a description";
+    EXPECT_EQ(equals, 0);
+}
+
+TEST_F(PesquisaGlobal5, TitleSortReplacesTheOrderAndKeepsTheSearch) {
+    QStringList sql;
+    QStringList sortedSql;
+    QString first;
+    openAccounts([&] {
+        // "on": Caixa Econômica (9001) and Bancos Conta Movimento (9002).
+        typeText(d().Word_Search, QStringLiteral("on"));
+        enterInSearchText();
+        EXPECT_EQ(firstDescription(), "Caixa Econômica");
+        int column = -1;
+        for (int i = 0; i < d().DBGrid1->columnCount(); ++i)
+            if (d().DBGrid1->columnFieldName(i) == "Descrição")
+                column = i;
+        ASSERT_GE(column, 0);
+        QHeaderView* header = d().DBGrid1->horizontalHeader();
+        const QPoint title(header->sectionViewportPosition(column) +
+                               header->sectionSize(column) / 2,
+                           header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, title);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, title);
+        first = firstDescription();
+        sortedSql = d().Query->sql();
+        d().Word_Search->setText(QStringLiteral("es"));
+        platform::ui::Application::dispatch([] { d().B_Localiza->performClick(); });
+        sql = d().Query->sql();
+        d().B_Cancela->performClick();
+    });
+    EXPECT_EQ(first, "Bancos Conta Movimento") << "ascending by the clicked title, twice";
+    EXPECT_EQ(sortedSql.mid(3),
+              (QStringList{kWhereMarker, "WHERE Upper(\"Descrição\") LIKE '%ON%' ", kOrderByMarker,
+                           "ORDER BY \"Descrição\""}));
+    EXPECT_EQ(sql.mid(3), (QStringList{kWhereMarker, "WHERE Upper(\"Descrição\") LIKE '%ES%' ",
+                                       kOrderByMarker, "ORDER BY \"Descrição\""}));
+}
+
+TEST_F(PesquisaGlobal5, RowidColumnIsCountedButNeitherShownNorListed) {
+    const QString sql = QStringLiteral(
+        "select ctid::text ROWID, codigo_conta_contabil \"Código\", descricao \"Descrição\""
+        " from orvik_fis.conta_contabil where codigo_conta_contabil = 9004");
+    QStringList fields;
+    QString selected;
+    bool rowidShown = true;
+    QString ctid = value("select ctid::text from orvik_fis.conta_contabil"
+                         " where codigo_conta_contabil = 9004");
+    const QVariant result = openAccounts(
+        [&] {
+            for (int i = 0; i < d().ComboBox1->count(); ++i)
+                fields << d().ComboBox1->itemText(i);
+            selected = d().ComboBox1->currentText();
+            rowidShown = false;
+            for (int i = 0; i < d().DBGrid1->columnCount(); ++i)
+                if (d().DBGrid1->columnFieldName(i).toUpper() == "ROWID" &&
+                    !d().DBGrid1->isColumnHidden(i))
+                    rowidShown = true;
+            d().B_OK->performClick();
+        },
+        pgWordSearch, QString(), sql, 1, 2);
+    EXPECT_EQ(fields, (QStringList{"Código", "Descrição"}));
+    EXPECT_EQ(selected, "Código") << "DefaultField 2 counts the ROWID column";
+    EXPECT_FALSE(rowidShown);
+    EXPECT_EQ(result.toString(), ctid);
+}
+
+TEST_F(PesquisaGlobal5, SingleStyleHasNoSearchAndAcceptsTheCurrentRow) {
+    bool panel = true;
+    bool button = true;
+    QString focus;
+    int afterF3 = -1;
+    const QVariant result = openAccounts(
+        [&] {
+            panel = d().Panel1->isVisible();
+            button = d().B_Localiza->isVisible();
+            if (QApplication::focusWidget())
+                focus = QApplication::focusWidget()->objectName();
+            d().Word_Search->setText(QStringLiteral("zzz"));
+            pressKey(d().DBGrid1, Qt::Key_F3);
+            afterF3 = rows();
+            const QPoint row2 =
+                d().DBGrid1->visualRect(d().DBGrid1->model()->index(1, 0)).center();
+            // The row is made current first: moving the cursor lays the grid out anew.
+            QTest::mouseClick(d().DBGrid1->viewport(), Qt::LeftButton, {}, row2);
+            QTest::mouseDClick(d().DBGrid1->viewport(), Qt::LeftButton, {}, row2);
+        },
+        pgSingle);
+    EXPECT_FALSE(panel);
+    EXPECT_FALSE(button);
+    EXPECT_EQ(focus, "DBGrid1");
+    EXPECT_EQ(afterF3, 7) << "F3 does nothing";
+    EXPECT_EQ(result.toDouble(), 9002.0);
+}
+
+TEST_F(PesquisaGlobal5, TextCaseModeAndGeometryCarryOverToTheNextCall) {
+    QRect firstGeometry;
+    openAccounts([&] {
+        d().RadioIdentico->setChecked(true);
+        typeText(d().Word_Search, QStringLiteral("Forn"));
+        d().resize(620, 480);
+        d().move(40, 30);
+        firstGeometry = d().geometry();
+        d().B_Cancela->performClick();
+    });
+    QString text;
+    QString selectedText;
+    bool identical = false;
+    bool searchEnabled = false;
+    QRect secondGeometry;
+    QString op;
+    openAccounts([&] {
+        text = d().Word_Search->text();
+        selectedText = d().Word_Search->selectedText();
+        identical = d().RadioIdentico->isChecked();
+        searchEnabled = d().B_Localiza->isEnabled();
+        secondGeometry = d().geometry();
+        op = d().ComboBox2->currentText();
+        d().B_Cancela->performClick();
+    });
+    EXPECT_EQ(text, "Forn");
+    EXPECT_EQ(selectedText, "Forn");
+    EXPECT_TRUE(identical);
+    EXPECT_TRUE(searchEnabled);
+    EXPECT_EQ(secondGeometry, firstGeometry);
+    EXPECT_EQ(op, "Contendo") << "the operator list is reset by every call";
+}
+
+TEST_F(PesquisaGlobal5, BlankOrderFieldSortsByNothingAndQuotesAreDoubled) {
+    QStringList blank;
+    openAccounts(
+        [&] {
+            blank = d().Query->sql();
+            d().B_Cancela->performClick();
+        },
+        pgWordSearch, QStringLiteral("   "));
+    EXPECT_EQ(blank.size(), 5);
+    EXPECT_EQ(blank.last(), kOrderByMarker);
+
+    const QString quoted =
+        QStringLiteral("select descricao \"Nome \"\"Curto\"\"\" from orvik_fis.conta_contabil"
+                       " where codigo_conta_contabil = 9001");
+    QString name;
+    QStringList sql;
+    const QVariant result = openAccounts(
+        [&] {
+            sql = d().Query->sql();
+            name = d().ComboBox1->currentText();
+            typeText(d().Word_Search, QStringLiteral("caixa"));
+            enterInSearchText();
+        },
+        pgWordSearch, QStringLiteral(" Nome \"Curto\" "), quoted, 1, 1);
+    EXPECT_EQ(name, "Nome \"Curto\"");
+    EXPECT_EQ(sql.last(), "ORDER BY \"Nome \"\"Curto\"\"\"");
+    EXPECT_EQ(result.toString(), "Caixa Econômica");
+}
+
+TEST_F(PesquisaGlobal5, FailuresReachTheErrorBoxAndTheDialogRecovers) {
+    EXPECT_THROW(d().Open(QStringLiteral("select nada from tabela_que_nao_existe"), 1, 1, 3,
+                          pgWordSearch, QString()),
+                 std::exception);
+    EXPECT_FALSE(d().isVisible());
+
+    // Inside the host's open transaction a refused search must not spoil the transaction.
+    testsupport::exec(s_conn, QStringLiteral("BEGIN"));
+    int failedRows = 0;
+    QString afterFailure;
+    const QVariant result = openAccounts([&] {
+        d().RadioIdentico->setChecked(true);
+        d().ComboBox1->setCurrentText(QStringLiteral("Conta"));
+        d().ComboBox2->setCurrentText(QStringLiteral("="));
+        d().Word_Search->setText(QStringLiteral("abc"));
+        pressKey(d().Word_Search, Qt::Key_F3); // numeric column against text: refused
+        failedRows = rows();
+        d().Word_Search->setText(QStringLiteral("1004"));
+        pressKey(d().Word_Search, Qt::Key_F3);
+    });
+    EXPECT_EQ(failedRows, -1) << "the grid is empty after the failure";
+    ASSERT_EQ(s_application->dialogs().records().size(), 1);
+    EXPECT_TRUE(s_application->dialogs().records().at(0).text.contains("numeric"))
+        << s_application->dialogs().records().at(0).text.toStdString();
+    EXPECT_EQ(result.toDouble(), 9004.0);
+    EXPECT_EQ(value("select 1"), "1") << "the host's transaction is still usable";
+    testsupport::exec(s_conn, QStringLiteral("ROLLBACK"));
+
+    // OK with no open result (the failed search) fails the call.
+    EXPECT_THROW(openAccounts([&] {
+                     d().RadioIdentico->setChecked(true);
+                     d().ComboBox1->setCurrentText(QStringLiteral("Conta"));
+                     d().ComboBox2->setCurrentText(QStringLiteral("="));
+                     d().Word_Search->setText(QStringLiteral("abc"));
+                     pressKey(d().Word_Search, Qt::Key_F3);
+                     d().B_OK->performClick();
+                 }),
+                 std::runtime_error);
+}
+
+TEST_F(PesquisaGlobal5, ResultFieldOutsideTheColumnsFailsAndNullValuesComeBackNull) {
+    EXPECT_THROW(openAccounts([] { d().B_OK->performClick(); }, pgSingle, QString(), kAccounts, 5),
+                 std::out_of_range);
+    const QVariant empty =
+        openAccounts([] { d().B_OK->performClick(); }, pgSingle, QString(),
+                     QStringLiteral("select null::text \"Nada\", 1 \"Um\""), 1, 1);
+    EXPECT_TRUE(empty.isNull());
+}
+
+TEST_F(PesquisaGlobal5, PredicadoQuotesTheValueForEveryOperator) {
+    struct Case {
+        const char* op;
+        const char* value;
+        const char* predicate;
+    };
+    const Case cases[] = {
+        {"Iniciado", " ab ", "LIKE 'ab%' "},
+        {"Finalizado", "ab\t", "LIKE '%ab' "},
+        {"Contendo", "O'Neil", "LIKE '%O''Neil%' "},
+        {"Contendo", "50%_", "LIKE '%50%_%' "},
+        {"Contendo", "a\\b", "LIKE '%a\\\\b%' "},
+        {"=", "x' OR '1'='1", "= 'x'' OR ''1''=''1' "},
+        {"<>", "a\\b", "<> 'a\\b' "},
+        {">=", "", ">= '' "},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(d().Predicado(c.op, QString::fromUtf8(c.value)), QString::fromUtf8(c.predicate))
+            << c.op << " " << c.value;
+}
+
+TEST_F(PesquisaGlobal5, Screenshot) {
+    openAccounts([&] {
+        typeText(d().Word_Search, QStringLiteral("es"));
+        enterInSearchText();
+        const QString dir = qEnvironmentVariable("RAVENMOOR_BINARY_DIR", QDir::tempPath());
+        d().grab().save(dir + "/TF_PesquisaGlobal5.png");
+        d().B_Cancela->performClick();
+    });
+}
+
+} // namespace
