@@ -4,6 +4,7 @@
 
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <cstdio>
 #include <dlfcn.h>
 #include <stdexcept>
@@ -16,11 +17,20 @@ using LibExitFn = void (*)();
 struct ModuleFile {
     const char* name;
     const char* path;
+    // The screen functions the module offers besides the host's calls.
+    QStringList screens;
 };
 const ModuleFile kModules[] = {
-    {"Ravenmoor", RAVENMOOR_MODULE},
-    {"Ravenmoor_2", RAVENMOOR_2_MODULE},
+    {"Ravenmoor", RAVENMOOR_MODULE, {"Ex_F_Lancamento"}},
+    {"Ravenmoor_2", RAVENMOOR_2_MODULE, {}},
 };
+
+QSet<QString> expectedExports(const ModuleFile& m) {
+    QSet<QString> names{"DBSync", "LibExit"};
+    for (const QString& s : m.screens)
+        names << s;
+    return names;
+}
 
 // One loaded module and its calls.
 class Module {
@@ -81,9 +91,9 @@ protected:
     }
 };
 
-TEST_F(Modules, OnlyTheHostsCallsAreExported) {
+TEST_F(Modules, OnlyTheHostsCallsAndScreenFunctionsAreExported) {
     for (const ModuleFile& m : kModules)
-        EXPECT_EQ(definedDynamicSymbols(m.path), (QSet<QString>{"DBSync", "LibExit"})) << m.name;
+        EXPECT_EQ(definedDynamicSymbols(m.path), expectedExports(m)) << m.name;
 }
 
 TEST_F(Modules, LoadSynchroniseStopAndUnload) {
