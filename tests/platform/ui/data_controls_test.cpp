@@ -338,6 +338,33 @@ TEST_F(DataControlsTest, UnboundLookupFollowsTheListsCurrentRow) {
     EXPECT_EQ(combo.count(), 5) << "new list rows show";
 }
 
+TEST_F(DataControlsTest, UnboundLookupChoosesARowByKey) {
+    DBLookupComboBox combo;
+    combo.setListSource(&originSource);
+    combo.setKeyField("ORIGEM");
+    combo.setListField("DESCRICAO");
+    int changes = 0;
+    combo.onChange = [&] { ++changes; };
+    combo.setKeyValue(3);
+    EXPECT_EQ(combo.itemIndex(), 3);
+    EXPECT_EQ(origins.recNo(), 3) << "the list moves to the chosen row";
+    EXPECT_EQ(combo.currentText(), "D.A.F. - Diário Fornecedor");
+    EXPECT_EQ(changes, 1);
+    combo.setKeyValue(3.0); // a key read as a floating-point number is the same key
+    EXPECT_EQ(combo.itemIndex(), 3);
+    EXPECT_EQ(changes, 1) << "no change, no handler";
+    combo.setKeyValue(0);
+    EXPECT_EQ(combo.keyValue().toInt(), 0);
+    EXPECT_EQ(origins.recNo(), 0);
+    for (const QVariant& unknown : {QVariant(99), QVariant()}) {
+        combo.setKeyValue(2);
+        combo.setKeyValue(unknown);
+        EXPECT_EQ(combo.itemIndex(), -1);
+        EXPECT_TRUE(combo.keyValue().isNull());
+        EXPECT_EQ(origins.recNo(), 2) << "the list stays where it was";
+    }
+}
+
 TEST_F(DataControlsTest, DateEditHoldsNullAndWritesDates) {
     ItemForm form(&itemSource, &originSource);
     uidata::showActive(&form);
