@@ -19,12 +19,10 @@
 #include "platform/ui/DialogService.h"
 #include "platform/ui/FormTranslation.h"
 #include "platform/ui/GridTableView.h"
+#include "platform/ui/Look.h"
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/SpeedButton.h"
 #include "platform/ui/TranslationDispatcher.h"
-
-#include <QApplication>
-#include <QPalette>
 
 using platform::data::DataSet;
 using platform::data::Field;
@@ -457,33 +455,6 @@ void setFormats(DataSet& d, std::initializer_list<const char*> names, const QStr
             f->setDisplayFormat(format);
 }
 
-// The look of a field that the rule has locked (disabled, inactive-border colour) or opened.
-void setLocked(QWidget* w, bool locked) {
-    w->setEnabled(!locked);
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, locked ? QColor(0xD4, 0xD0, 0xC8) : QColor(Qt::white));
-    p.setColor(QPalette::Button, locked ? QColor(0xD4, 0xD0, 0xC8) : QColor(Qt::white));
-    w->setPalette(p);
-}
-
-// Chooses the row of the list whose key equals the value, as a user's choice would.
-bool chooseKey(platform::ui::DBLookupComboBox* box, const QVariant& key) {
-    DataSet* list = box->listSource() != nullptr ? box->listSource()->dataSet() : nullptr;
-    if (list == nullptr || !list->active())
-        return false;
-    Field* f = list->findField(box->keyField());
-    if (f == nullptr)
-        return false;
-    for (int row = 0; row < list->recordCount(); ++row) {
-        const QVariant v = list->valueAt(row, f->index());
-        if (!v.isNull() && !key.isNull() && v.toDouble() == key.toDouble()) {
-            box->setItemIndex(row);
-            return true;
-        }
-    }
-    return false;
-}
-
 } // namespace
 
 TF_Lancamento::TF_Lancamento(QWidget* parent)
@@ -627,9 +598,12 @@ void TF_Lancamento::FormShow(QObject* Sender) {
     Statement padrao(defaultCompanySql());
     padrao->setParam(QStringLiteral("CODIGO_EMPRESA"), GetEmpresa());
     padrao->open();
-    if (!padrao->isEmpty() &&
-        chooseKey(DBLookupComboBox1,
-                  padrao->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value()))
+    const QVariant inicial = padrao->isEmpty()
+                                 ? QVariant()
+                                 : padrao->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value();
+    DBLookupComboBox1->setKeyValue(inicial);
+    const QVariant escolhida = DBLookupComboBox1->keyValue();
+    if (!inicial.isNull() && !escolhida.isNull() && escolhida.toDouble() == inicial.toDouble())
         DBLookupComboBox1CloseUp(DBLookupComboBox1);
     else
         DBLookupComboBox1->setItemIndex(-1);
@@ -641,7 +615,7 @@ void TF_Lancamento::FormShow(QObject* Sender) {
         Q_Filial->close();
         Q_Filial->setParam(QStringLiteral("CODIGO_EMPRESA"), empresa);
         Q_Filial->open();
-        chooseKey(DBLookupComboBox2, 0);
+        DBLookupComboBox2->setKeyValue(0);
     }
 
     const QDate hoje = QDate::currentDate();
@@ -700,7 +674,8 @@ void TF_Lancamento::ativa_filiais() {
     Q_Filial->close();
     Q_Filial->setParam(QStringLiteral("CODIGO_EMPRESA"), empresa);
     Q_Filial->open();
-    setLocked(DBLookupComboBox2, !empresa.isNull() && EmpresaColigada(empresa.toDouble()));
+    platform::ui::setFieldLocked(DBLookupComboBox2,
+                                 !empresa.isNull() && EmpresaColigada(empresa.toDouble()));
     Q_Filial->first();
     DBLookupComboBox2->setItemIndex(Q_Filial->isEmpty() ? -1 : 0);
 }
