@@ -1,5 +1,7 @@
 #include "tests/platform/ui/UiFixture.h"
 
+#include "tests/support/MessageBoxAnswerer.h"
+
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -7,7 +9,7 @@
 using namespace platform::ui;
 
 TEST_F(UiTest, ResponderAnswersAndEveryBoxIsRecorded) {
-    answers = {Button::No, Button::Yes};
+    answer({Button::No, "Si"}); // by button, then by caption without its mnemonic
     DialogService& d = Application::dialogsOf();
     EXPECT_EQ(d.messageBox(MessageType::Confirmation, "Deseja excluir registro?",
                            Button::Yes | Button::No),
@@ -58,29 +60,24 @@ TEST_F(UiTest, ModalResultNumbersOfButtons) {
     EXPECT_EQ(modalResultOf(Button::Cancel), 2);
 }
 
-// Without a responder the service runs a real modal box with the captions it was given.
+// Without a responder the service runs a real modal box with the captions it was given; the
+// test kit's answerer presses a button by its caption from the event loop, as it does for the
+// boxes of a loaded module.
 TEST_F(UiTest, RealBoxShowsCaptionsAndReturnsPressedButton) {
     app->dialogs().setResponder({});
-    QStringList shownCaptions;
-    QString shownTitle;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        shownTitle = box->windowTitle();
-        QAbstractButton* no = nullptr;
-        for (QAbstractButton* b : box->buttons()) {
-            shownCaptions << b->text();
-            if (b->text() == "&Não")
-                no = b;
-        }
-        ASSERT_NE(no, nullptr);
-        no->click();
-    });
+    testsupport::MessageBoxAnswerer boxes;
+    boxes.answer({"Não"});
     const Button answer = app->dialogs().messageBox(MessageType::Confirmation,
                                                     "Dados alterados. Deseja gravar o registro?",
                                                     Button::Yes | Button::No | Button::Cancel);
     EXPECT_EQ(answer, Button::No);
-    EXPECT_EQ(shownTitle, "Confirmação");
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    const testsupport::ShownBox& shown = boxes.boxes()[0];
+    EXPECT_EQ(shown.icon, QMessageBox::Question);
+    EXPECT_EQ(shown.title, "Confirmação");
+    EXPECT_EQ(shown.text, "Dados alterados. Deseja gravar o registro?");
+    EXPECT_EQ(shown.answer, "&Não");
+    QStringList shownCaptions = shown.buttons;
     shownCaptions.sort();
     EXPECT_EQ(shownCaptions, QStringList({"&Não", "&Sim", "Cancela"}));
     ASSERT_EQ(records().size(), 1);
