@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <gtest/gtest-spi.h>
 
 using namespace platform::ui;
 
@@ -94,4 +95,24 @@ TEST_F(UiTest, RealBoxEscapeAnswersCancel) {
     EXPECT_EQ(app->dialogs().messageBox(MessageType::Confirmation, "Sair?",
                                         Button::Yes | Button::No | Button::Cancel),
               Button::Cancel);
+}
+
+// The test kit's responder: with no answer queued a box is answered Ok when it offers Ok, else
+// as Escape answers it; an answer that the box does not offer fails the test instead of
+// pressing some other button silently.
+TEST_F(UiTest, ResponderDefaultsToOkOrEscapeAndRefusesAnAnswerNotOffered) {
+    DialogService& d = Application::dialogsOf();
+    EXPECT_EQ(d.messageBox(MessageType::Warning, "Aviso", Button::Ok | Button::Cancel),
+              Button::Ok);
+    EXPECT_EQ(d.messageBox(MessageType::Confirmation, "Sair?",
+                           Button::Yes | Button::No | Button::Cancel),
+              Button::Cancel);
+    EXPECT_EQ(d.messageBox(MessageType::Confirmation, "Excluir?", Button::Yes | Button::No),
+              Button::No);
+    answer({"Talvez"});
+    EXPECT_NONFATAL_FAILURE(
+        EXPECT_EQ(Application::dialogsOf().messageBox(MessageType::Confirmation, "Gravar?",
+                                                      Button::Yes | Button::No),
+                  Button::No),
+        "offers no Talvez");
 }
