@@ -15,16 +15,9 @@
 
 #include <QApplication>
 #include <QHash>
-#include <QLocale>
-#include <QTimer>
-#include <libpq-fe.h>
-
-platform::ui::Application* JournalSuite::s_application = nullptr;
-PGconn* JournalSuite::s_other = nullptr;
 
 namespace {
 
-QList<platform::ui::Button> g_answers;
 QHash<QString, double> g_entries;
 
 const char* kMasterData = R"SQL(
@@ -54,26 +47,12 @@ INSERT INTO orvik.config_orvik (id_config, plano_contas_unificado) VALUES (1, 0)
 } // namespace
 
 void JournalSuite::SetUpTestSuite() {
-    DatabaseSuite::SetUpTestSuite();
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    setUpLibrary(testsupport::LibraryOptions());
     run(QString::fromUtf8(kMasterData));
-    s_other = testsupport::connect(s_conninfo);
-    s_application = new platform::ui::Application();
-    DataModule_Library = new TDataModule_Library(s_application->owner());
-    DataModule_Library->Database1->attach(s_conn);
-}
-
-void JournalSuite::TearDownTestSuite() {
-    delete DataModule_Library;
-    DataModule_Library = nullptr;
-    delete s_application;
-    s_application = nullptr;
-    PQfinish(s_other);
-    s_other = nullptr;
-    DatabaseSuite::TearDownTestSuite();
 }
 
 void JournalSuite::SetUp() {
+    LibrarySuite::SetUp();
     if (DataModule_Library->Database1->inTransaction())
         run(QStringLiteral("ROLLBACK"));
     run(QStringLiteral("DELETE FROM orvik_fis.lancamento_contabil"));
@@ -129,26 +108,12 @@ void JournalSuite::SetUp() {
                 .arg(QString::fromUtf8(i.filial), QString::fromUtf8(i.tipo))
                 .arg(i.valor));
 
-    DataModule_Library->siLangDispatcher_Main->setActiveLanguage(1);
-    g_answers.clear();
-    s_application->dialogs().clearRecords();
-    s_application->dialogs().setResponder([](const platform::ui::MessageRecord& r) {
-        if (!g_answers.isEmpty())
-            return g_answers.takeFirst();
-        if (r.buttons.testFlag(platform::ui::Button::Ok))
-            return platform::ui::Button::Ok;
-        return platform::ui::Button::Cancel;
-    });
 }
 
 void JournalSuite::TearDown() {
     if (DataModule_Library->Database1->inTransaction())
         run(QStringLiteral("ROLLBACK"));
-    EXPECT_TRUE(g_answers.isEmpty()) << "answers left unused";
-}
-
-QString JournalSuite::committed(const QString& sql) {
-    return testsupport::scalar(s_other, sql);
+    LibrarySuite::TearDown();
 }
 
 double entryKey(const QString& name) {
@@ -179,20 +144,8 @@ void JournalSuite::setUnifiedChart(bool on) {
             .arg(on ? 1 : 0));
 }
 
-void JournalSuite::answer(QList<platform::ui::Button> answers) {
-    g_answers = std::move(answers);
-}
-
-QList<platform::ui::MessageRecord> JournalSuite::boxes() {
-    return s_application->dialogs().records();
-}
-
 void JournalSuite::clearBoxes() {
     s_application->dialogs().clearRecords();
-}
-
-void JournalSuite::whenShown(std::function<void()> steps) {
-    QTimer::singleShot(0, qApp, std::move(steps));
 }
 
 // --- Browser ------------------------------------------------------------------------------

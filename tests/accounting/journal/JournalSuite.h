@@ -1,8 +1,6 @@
 #pragma once
 
-#include "tests/support/TestDatabase.h"
-
-#include "platform/ui/DialogTypes.h"
+#include "tests/support/LibrarySuite.h"
 
 #include <QDate>
 #include <QList>
@@ -28,10 +26,6 @@ inline QDate monthEnd() {
     return QDate(2024, 3, 31);
 }
 
-namespace platform::ui {
-class Application;
-}
-
 // The key of a fixture entry by name, and the name of a key ("" when it is none of them).
 double entryKey(const QString& name);
 QString entryName(double key);
@@ -45,18 +39,12 @@ QString entryName(double key);
 //   E3 origin 99, balanced 30 on the head office
 //   E4 manual, no items
 // and E10, a manual entry of company 10 without items on the same day. Every test starts from
-// this data; the session company is 2 and no box answer is queued.
-class JournalSuite : public testsupport::DatabaseSuite {
+// this data with the session company 2.
+class JournalSuite : public testsupport::LibrarySuite {
 protected:
     static void SetUpTestSuite();
-    static void TearDownTestSuite();
     void SetUp() override;
     void TearDown() override;
-
-    static QString value(const QString& sql) { return testsupport::scalar(s_conn, sql); }
-    static void run(const QString& sql) { testsupport::exec(s_conn, sql); }
-    // What a second session sees (commits only).
-    static QString committed(const QString& sql);
 
     // The key of fixture entry "E1" ... "E4", "E10".
     static double entry(const QString& name) { return entryKey(name); }
@@ -64,15 +52,8 @@ protected:
     static void setAlterRight(const QString& value);
     static void setDeleteRight(bool denied);
     static void setUnifiedChart(bool on);
-
-    static void answer(QList<platform::ui::Button> answers);
-    static QList<platform::ui::MessageRecord> boxes();
+    // Forgets the boxes shown so far in this test.
     static void clearBoxes();
-    // Runs `steps` once the next modal loop is running.
-    static void whenShown(std::function<void()> steps);
-
-    static platform::ui::Application* s_application;
-    static PGconn* s_other;
 };
 
 // The journal browser for the length of a test, created as the screen function creates it and
