@@ -615,6 +615,7 @@ void TF_Lancamento::FormShow(QObject* Sender) {
         Q_Filial->close();
         Q_Filial->setParam(QStringLiteral("CODIGO_EMPRESA"), empresa);
         Q_Filial->open();
+        m_empresaDasFiliais = empresa;
         DBLookupComboBox2->setKeyValue(0);
     }
 
@@ -659,7 +660,13 @@ void TF_Lancamento::DBLookupComboBox1Exit(QObject* Sender) {
             platform::ui::Button::Ok, {}, platform::ui::Button::NoButton,
             siLang_F_EntryGrid5->messageCaptions());
     }
-    ativa_filiais();
+    // Leaving the field also happens when a search starts (it takes the focus from every
+    // control): the branch the user sees must still be the one searched, so the rule runs only
+    // when the branch list is not that of the company in the field.
+    const QVariant empresa = empresaEscolhida();
+    if (!Q_Filial->active() || empresa.isNull() != m_empresaDasFiliais.isNull() ||
+        empresa.toDouble() != m_empresaDasFiliais.toDouble())
+        ativa_filiais();
 }
 
 bool TF_Lancamento::EmpresaColigada(double empresa) {
@@ -674,6 +681,7 @@ void TF_Lancamento::ativa_filiais() {
     Q_Filial->close();
     Q_Filial->setParam(QStringLiteral("CODIGO_EMPRESA"), empresa);
     Q_Filial->open();
+    m_empresaDasFiliais = empresa;
     platform::ui::setFieldLocked(DBLookupComboBox2,
                                  !empresa.isNull() && EmpresaColigada(empresa.toDouble()));
     Q_Filial->first();

@@ -107,6 +107,8 @@ private:
     void recusa(platform::ui::MessageType type, const QString& text);
 
     int plano_contas_unificado = 0;
+    // The company the branch list was last read for.
+    QVariant m_empresaDasFiliais;
     ItemEditorCalls* m_itemEditor = nullptr;
     std::unique_ptr<platform::data::UpdateSql> m_updateSql1;
 };

@@ -220,6 +220,24 @@ TEST_F(BrowserTest, AffiliateLocksTheBranchOnItsOwnRowAndAnotherCompanyUnlocksIt
     EXPECT_EQ(b->DBLookupComboBox2->currentText(), QStringLiteral("( 02) Orvik Joinville"));
 }
 
+TEST_F(BrowserTest, LeavingTheCompanyFieldKeepsTheBranchUnlessTheCompanyChanged) {
+    Browser b;
+    // A search takes the focus from the company field: the branch shown is the one searched.
+    b->setActiveControl(b->DBLookupComboBox1);
+    b->TervokDateTimeEdit1->setDate(monthStart());
+    b->cxDateEdit1->setDate(monthEnd());
+    b->B_Localiza->performClick();
+    EXPECT_EQ(b->DBLookupComboBox2->currentText(), QStringLiteral("<Todas>"));
+    EXPECT_EQ(b.listed(), (QStringList{"E1", "E2", "E3", "E4"}));
+
+    // A company chosen from the keyboard (no close-up) gets its branch list on leaving.
+    b->DBLookupComboBox1->setItemIndex(b->DBLookupComboBox1->findText("10-Catarinense Bebidas"));
+    b->DBLookupComboBox1Exit(b->DBLookupComboBox1);
+    EXPECT_FALSE(b->DBLookupComboBox2->isEnabled());
+    EXPECT_EQ(b->DBLookupComboBox2->currentText(), QStringLiteral("( 10) Catarinense Bebidas"));
+    EXPECT_TRUE(boxes().isEmpty());
+}
+
 TEST_F(BrowserTest, LeavingAnEmptyCompanyFieldSaysItIsRequired) {
     Browser b;
     b->DBLookupComboBox1->setItemIndex(-1);
