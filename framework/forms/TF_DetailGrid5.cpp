@@ -12,10 +12,10 @@
 #include "platform/data/TransactionGuard.h"
 #include "platform/ui/Abort.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/FormTranslation.h"
+#include "platform/ui/LeaveActiveControl.h"
 #include "platform/ui/TranslationDispatcher.h"
 
 #include <QKeyEvent>
@@ -339,22 +339,7 @@ void TF_DetailGrid5::Cancela() {
 }
 
 void TF_DetailGrid5::ExecutaOnExit() {
-    QPointer<QWidget> control = activeControl();
-    QPointer<platform::ui::DBEdit> edit = qobject_cast<platform::ui::DBEdit*>(control.data());
-    std::function<void()> held;
-    if (edit) {
-        held = std::move(edit->onExit);
-        edit->onExit = nullptr;
-    }
-    ScopeExit restore([&] {
-        if (edit && held)
-            edit->onExit = held;
-        if (canTakeFocus(control))
-            setActiveControl(control);
-    });
-    setActiveControl(nullptr);
-    if (held)
-        held();
+    platform::ui::leaveActiveControl(*this);
 }
 
 void TF_DetailGrid5::FormCreate(QObject* Sender) {
