@@ -31,6 +31,13 @@ void MenuItem::performClick() {
     }
 }
 
+bool MenuItem::performClickIfEnabled() {
+    if (!isEnabled())
+        return false;
+    performClick();
+    return true;
+}
+
 void MenuItem::followButton(SpeedButton* button, int what) {
     if (what & FollowEnabled) {
         setEnabled(button->isEnabled());

@@ -41,6 +41,13 @@ void SpeedButton::performClick() {
     }
 }
 
+bool SpeedButton::performClickIfEnabled() {
+    if (!isEnabled())
+        return false;
+    performClick();
+    return true;
+}
+
 QSize SpeedButton::sizeHint() const {
     QSize s = QToolButton::sizeHint();
     return QSize(qMax(70, s.width()), s.height());
