@@ -9,6 +9,7 @@
 #include "framework/shell/WaitCursor.h"
 #include "platform/data/Database.h"
 #include "platform/data/Query.h"
+#include "platform/data/RunUnderSavepoint.h"
 #include "platform/data/TransactionGuard.h"
 #include "platform/ui/Abort.h"
 #include "platform/ui/Application.h"
@@ -471,5 +472,6 @@ void TF_DetailGrid5::CliqueTitulo(platform::ui::DBGrid* Grid, int Column) {
     StatementLayout::applyTitleSort(lines, Grid->columnFieldName(Column), QString(),
                                     StatementLayout::WhereMarkerRule::WhenNoOrderByMarker);
     query->setSql(lines);
-    query->open();
+    // A sort the server refuses must not leave the host's open transaction aborted.
+    platform::data::runUnderSavepoint(query->database(), [&] { query->open(); });
 }

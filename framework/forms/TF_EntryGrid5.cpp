@@ -11,6 +11,7 @@
 #include "platform/data/DataSource.h"
 #include "platform/data/MemoryDataSet.h"
 #include "platform/data/Query.h"
+#include "platform/data/RunUnderSavepoint.h"
 #include "platform/data/UpdateSql.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BandedGridTableView.h"
@@ -367,7 +368,8 @@ void TF_EntryGrid5::ordena(Query& query, const QString& fieldName, const QString
                                     StatementLayout::WhereMarkerRule::WhenStatementHasNone);
     query.setSql(lines);
     try {
-        query.open();
+        // A sort the server refuses must not leave the host's open transaction aborted.
+        platform::data::runUnderSavepoint(query.database(), [&] { query.open(); });
     } catch (...) {
         // The refused statement leaves the query closed: the commands must not offer work on
         // rows that are no longer there.

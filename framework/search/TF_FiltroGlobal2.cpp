@@ -531,7 +531,9 @@ void TF_FiltroGlobal2::Filtro(platform::data::Query& MTable) {
     MTable.close();
     MTable.setSql(statement);
     restoreParameters(MTable);
-    MTable.open();
+    // The trial ran the condition alone; the order part can still be refused here, and that
+    // must not leave the host's open transaction aborted.
+    platform::data::runUnderSavepoint(MTable.database(), [&] { MTable.open(); });
     OK = true;
 }
 

@@ -2,9 +2,14 @@
 
 #include "framework/shell/TDataModule_Library.h"
 #include "platform/data/Database.h"
+#include "platform/data/Query.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/DBGrid.h"
 #include "platform/ui/DialogService.h"
+#include "platform/ui/SpeedButton.h"
 #include "platform/ui/TranslationDispatcher.h"
+#include "tests/framework/forms/AmostraDetalhe.h"
+#include "tests/framework/forms/ListaDeTeste.h"
 
 #include <QApplication>
 #include <QDir>
@@ -93,6 +98,35 @@ void BasesSuite::answer(QList<platform::ui::Button> answers) {
 
 QList<platform::ui::MessageRecord> BasesSuite::boxes() {
     return s_application->dialogs().records();
+}
+
+void BasesSuite::beginHostWork() {
+    run(QStringLiteral("BEGIN"));
+    run(QStringLiteral("INSERT INTO orvik.amostra_ref VALUES (60)"));
+}
+
+void BasesSuite::expectHostWorkKeptAndSaveWorks(Lista& lista) {
+    const QString hostRow =
+        QStringLiteral("SELECT count(*) FROM orvik.amostra_ref WHERE codigo = 60");
+    EXPECT_EQ(PQtransactionStatus(s_conn), PQTRANS_INTRANS) << "the host's transaction is usable";
+    EXPECT_EQ(value(hostRow), QStringLiteral("1")) << "the host's row is still pending";
+    EXPECT_EQ(committed(hostRow), QStringLiteral("0"));
+    platform::ui::Application::dispatch([&] { lista->CliqueTitulo(lista->DBGrid1, 0); });
+    ASSERT_TRUE(lista->MainTable->active());
+    lista->MainTable->first();
+    whenShown([&] {
+        lista->MainTable->fieldByName(QStringLiteral("NOME")).setValue(QStringLiteral("Salvo"));
+        lista->F_Detalhe->B_Grava->click();
+        if (lista->F_Detalhe->isVisible()) {
+            lista->F_Detalhe->Cancela();
+            lista->F_Detalhe->hide();
+        }
+    });
+    lista->B_Altera->click();
+    EXPECT_EQ(committed(QStringLiteral("SELECT nome FROM orvik.amostra_bases WHERE codigo = 1")),
+              QStringLiteral("Salvo"));
+    EXPECT_EQ(committed(hostRow), QStringLiteral("1")) << "the save committed the host's work";
+    run(QStringLiteral("DELETE FROM orvik.amostra_ref WHERE codigo = 60"));
 }
 
 void BasesSuite::whenShown(std::function<void()> steps) {

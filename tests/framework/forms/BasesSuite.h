@@ -9,6 +9,7 @@
 #include <functional>
 
 class QWidget;
+struct Lista;
 
 namespace platform::ui {
 class Application;
@@ -39,6 +40,13 @@ protected:
     // Answers for the next boxes, in order.
     static void answer(QList<platform::ui::Button> answers);
     static QList<platform::ui::MessageRecord> boxes();
+
+    // The host's own work: an open transaction with a row of its own not yet committed.
+    static void beginHostWork();
+    // After a statement the server refused inside the host's transaction: the transaction is
+    // still usable with the host's row pending, and a save through the sample editor (after a
+    // title sort that opens the list again) commits the host's row with the saved record.
+    static void expectHostWorkKeptAndSaveWorks(Lista& lista);
 
     // Runs `steps` once the next modal loop is running.
     static void whenShown(std::function<void()> steps);

@@ -2,6 +2,7 @@
 #include "tests/framework/forms/ListaDeTeste.h"
 
 #include "framework/shell/TDataModule_Library.h"
+#include "platform/data/DataError.h"
 #include "platform/data/Database.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Application.h"
@@ -539,6 +540,17 @@ TEST_F(DetailGrid5Test, TitleSortAddsTheWhereMarkerWhenNoOrderPartYet) {
     editor->CliqueTitulo(grid, 0);
     EXPECT_EQ(lista->MainTable->sql().count(QStringLiteral("/* Clausula WHERE */")), 2);
     EXPECT_EQ(lista->MainTable->sql().last(), QStringLiteral("ORDER BY \"CODIGO\""));
+}
+
+TEST_F(DetailGrid5Test, RefusedTitleSortInsideTheHostsTransactionKeepsItsWork) {
+    Lista lista;
+    beginHostWork();
+    auto* grid = new platform::ui::DBGrid(lista->F_Detalhe);
+    grid->setDataSource(lista->DS_MainTable);
+    grid->setColumns({{QStringLiteral("NAO_EXISTE"), QStringLiteral("X"), 60}});
+    EXPECT_THROW(lista->F_Detalhe->CliqueTitulo(grid, 0), platform::data::DatabaseError);
+    EXPECT_FALSE(lista->MainTable->active());
+    expectHostWorkKeptAndSaveWorks(lista);
 }
 
 TEST_F(DetailGrid5Test, TextsInTheThreeLanguages) {

@@ -188,6 +188,21 @@ TEST_F(EntryGrid5Test, RefusedSortLeavesQueryClosedAndButtonsOff) {
     EXPECT_TRUE(boxes().last().text.contains(QStringLiteral("NAO_EXISTE")));
 }
 
+TEST_F(EntryGrid5Test, RefusedSortInsideTheHostsTransactionKeepsItsWork) {
+    Lista lista;
+    beginHostWork();
+    auto* view = new platform::ui::GridTableView(lista.form);
+    view->setObjectName(QStringLiteral("cxGridErro"));
+    view->setDataSource(lista->DS_MainTable);
+    auto* ruim = view->addColumn(QStringLiteral("cxRuim"), QStringLiteral("NAO_EXISTE"),
+                                 QStringLiteral("X"));
+    platform::ui::Application::dispatch([&] { lista->CliqueTituloCxGrid(view, ruim); });
+    EXPECT_FALSE(lista->MainTable->active());
+    ASSERT_EQ(boxes().size(), 1);
+    EXPECT_TRUE(boxes().last().text.contains(QStringLiteral("NAO_EXISTE")));
+    expectHostWorkKeptAndSaveWorks(lista);
+}
+
 TEST_F(EntryGrid5Test, MenuItemsClickTheirButtons) {
     Lista lista(Lista::Hidden);
     lista.show();

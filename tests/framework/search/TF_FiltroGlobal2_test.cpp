@@ -1,5 +1,7 @@
 #include "framework/search/StatementLayout.h"
 #include "framework/search/TF_FiltroGlobal2.h"
+#include "platform/data/DataError.h"
+#include "platform/data/Database.h"
 #include "platform/data/MemoryDataSet.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Abort.h"
@@ -11,6 +13,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QToolButton>
+#include <libpq-fe.h>
 #include <memory>
 
 namespace {
@@ -296,3 +299,25 @@ TEST_F(FiltroGlobal2, NewRowTakesTheDefaultsAndRowsKeepTheirColumnOrder) {
 }
 
 } // namespace
+
+// The trial runs the condition alone, so an order part the server refuses fails only at the
+// final reopen; inside the host's transaction that failure must not cost the host its work.
+TEST_F(FiltroGlobal2, RefusedReopenInsideTheHostsTransactionKeepsItsWork) {
+    testsupport::exec(s_conn, "CREATE TABLE IF NOT EXISTS t_host_work (n integer)");
+    m_table->close();
+    m_table->setSql(QStringList{"SELECT * FROM (", kInner, ") T", kWhereMarker, kOrderByMarker,
+                                "ORDER BY \"NAO_EXISTE\""});
+    testsupport::exec(s_conn, "BEGIN");
+    testsupport::exec(s_conn, "INSERT INTO t_host_work VALUES (1)");
+    EXPECT_THROW(filter({{"E", "Conta", "MAIOR", "1004", ""}}), platform::data::DatabaseError);
+    EXPECT_FALSE(m_table->active());
+    EXPECT_EQ(PQtransactionStatus(s_conn), PQTRANS_INTRANS);
+    EXPECT_EQ(value("SELECT count(*) FROM t_host_work"), "1") << "the host's row is pending";
+    s_database->execSql("INSERT INTO t_host_work VALUES (2)");
+    s_database->commit();
+    PGconn* other = testsupport::connect(s_conninfo);
+    EXPECT_EQ(testsupport::scalar(other, "SELECT string_agg(n::text, ',' ORDER BY n) FROM "
+                                         "t_host_work"),
+              "1,2");
+    PQfinish(other);
+}
