@@ -10,8 +10,10 @@
 #include "platform/data/SqlText.h"
 #include "platform/ui/Abort.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ConnectHandler.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DialogService.h"
+#include "platform/ui/DispatchingEventFilter.h"
 #include "platform/ui/SpeedButton.h"
 #include "platform/ui/ToolbarPanel.h"
 
@@ -23,6 +25,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -39,28 +43,6 @@ const char* const kCriteriaError = "Erro no Critério de Seleção!";
 
 // A value that breaks the number or list rule: refused like a failed trial.
 struct RefusedCriterion {};
-
-// Runs a handler on the events that mean "the user clicked or entered the control".
-class ClickFilter : public QObject {
-public:
-    ClickFilter(QObject* parent, bool withEntry, std::function<void()> handler)
-        : QObject(parent)
-        , m_withEntry(withEntry)
-        , m_handler(std::move(handler)) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        const QEvent::Type t = event->type();
-        if (t == QEvent::MouseButtonPress ||
-            (m_withEntry && (t == QEvent::MouseButtonDblClick || t == QEvent::FocusIn)))
-            Application::dispatch(m_handler);
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    bool m_withEntry;
-    std::function<void()> m_handler;
-};
 
 bool isPlainNumber(const QString& text) {
     static const QRegularExpression number(QStringLiteral("^[+-]?[0-9]+(\\.[0-9]+)?$"));
@@ -310,43 +292,37 @@ void TF_FiltroGlobal2::buildComponents() {
     B_Cancela->setOnClick([this] { B_Cancela1Click(); });
     Q_Criterio->afterInsert = [this](DataSet& dataSet) { Q_CriterioAfterInsert(dataSet); };
 
-    connect(DBNavigator1Insert, &QToolButton::clicked, this, [this] {
-        Application::dispatch([this] {
-            if (!Q_Criterio->active())
-                Q_Criterio->open();
-            Q_Criterio->post();
-            Q_Criterio->insert();
-            Q_Criterio->post();
-        });
+    using platform::ui::connectHandler;
+    connectHandler(DBNavigator1Insert, &QToolButton::clicked, this, [this] {
+        if (!Q_Criterio->active())
+            Q_Criterio->open();
+        Q_Criterio->post();
+        Q_Criterio->insert();
+        Q_Criterio->post();
     });
-    connect(DBNavigator1Delete, &QToolButton::clicked, this, [this] {
-        Application::dispatch([this] {
-            if (Q_Criterio->active() && !Q_Criterio->isEmpty())
-                Q_Criterio->remove();
-        });
+    connectHandler(DBNavigator1Delete, &QToolButton::clicked, this, [this] {
+        if (Q_Criterio->active() && !Q_Criterio->isEmpty())
+            Q_Criterio->remove();
     });
-    connect(DBComboBox3, &QComboBox::activated, this, [this] {
-        Application::dispatch(
-            [this] { writeField(QStringLiteral("CONECTOR"), DBComboBox3->currentText()); });
+    connectHandler(DBComboBox3, &QComboBox::activated, this,
+                   [this] { writeField(QStringLiteral("CONECTOR"), DBComboBox3->currentText()); });
+    connectHandler(DBComboBox1, &QComboBox::activated, this,
+                   [this] { writeField(QStringLiteral("CAMPO"), DBComboBox1->currentText()); });
+    connectHandler(DBComboBox2, &QComboBox::activated, this, [this] {
+        writeField(QStringLiteral("OPERADOR"), DBComboBox2->currentText());
+        DBComboBox2Change();
     });
-    connect(DBComboBox1, &QComboBox::activated, this, [this] {
-        Application::dispatch(
-            [this] { writeField(QStringLiteral("CAMPO"), DBComboBox1->currentText()); });
-    });
-    connect(DBComboBox2, &QComboBox::activated, this, [this] {
-        Application::dispatch([this] {
-            writeField(QStringLiteral("OPERADOR"), DBComboBox2->currentText());
-            DBComboBox2Change();
-        });
-    });
-    connect(DBEdit1, &QLineEdit::textEdited, this, [this](const QString& value) {
-        Application::dispatch([this, value] { writeField(QStringLiteral("VALOR1"), value); });
-    });
-    connect(DBEdit2, &QLineEdit::textEdited, this, [this](const QString& value) {
-        Application::dispatch([this, value] { writeField(QStringLiteral("VALOR2"), value); });
-    });
-    DBEdit1->installEventFilter(new ClickFilter(DBEdit1, false, [this] { DBEdit1Click(); }));
-    DBEdit2->installEventFilter(new ClickFilter(DBEdit2, true, [this] { DBEdit2Click(); }));
+    connectHandler(DBEdit1, &QLineEdit::textEdited, this,
+                   [this](const QString& value) { writeField(QStringLiteral("VALOR1"), value); });
+    connectHandler(DBEdit2, &QLineEdit::textEdited, this,
+                   [this](const QString& value) { writeField(QStringLiteral("VALOR2"), value); });
+    // The value boxes react when the user clicks them; the second one also when it is entered.
+    using platform::ui::DispatchingEventFilter;
+    new DispatchingEventFilter(DBEdit1, {QEvent::MouseButtonPress},
+                               [this](QEvent*) { DBEdit1Click(); });
+    new DispatchingEventFilter(
+        DBEdit2, {QEvent::MouseButtonPress, QEvent::MouseButtonDblClick, QEvent::FocusIn},
+        [this](QEvent*) { DBEdit2Click(); });
 
     connect(DS_Criterio, &platform::data::DataSource::dataChanged, this,
             [this] { loadControls(); });
@@ -375,19 +351,15 @@ void TF_FiltroGlobal2::loadControls() {
 void TF_FiltroGlobal2::writeField(const QString& name, const QString& value) {
     if (!Q_Criterio->active())
         Q_Criterio->open();
-    m_loading = true;
-    try {
+    {
+        const QScopedValueRollback loading(m_loading, true);
         if (Q_Criterio->isEmpty())
             Q_Criterio->append();
         else if (Q_Criterio->state() == DataSet::State::Browse)
             Q_Criterio->edit();
         Q_Criterio->fieldByName(name).setValue(value);
         Q_Criterio->post();
-    } catch (...) {
-        m_loading = false;
-        throw;
     }
-    m_loading = false;
     loadControls();
 }
 
@@ -482,10 +454,7 @@ void TF_FiltroGlobal2::Filtro(platform::data::Query& MTable) {
     for (const platform::data::Param& p : MTable.params())
         ParametersValues << p.value();
     // The saved values are dropped on every way out.
-    struct ClearOnExit {
-        QVariantList& values;
-        ~ClearOnExit() { values.clear(); }
-    } clearOnExit{ParametersValues};
+    const auto clearOnExit = qScopeGuard([this] { ParametersValues.clear(); });
 
     if (!Q_Criterio->active())
         Q_Criterio->open();

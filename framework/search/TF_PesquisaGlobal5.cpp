@@ -11,8 +11,10 @@
 #include "platform/data/SqlText.h"
 #include "platform/ui/Abort.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ConnectHandler.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DialogTypes.h"
+#include "platform/ui/DispatchingEventFilter.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -31,31 +33,6 @@ using platform::data::FieldType;
 using platform::ui::Application;
 
 namespace {
-
-// Key presses that reach the search text after the form's menu shortcuts had their turn.
-class KeyDownFilter : public QObject {
-public:
-    KeyDownFilter(QObject* parent, std::function<void(QKeyEvent*)> handler)
-        : QObject(parent)
-        , m_handler(std::move(handler)) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FocusIn && m_onFocusIn)
-            m_onFocusIn();
-        if (event->type() == QEvent::KeyPress) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            Application::dispatch([&] { m_handler(key); });
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-public:
-    std::function<void()> m_onFocusIn;
-
-private:
-    std::function<void(QKeyEvent*)> m_handler;
-};
 
 bool isLikeOperator(const QString& op) {
     return op == QLatin1String("Iniciado") || op == QLatin1String("Finalizado") ||
@@ -172,22 +149,23 @@ void TF_PesquisaGlobal5::buildComponents() {
     OK1->setOnClick([this] { OK1Click(); });
     Cancela1->setOnClick([this] { Cancela1Click(); });
     Localizar1->setOnClick([this] { Localizar1Click(); });
-    connect(Word_Search, &QLineEdit::textChanged, this,
-            [this] { Application::dispatch([this] { Word_SearchChange(); }); });
-    auto* keys = new KeyDownFilter(Word_Search, [this](QKeyEvent* e) { Word_SearchKeyDown(e); });
-    keys->m_onFocusIn = [this] {
-        if (m_selectOnEntry) {
-            m_selectOnEntry = false;
-            Word_Search->selectAll();
-        }
-    };
-    Word_Search->installEventFilter(keys);
-    connect(DBGrid1, &QAbstractItemView::doubleClicked, this,
-            [this] { Application::dispatch([this] { DBGrid1DblClick(); }); });
-    connect(DBGrid1, &platform::ui::DBGrid::titleClicked, this,
-            [this](int, const QString& fieldName) {
-                Application::dispatch([this, fieldName] { DBGrid1TitleClick(fieldName); });
-            });
+    using platform::ui::connectHandler;
+    connectHandler(Word_Search, &QLineEdit::textChanged, this,
+                   &TF_PesquisaGlobal5::Word_SearchChange);
+    // Key presses reach the search text after the form's menu shortcuts had their turn.
+    new platform::ui::DispatchingEventFilter(
+        Word_Search, {QEvent::KeyPress, QEvent::FocusIn}, [this](QEvent* event) {
+            if (event->type() == QEvent::KeyPress) {
+                Word_SearchKeyDown(static_cast<QKeyEvent*>(event));
+            } else if (m_selectOnEntry) {
+                m_selectOnEntry = false;
+                Word_Search->selectAll();
+            }
+        });
+    connectHandler(DBGrid1, &QAbstractItemView::doubleClicked, this,
+                   &TF_PesquisaGlobal5::DBGrid1DblClick);
+    connectHandler(DBGrid1, &platform::ui::DBGrid::titleClicked, this,
+                   [this](int, const QString& fieldName) { DBGrid1TitleClick(fieldName); });
     Query->afterOpen = [this](DataSet& dataSet) { QueryAfterOpen(dataSet); };
 }
 

@@ -1,6 +1,6 @@
 #include "platform/ui/SpeedButton.h"
 
-#include "platform/ui/Application.h"
+#include "platform/ui/ConnectHandler.h"
 #include "platform/ui/Look.h"
 
 #include <QEvent>
@@ -20,9 +20,9 @@ SpeedButton::SpeedButton(QWidget* parent)
     p.setColor(QPalette::Disabled, QPalette::ButtonText, look::bevelShadow());
     p.setColor(QPalette::Disabled, QPalette::WindowText, look::bevelShadow());
     setPalette(p);
-    connect(this, &QToolButton::clicked, this, [this] {
+    connectHandler(this, &QToolButton::clicked, this, [this] {
         if (m_onClick)
-            Application::dispatch(m_onClick);
+            m_onClick();
     });
 }
 
