@@ -21,6 +21,7 @@
 
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -46,18 +47,6 @@ void checkDeferred(platform::data::TransactionGuard& guard, platform::data::Data
 const QString kSpeedButton = QStringLiteral("TSpeedButton");
 const QString kMenuItem = QStringLiteral("TMenuItem");
 const QString kDBGrid = QStringLiteral("TDBGrid");
-
-template <class F> class ScopeExit {
-public:
-    explicit ScopeExit(F f)
-        : m_f(std::move(f)) {}
-    ~ScopeExit() { m_f(); }
-    ScopeExit(const ScopeExit&) = delete;
-    ScopeExit& operator=(const ScopeExit&) = delete;
-
-private:
-    F m_f;
-};
 
 bool canTakeFocus(const QWidget* w) {
     return w != nullptr && w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus;
@@ -221,7 +210,7 @@ void TF_DetailGrid5::restoreSavedObjects() {
 }
 
 void TF_DetailGrid5::runModal() {
-    ScopeExit cancelLeftOpen([this] {
+    const auto cancelLeftOpen = qScopeGuard([this] {
         if (editing(MainTable))
             MainTable->cancel();
     });
@@ -262,7 +251,7 @@ void TF_DetailGrid5::ConsultaRegistro(Query& MTable) {
         b->setEnabled(false);
     Grava1->setEnabled(false);
     Novo1->setEnabled(false);
-    ScopeExit restore([&] {
+    const auto restore = qScopeGuard([&] {
         B_Grava->setEnabled(grava);
         B_Novo->setEnabled(novo);
         Grava1->setEnabled(grava1);

@@ -17,6 +17,7 @@
 #include "platform/ui/BandedGridTableView.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/EnterKeyTarget.h"
+#include "platform/ui/FormOwner.h"
 #include "platform/ui/FormTranslation.h"
 #include "platform/ui/GridColumn.h"
 #include "platform/ui/GridTableView.h"
@@ -24,6 +25,7 @@
 
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 using platform::data::DataSet;
@@ -286,15 +288,10 @@ void TF_EntryGrid5::B_LocalizaClick(QObject* Sender) {
 
 void TF_EntryGrid5::B_FiltroClick(QObject* Sender) {
     Q_UNUSED(Sender);
-    F_FiltroGlobal2 = platform::ui::Form::make<TF_FiltroGlobal2>(this);
-    struct Release {
-        TF_FiltroGlobal2*& dialog;
-        ~Release() {
-            TF_FiltroGlobal2* d = dialog;
-            dialog = nullptr;
-            d->release();
-        }
-    } release{F_FiltroGlobal2};
+    const auto dialog = platform::ui::makeOwnedForm<TF_FiltroGlobal2>(this);
+    F_FiltroGlobal2 = dialog.get();
+    // Declared after the owner, so the reference is cleared before the dialog goes.
+    const auto clearReference = qScopeGuard([this] { F_FiltroGlobal2 = nullptr; });
 
     CopiaCriterios(*F_FiltroGlobal2->Q_Criterio, *Q_Criterio_Filtro2);
     F_FiltroGlobal2->Filtro(*MainTable);

@@ -9,8 +9,10 @@
 #include "platform/ui/GridColumn.h"
 #include "platform/ui/GridTableView.h"
 
+#include <QScopeGuard>
 #include <QTableView>
 #include <memory>
+#include <utility>
 
 using platform::data::DataSet;
 using platform::data::Field;
@@ -160,12 +162,7 @@ void ImprimeListagem(platform::ui::DBGrid* grid, platform::ui::GridTableView* ta
     auto* application = platform::ui::Application::instance();
     F_Listagem5 = new TF_Listagem5(application != nullptr ? application->owner() : nullptr);
     // Freed and the reference cleared however the steps end.
-    struct Release {
-        ~Release() {
-            delete F_Listagem5;
-            F_Listagem5 = nullptr;
-        }
-    } release;
+    const auto release = qScopeGuard([] { delete std::exchange(F_Listagem5, nullptr); });
 
     if (grid != nullptr)
         F_Listagem5->CriaRelatorio(grid);

@@ -1,10 +1,11 @@
 #include "framework/shell/LibraryShell.h"
 
-#include "framework/shell/TDataModule_Library.h"
 #include "framework/forms/TF_Erro.h"
+#include "framework/shell/TDataModule_Library.h"
 #include "framework/shell/U_ORVIK.h"
 #include "platform/data/Database.h"
 #include "platform/ui/DialogService.h"
+#include "platform/ui/FormOwner.h"
 #include "platform/ui/TranslationDispatcher.h"
 
 #include <utility>
@@ -21,19 +22,6 @@ LibraryShell::Clock s_localClock = nullptr;
 
 // Three hours, the tolerance between the server's clock and the local one.
 constexpr qint64 kClockToleranceMs = qint64(3) * 60 * 60 * 1000;
-
-// Destroys a modal screen form on every way out of ExibeForm.
-class FormRelease {
-public:
-    explicit FormRelease(platform::ui::Form* form)
-        : m_form(form) {}
-    ~FormRelease() { m_form->release(); }
-    FormRelease(const FormRelease&) = delete;
-    FormRelease& operator=(const FormRelease&) = delete;
-
-private:
-    platform::ui::Form* m_form;
-};
 
 int languageOf(const QString& text) {
     bool ok = false;
@@ -127,7 +115,8 @@ void ExibeForm(platform::ui::Form* form, bool modal) {
         form->showModeless();
         return;
     }
-    const FormRelease release(form);
+    // Destroyed on every way out.
+    const platform::ui::FormOwner<platform::ui::Form> owner(form);
     if (!LibraryShell::serverClockAgrees(server, local)) {
         Application::instance()->dialogs().messageBox(
             platform::ui::MessageType::Warning,
