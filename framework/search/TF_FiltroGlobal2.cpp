@@ -82,7 +82,7 @@ bool isValueList(const QString& text) {
             const qsizetype start = i;
             while (i < n && text.at(i) != QLatin1Char(','))
                 ++i;
-            if (!isPlainNumber(StatementLayout::trimBlanks(text.mid(start, i - start))))
+            if (!isPlainNumber(statement_layout::trimBlanks(text.mid(start, i - start))))
                 return false;
         }
         if (i >= n)
@@ -142,7 +142,7 @@ QString valueByClass(const Field& field, const QString& value) {
 }
 
 QString text(const DataSet& table, const char* name) {
-    return StatementLayout::trimBlanks(table.fieldByName(QLatin1String(name)).asString());
+    return statement_layout::trimBlanks(table.fieldByName(QLatin1String(name)).asString());
 }
 
 // Runs the trial so that a statement the server refuses cannot leave the host's open
@@ -190,8 +190,8 @@ void TF_FiltroGlobal2::buildComponents() {
 
     Panel_ToolBar = new platform::ui::ToolbarPanel(this);
     Panel_ToolBar->setObjectName(QStringLiteral("Panel_ToolBar"));
-    B_OK = FormParts::addButton(Panel_ToolBar, "B_OK", "&OK", nullptr);
-    B_Cancela = FormParts::addButton(Panel_ToolBar, "B_Cancela", "&Cancela", nullptr);
+    B_OK = form_parts::addButton(Panel_ToolBar, "B_OK", "&OK", nullptr);
+    B_Cancela = form_parts::addButton(Panel_ToolBar, "B_Cancela", "&Cancela", nullptr);
     Panel_ToolBar->addStretch();
     layout->addWidget(Panel_ToolBar);
 
@@ -404,9 +404,9 @@ void TF_FiltroGlobal2::DBEdit2Click() {
 }
 
 QString TF_FiltroGlobal2::buildLine(platform::data::Query& MTable, bool first) {
-    const QString campo = text(*Q_Criterio, "CAMPO");
+    const QString column = text(*Q_Criterio, "CAMPO");
     const Operator* op = findOperator(text(*Q_Criterio, "OPERADOR"));
-    const Field* field = MTable.findField(campo);
+    const Field* field = MTable.findField(column);
     if (!op || !field)
         throw RefusedCriterion();
     QString connector;
@@ -432,7 +432,7 @@ QString TF_FiltroGlobal2::buildLine(platform::data::Query& MTable, bool first) {
         value = valueByClass(*field, QString::fromLatin1(op->before) + typed +
                                          QString::fromLatin1(op->after));
     }
-    return connector + QStringLiteral("  ") + platform::data::quoteIdentifier(campo) +
+    return connector + QStringLiteral("  ") + platform::data::quoteIdentifier(column) +
            QLatin1Char(' ') + QString::fromLatin1(op->sql) + QLatin1Char(' ') + value;
 }
 
@@ -482,9 +482,9 @@ void TF_FiltroGlobal2::Filtro(platform::data::Query& MTable) {
 
     QStringList statement = MTable.sql();
     const int orderAt =
-        StatementLayout::findOrderByMarker(statement, StatementLayout::FirstLine::Ignored);
+        statement_layout::findOrderByMarker(statement, statement_layout::FirstLine::Ignored);
     const qsizetype orderLines = orderAt >= 0 ? statement.size() - orderAt : 0;
-    StatementLayout::replaceCondition(statement, condition, StatementLayout::FirstLine::Ignored);
+    statement_layout::replaceCondition(statement, condition, statement_layout::FirstLine::Ignored);
 
     if (!refused) {
         QryTeste->close();
@@ -513,7 +513,7 @@ bool TF_FiltroGlobal2::TestaCriterio(platform::data::Query& query) {
         // The criteria may join with OR; in parentheses the trial's own condition holds for
         // all of them, so the trial fetches no row whatever they select.
         const int whereAt =
-            StatementLayout::findWhereMarker(lines, StatementLayout::FirstLine::Ignored);
+            statement_layout::findWhereMarker(lines, statement_layout::FirstLine::Ignored);
         if (whereAt >= 0 && whereAt + 1 < lines.size() &&
             lines.at(whereAt + 1) == QLatin1String("WHERE ")) {
             lines.insert(whereAt + 2, QStringLiteral("("));

@@ -68,10 +68,10 @@ void TF_PesquisaGlobal5::buildComponents() {
 
     Panel_ToolBar = new platform::ui::ToolbarPanel(this);
     Panel_ToolBar->setObjectName(QStringLiteral("Panel_ToolBar"));
-    B_OK = FormParts::addButton(Panel_ToolBar, "B_OK", "&OK", nullptr);
-    B_Cancela = FormParts::addButton(Panel_ToolBar, "B_Cancela", "&Cancela", nullptr);
+    B_OK = form_parts::addButton(Panel_ToolBar, "B_OK", "&OK", nullptr);
+    B_Cancela = form_parts::addButton(Panel_ToolBar, "B_Cancela", "&Cancela", nullptr);
     B_Localiza =
-        FormParts::addButton(Panel_ToolBar, "B_Localiza", "&Localizar", "Localiza um registro");
+        form_parts::addButton(Panel_ToolBar, "B_Localiza", "&Localizar", "Localiza um registro");
     B_Localiza->setEnabled(false);
     Panel_ToolBar->addStretch();
     layout->addWidget(Panel_ToolBar);
@@ -128,7 +128,7 @@ void TF_PesquisaGlobal5::buildComponents() {
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    using FormParts::addItem;
+    using form_parts::addItem;
     Pesquisar1 = addItem(PopupMenu1, "Pesquisar1", "&Localizar", QKeySequence(Qt::Key_F3));
     N1 = PopupMenu1->addSeparator();
     N1->setObjectName(QStringLiteral("N1"));
@@ -173,10 +173,10 @@ QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int Defau
                                   int DefaultOperator, pgStyle Style, const QString& OrderField) {
     Query->close();
     QStringList lines = {QStringLiteral("SELECT * FROM ("), SQL, QStringLiteral(") T"),
-                         QString::fromLatin1(StatementLayout::kWhereMarker),
-                         QString::fromLatin1(StatementLayout::kOrderByMarker)};
+                         QString::fromLatin1(statement_layout::kWhereMarker),
+                         QString::fromLatin1(statement_layout::kOrderByMarker)};
     // An order field of blanks only names no column: it is treated as none.
-    const QString orderField = StatementLayout::trimBlanks(OrderField);
+    const QString orderField = statement_layout::trimBlanks(OrderField);
     if (!orderField.isEmpty())
         lines << QStringLiteral("ORDER BY ") + platform::data::quoteIdentifier(orderField);
     Query->setSql(lines);
@@ -238,7 +238,7 @@ QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int Defau
 }
 
 QString TF_PesquisaGlobal5::Predicado(const QString& operador, const QString& valor) const {
-    const QString v = StatementLayout::trimBlanks(valor);
+    const QString v = statement_layout::trimBlanks(valor);
     const QString pattern = platform::data::escapeLikePattern(v);
     if (operador == QLatin1String("Iniciado"))
         return QStringLiteral("LIKE ") + platform::data::quoteLiteral(pattern + '%') + ' ';
@@ -285,7 +285,7 @@ void TF_PesquisaGlobal5::B_LocalizaClick() {
                                   columnExpression(ComboBox1->currentText(), isLikeOperator(op)) +
                                   ' ' + Predicado(op, text);
         QStringList lines = Query->sql();
-        StatementLayout::replaceCondition(lines, {condition});
+        statement_layout::replaceCondition(lines, {condition});
         Query->setSql(lines);
         openProtected(*Query);
     }
@@ -317,7 +317,7 @@ void TF_PesquisaGlobal5::DBGrid1DblClick() {
 void TF_PesquisaGlobal5::DBGrid1TitleClick(const QString& fieldName) {
     WaitCursor wait;
     QStringList lines = Query->sql();
-    StatementLayout::replaceOrder(
+    statement_layout::replaceOrder(
         lines, {QStringLiteral("ORDER BY ") + platform::data::quoteIdentifier(fieldName)});
     Query->setSql(lines);
     openProtected(*Query);

@@ -18,7 +18,7 @@ Application* s_application = nullptr;
 const LibraryObject* s_objects = nullptr;
 std::size_t s_objectCount = 0;
 bool s_stopped = false;
-LibraryShell::Clock s_localClock = nullptr;
+library_shell::Clock s_localClock = nullptr;
 
 // Three hours, the tolerance between the server's clock and the local one.
 constexpr qint64 kClockToleranceMs = qint64(3) * 60 * 60 * 1000;
@@ -31,7 +31,7 @@ int languageOf(const QString& text) {
 
 } // namespace
 
-namespace LibraryShell {
+namespace library_shell {
 
 void libInit(const LibraryObject* objects, std::size_t count) {
     s_application = new Application();
@@ -106,18 +106,18 @@ Application::ExceptionHandler libraryExceptionHandler() {
     return [](const std::exception& e) { F_Erro->Translate(nullptr, e); };
 }
 
-} // namespace LibraryShell
+} // namespace library_shell
 
 void ExibeForm(platform::ui::Form* form, bool modal) {
     const QDateTime server = GetDataServidor();
-    const QDateTime local = LibraryShell::localNow();
+    const QDateTime local = library_shell::localNow();
     if (!modal) {
         form->showModeless();
         return;
     }
     // Destroyed on every way out.
     const platform::ui::FormOwner<platform::ui::Form> owner(form);
-    if (!LibraryShell::serverClockAgrees(server, local)) {
+    if (!library_shell::serverClockAgrees(server, local)) {
         Application::instance()->dialogs().messageBox(
             platform::ui::MessageType::Warning,
             QStringLiteral("Data/hora do servidor é muito diferente do computador local."),

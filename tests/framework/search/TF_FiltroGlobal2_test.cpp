@@ -18,8 +18,8 @@
 
 namespace {
 
-using StatementLayout::kOrderByMarker;
-using StatementLayout::kWhereMarker;
+using statement_layout::kOrderByMarker;
+using statement_layout::kWhereMarker;
 
 const QString kInner = QStringLiteral(
     "select codigo_conta_contabil \"Código\", conta \"Conta\", descricao \"Descrição\","
