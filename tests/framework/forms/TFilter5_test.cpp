@@ -57,7 +57,7 @@ public:
 class TFilter5Test : public FormsSuite {
 protected:
     QString companyName() {
-        return value(QStringLiteral(
+        return committed(QStringLiteral(
             "SELECT razao_social FROM orvik_fis.empresa WHERE codigo_empresa = 901"));
     }
 };
@@ -102,7 +102,7 @@ TEST_F(TFilter5Test, OkHandsOverTheTypedValueAndReturnsOk) {
     whenShown([&] {
         activate(dialog);
         dialog->name->setFocus(Qt::OtherFocusReason);
-        QTest::keyClicks(dialog->name, QStringLiteral("Nova Razao"));
+        typeText(dialog->name, QStringLiteral("Nova Razao"));
         dialog->SpeedButton2->click();
         handedOver = dialog->query->fieldByName(QStringLiteral("razao_social")).asString();
     });
@@ -113,7 +113,7 @@ TEST_F(TFilter5Test, OkHandsOverTheTypedValueAndReturnsOk) {
     whenShown([&] {
         activate(dialog);
         dialog->amount->setFocus(Qt::OtherFocusReason);
-        QTest::keyClicks(dialog->amount, QStringLiteral("42"));
+        typeText(dialog->amount, QStringLiteral("42"));
         dialog->SpeedButton2->click();
     });
     EXPECT_EQ(dialog->showModal(), platform::ui::ModalResult::Ok);
@@ -137,7 +137,7 @@ TEST_F(TFilter5Test, RefusedExitKeepsTheDialogOpen) {
              d.amount->OnOutOfRange = [&notices](QObject*) { ++notices; };
              d.amount->setMaxValue(100);
              d.amount->setFocus(Qt::OtherFocusReason);
-             QTest::keyClicks(d.amount, QStringLiteral("150"));
+             typeText(d.amount, QStringLiteral("150"));
              return d.amount;
          },
          1},
@@ -145,7 +145,7 @@ TEST_F(TFilter5Test, RefusedExitKeepsTheDialogOpen) {
          [](SampleDialog& d) -> QWidget* {
              d.name->onExit = [] { platform::ui::silentAbort(); };
              d.name->setFocus(Qt::OtherFocusReason);
-             QTest::keyClicks(d.name, QStringLiteral("X"));
+             typeText(d.name, QStringLiteral("X"));
              return d.name;
          },
          0},
@@ -153,7 +153,7 @@ TEST_F(TFilter5Test, RefusedExitKeepsTheDialogOpen) {
          [](SampleDialog& d) -> QWidget* {
              d.number->setFocus(Qt::OtherFocusReason);
              d.number->selectAll();
-             QTest::keyClicks(d.number, QStringLiteral("abc"));
+             typeText(d.number, QStringLiteral("abc"));
              return d.number;
          },
          0},
@@ -191,7 +191,7 @@ TEST_F(TFilter5Test, CancelReturnsCancelAndWritesNothing) {
         activate(dialog);
         dialog->name->setFocus(Qt::OtherFocusReason);
         dialog->name->selectAll();
-        QTest::keyClicks(dialog->name, QStringLiteral("Descartada"));
+        typeText(dialog->name, QStringLiteral("Descartada"));
         dialog->SpeedButton1->click();
     });
     EXPECT_EQ(dialog->showModal(), platform::ui::ModalResult::Cancel);

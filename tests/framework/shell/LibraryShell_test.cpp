@@ -100,7 +100,7 @@ QDateTime offsetClock() {
 
 const QString kClockWarning = "Data/hora do servidor é muito diferente do computador local.";
 
-class Shell : public testsupport::DatabaseSuite {
+class Shell : public testsupport::HostDatabaseSuite {
 protected:
     static void SetUpTestSuite() {
         DatabaseSuite::SetUpTestSuite();
@@ -132,20 +132,14 @@ protected:
     static platform::ui::TranslationDispatcher& language() {
         return *DataModule_Library->siLangDispatcher_Main;
     }
-    static QString sql(const QString& statement) { return testsupport::scalar(s_conn, statement); }
-    static void run(const QString& statement) { testsupport::exec(s_conn, statement); }
     static void writeSession(const QStringList& nameValues) {
-        for (int i = 0; i < nameValues.size(); ++i) {
-            const QStringList nv = nameValues.at(i).split('=');
-            run(QString("INSERT INTO orvik.orvik_session (name, n_value, c_value) "
-                        "VALUES ('*BDE*%1', %2, '%3')")
-                    .arg(nv.at(0))
-                    .arg(i + 1)
-                    .arg(nv.at(1)));
-        }
+        QList<testsupport::SessionRow> rows;
+        for (const QString& nv : nameValues)
+            rows.append({nv.section('=', 0, 0), nv.section('=', 1)});
+        testsupport::writeSessionRows(s_conn, rows);
     }
     static int sessionRows() {
-        return sql("SELECT count(*) FROM orvik.orvik_session WHERE name LIKE '*BDE*%'").toInt();
+        return value("SELECT count(*) FROM orvik.orvik_session WHERE name LIKE '*BDE*%'").toInt();
     }
     static void dbSync(PGconn* conn = s_conn) { LibraryShell::dbSync(conn); }
 };
@@ -163,7 +157,7 @@ TEST_F(Shell, LibInitCreatesTheLibraryObjectsInOrderAndHidden) {
 }
 
 TEST_F(Shell, DBSyncTakesTheSessionRowsAndSelectsTheLanguage) {
-    const QString hostUser = sql("SELECT current_user");
+    const QString hostUser = value("SELECT current_user");
     const struct {
         QStringList rows;
         int languageBefore;
@@ -189,7 +183,7 @@ TEST_F(Shell, DBSyncTakesTheSessionRowsAndSelectsTheLanguage) {
         EXPECT_TRUE(Application::instance()->hasHiddenWindow());
     }
     // Attaching runs no after-connect handler: the host's session keeps its role.
-    EXPECT_EQ(sql("SELECT current_user"), hostUser);
+    EXPECT_EQ(value("SELECT current_user"), hostUser);
 }
 
 TEST_F(Shell, DBSyncDeletesTheRowsInTheHostsTransaction) {
