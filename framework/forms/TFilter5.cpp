@@ -2,35 +2,14 @@
 
 #include "framework/forms/FormParts.h"
 #include "framework/forms/TNumEdit.h"
-#include "platform/ui/DBEdit.h"
 #include "platform/ui/DialogTypes.h"
+#include "platform/ui/LeaveActiveControl.h"
 #include "platform/ui/SpeedButton.h"
 #include "platform/ui/ToolbarPanel.h"
 
-#include <QPointer>
-#include <QScopeGuard>
 #include <QVBoxLayout>
-#include <functional>
-#include <utility>
 
 using platform::ui::SpeedButton;
-
-namespace {
-
-bool canTakeFocus(const QWidget* w) {
-    return w != nullptr && w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus;
-}
-
-// The exit handler of the edits that have one, so that OK can run it itself.
-std::function<void()>* exitHandlerOf(QWidget* control) {
-    if (auto* edit = qobject_cast<platform::ui::DBEdit*>(control))
-        return &edit->onExit;
-    if (auto* number = qobject_cast<TNumEdit*>(control))
-        return &number->onExit;
-    return nullptr;
-}
-
-} // namespace
 
 TFilter5::TFilter5(QWidget* parent)
     : Form(parent) {
@@ -68,45 +47,20 @@ TFilter5::TFilter5(QWidget* parent)
 
 TFilter5::~TFilter5() = default;
 
-bool TFilter5::leaveActiveControl() {
-    QPointer<QWidget> control = activeControl();
-    if (!control)
-        return true;
-    // The exit handler runs here rather than from the control's focus-out, where a failure
-    // would only be reported: it has to stop the OK.
-    std::function<void()>* slot = exitHandlerOf(control);
-    std::function<void()> held;
-    if (slot)
-        held = std::exchange(*slot, nullptr);
-    auto restore = qScopeGuard([&] {
-        if (control && slot && held)
-            *slot = held;
-    });
-    setActiveControl(nullptr);
-    if (!control)
-        return true;
-    // A control that took the focus back (a number out of its range) refused to be left, and
-    // so did a data edit whose field refused the value (it is still held, and the edit takes
-    // the focus back itself).
-    if (activeControl() == control)
+bool TFilter5::leaveFocusedControl() {
+    // A number out of its range refuses to be left: leaving it the plain way lets it say so
+    // (its notice or a beep) and keep the focus, and its exit handler does not run.
+    if (auto* number = qobject_cast<TNumEdit*>(activeControl()); number && !number->inRange()) {
+        setActiveControl(nullptr);
         return false;
-    if (auto* edit = qobject_cast<platform::ui::DBEdit*>(control.data());
-        edit && edit->isModified())
-        return false;
-    if (held) {
-        auto refocus = qScopeGuard([&] {
-            if (canTakeFocus(control))
-                setActiveControl(control);
-        });
-        held();
-        refocus.dismiss();
     }
+    platform::ui::leaveActiveControl(*this);
     return true;
 }
 
 void TFilter5::SpeedButton2Click(QObject* Sender) {
     Q_UNUSED(Sender);
-    if (!leaveActiveControl())
+    if (!leaveFocusedControl())
         return;
     setModalResult(platform::ui::ModalResult::Ok);
 }

@@ -18,8 +18,9 @@ class ToolbarPanel;
 // then end the modal showing with the result OK (1) or cancel (2).
 //
 // OK stops, with the dialog left open and the result 0, when the focused control refuses to be
-// left: it keeps the focus (a numeric edit out of its range, a data edit whose field refuses
-// the value) or its exit handler fails. Cancel closes all the same and writes nothing itself.
+// left: a numeric edit out of its range, a data control whose field refuses the value, or an
+// exit handler that fails (the silent abort of a validation included). Cancel closes all the same
+// and writes nothing itself.
 //
 // A subclass puts its controls into clientLayout() and usually replaces SpeedButton2Click: it
 // runs its checks first, returns on a broken rule (after telling the user, or through the
@@ -53,9 +54,10 @@ protected:
     QVBoxLayout* clientLayout() const { return m_client; }
 
 private:
-    // Takes the focus from the focused control; false when the control refused to be left.
-    // A failure of its exit handler propagates.
-    bool leaveActiveControl();
+    // Takes the focus from the focused control, which writes its value and runs its exit
+    // handler; false when a number out of its range keeps the focus. A refusal of the field or
+    // of the exit handler propagates and so stops the caller.
+    bool leaveFocusedControl();
 
     QVBoxLayout* m_client = nullptr;
 };

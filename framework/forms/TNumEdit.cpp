@@ -124,6 +124,10 @@ void TNumEdit::setValue(double value) {
     update();
 }
 
+bool TNumEdit::inRange() const {
+    return rules::CheckRange(Value(), m_minValue, m_maxValue);
+}
+
 QString TNumEdit::paintedText() const {
     return m_showSeparator ? rules::numberText(Value(), m_decimals)
                            : rules::fixedText(Value(), m_decimals);
@@ -308,7 +312,7 @@ void TNumEdit::focusOutEvent(QFocusEvent* event) {
 bool TNumEdit::leaveChecked() {
     if (!isVisible() || !isEnabled())
         return true; // a hidden or disabled control cannot keep the focus
-    if (rules::CheckRange(Value(), m_minValue, m_maxValue))
+    if (inRange())
         return true;
     // The focus comes back at once, before the control that was to get it has been entered.
     // The reason makes that control see a window switch, so its exit handling stays quiet.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/forms/NumEditRules.h"
+#include "platform/ui/FocusHandlers.h"
 
 #include <QClipboard>
 #include <QLineEdit>
@@ -24,7 +25,7 @@ class QKeyEvent;
 // anything else (setting handled swallows it), onKeyPress for every typed character before the
 // chain (it may change the character or clear it to swallow it), onChange on every change of
 // the text. ReadOnly, colours, tab stop and the rest are the line edit's own.
-class TNumEdit : public QLineEdit {
+class TNumEdit : public QLineEdit, public platform::ui::FocusHandlers {
     Q_OBJECT
     Q_PROPERTY(int Decimals READ Decimals WRITE setDecimals)
     Q_PROPERTY(double MinValue READ MinValue WRITE setMinValue)
@@ -54,14 +55,15 @@ public:
     // Writes the value in the fixed form; selects the whole text when focused.
     void setValue(double value);
 
+    // Whether the value lies in the range (always, without one).
+    bool inRange() const;
     // The text the control paints while it does not have the focus.
     QString paintedText() const;
     // Pastes the clipboard's text over the selection when the result is a number in the fixed
     // form; otherwise beeps and changes nothing. Every paste path of the edit comes here.
     void pasteChecked(QClipboard::Mode mode = QClipboard::Clipboard);
 
-    std::function<void()> onEnter;
-    std::function<void()> onExit;
+    // onEnter and onExit are FocusHandlers', so that leaving the control from code finds them.
     std::function<void(QKeyEvent* key, bool& handled)> onKeyDown;
     std::function<void(QChar& key)> onKeyPress;
     std::function<void()> onChange;
