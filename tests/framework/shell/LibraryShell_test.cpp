@@ -27,17 +27,21 @@ public:
     static inline int created = 0;
     static inline int destroyed = 0;
     static inline int shown = 0;
-    static inline QList<TestScreen*> instances;
+    // "new" and "gone" in the order the forms were built and destroyed.
+    static inline QStringList lifetimes;
 
     explicit TestScreen(QWidget* parent)
         : Form(parent) {
         ++created;
-        instances << this;
+        lifetimes << "new";
         Q_Dados = new Query(this);
         Q_Dados->setDatabaseName("data_base");
         Q_Dados->setSql("SELECT 1 AS um");
     }
-    ~TestScreen() override { ++destroyed; }
+    ~TestScreen() override {
+        ++destroyed;
+        lifetimes << "gone";
+    }
 
     Query* Q_Dados = nullptr;
 
@@ -124,7 +128,7 @@ protected:
     static void reset() {
         dialogs().clearRecords();
         TestScreen::created = TestScreen::destroyed = TestScreen::shown = 0;
-        TestScreen::instances.clear();
+        TestScreen::lifetimes.clear();
         s_clockOffset = 0;
     }
 
@@ -287,9 +291,9 @@ TEST_F(Shell, TwoModalCallsInARowMakeTwoForms) {
     EXPECT_EQ(TestScreen::created, 2);
     EXPECT_EQ(TestScreen::shown, 2);
     EXPECT_EQ(TestScreen::destroyed, 2);
-    // Two constructions; the first form is gone before the second is made, so the allocator may
-    // hand the second one the same address, and the addresses prove nothing.
-    ASSERT_EQ(TestScreen::instances.size(), 2);
+    // Each call builds its own form and frees it before returning (the same address may come
+    // back for the second, so the order of lives is what tells them apart).
+    EXPECT_EQ(TestScreen::lifetimes, QStringList({"new", "gone", "new", "gone"}));
 }
 
 TEST_F(Shell, ModelessScreensLiveOnAndDBSyncClosesTheirQueries) {
