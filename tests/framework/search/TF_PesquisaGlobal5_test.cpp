@@ -45,7 +45,10 @@ protected:
         d().Word_Search->clear();
         d().RadioMaiuscula->setChecked(true);
     }
-    void TearDown() override { ASSERT_FALSE(d().isVisible()) << "the dialog stayed open"; }
+    void TearDown() override {
+        EXPECT_FALSE(d().isVisible()) << "the dialog stayed open";
+        SearchSuite::TearDown();
+    }
 
     static TF_PesquisaGlobal5& d() { return *s_dialog; }
 
