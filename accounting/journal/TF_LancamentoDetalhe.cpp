@@ -1,65 +1,80 @@
 #include "accounting/journal/TF_LancamentoDetalhe.h"
 
+#include "accounting/journal/ItemRules.h"
+#include "accounting/journal/JournalRules.h"
+#include "accounting/journal/TF_ItemLancamento.h"
 #include "accounting/journal/TF_Lancamento.h"
+#include "framework/search/TF_PesquisaGlobal5.h"
+#include "framework/shell/U_ORVIK.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/Field.h"
+#include "platform/data/Query.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/CellStyle.h"
+#include "platform/ui/ConnectHandler.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBText.h"
+#include "platform/ui/DialogService.h"
+#include "platform/ui/FormOwner.h"
+#include "platform/ui/FormTranslation.h"
+#include "platform/ui/MenuItem.h"
+#include "platform/ui/SpeedButton.h"
+#include "platform/ui/TranslationDispatcher.h"
 
-#include <QFormLayout>
-#include <QGroupBox>
-#include <QVBoxLayout>
+#include <QKeyEvent>
+#include <QScopedValueRollback>
+
+using platform::data::DataSet;
+using platform::data::Query;
+using platform::ui::MessageType;
+
+namespace {
+
+double asNumber(const QVariant& v) {
+    return v.isNull() ? 0.0 : v.toDouble();
+}
+
+const QString kHistoricoLookup =
+    QStringLiteral("SELECT codigo_historico \"Código\", descricao \"Descrição\", tipo \"Tipo\"\n"
+                   "FROM ORVIK_FIS.HISTORICO");
+
+QStringList singleSidedFlagSql() {
+    return {
+        QStringLiteral("SELECT permite_partida_simples FROM orvik_fis.historico "),
+        QStringLiteral(" WHERE codigo_historico = :codigo_historico "),
+    };
+}
+
+} // namespace
 
 TF_LancamentoDetalhe::TF_LancamentoDetalhe(QWidget* parent, TF_Lancamento& browser)
-    : TF_DetailGrid5(parent)
+    : TCF_LancamentoDetalhe(parent)
     , m_browser(browser) {
-    setObjectName(QStringLiteral("F_LancamentoDetalhe"));
-    setWindowTitle(QStringLiteral("Lançamento Detalhe"));
-    setClientSize(794, 501);
+    bindControls();
+    wireHandlers();
+}
 
-    platform::data::DataSource* header = browser.DS_MainTable;
-    auto* form = new QFormLayout();
-    auto text = [&](const char* name, platform::data::DataSource* source, const char* field) {
-        auto* t = new platform::ui::DBText(this);
-        t->setObjectName(QString::fromUtf8(name));
-        t->setDataSource(source);
-        t->setDataField(QString::fromUtf8(field));
-        return t;
+void TF_LancamentoDetalhe::bindControls() {
+    platform::data::DataSource* header = m_browser.DS_MainTable;
+    auto bind = [](auto* control, platform::data::DataSource* source, const char* field) {
+        control->setDataSource(source);
+        control->setDataField(QString::fromUtf8(field));
     };
-    auto edit = [&](const char* name, const char* field, const char* label) {
-        auto* e = new platform::ui::DBEdit(this);
-        e->setObjectName(QString::fromUtf8(name));
-        e->setDataSource(header);
-        e->setDataField(QString::fromUtf8(field));
-        form->addRow(QString::fromUtf8(label), e);
-        return e;
-    };
-    DBText1 = text("DBText1", header, "Data");
-    form->addRow(QStringLiteral("Data"), DBText1);
-    DBEdit20 = edit("DBEdit20", "Histórico", "Histórico");
-    DBText7 = text("DBText7", header, "Descrição Histórico");
-    form->addRow(QString(), DBText7);
-    DBEdit2 = edit("DBEdit2", "Documento", "Documento");
-    DBEdit3 = edit("DBEdit3", "Complemento", "Complemento");
-    DBEdit1 = edit("DBEdit1", "Valor", "Valor");
-    clientLayout()->addLayout(form);
-
-    GroupBox1 = new QGroupBox(QStringLiteral("Totais do Dia"), this);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    auto* totals = new QFormLayout(GroupBox1);
-    DBText3 = text("DBText3", browser.DS_Diferenca, "DEBITO");
-    DBText4 = text("DBText4", browser.DS_Diferenca, "CREDITO");
-    DBText5 = text("DBText5", browser.DS_Diferenca, "DIFERENCA");
-    totals->addRow(QStringLiteral("Total Débito"), DBText3);
-    totals->addRow(QStringLiteral("Total Crédito"), DBText4);
-    totals->addRow(QStringLiteral("Diferença"), DBText5);
-    for (platform::ui::DBText* t : {DBText3, DBText4, DBText5})
-        t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    clientLayout()->addWidget(GroupBox1);
-
-    DBGrid1 = new platform::ui::DBGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setReadOnly(true);
-    DBGrid1->setDataSource(browser.DS_Lancamento);
+    bind(DBText1, header, "Data");
+    bind(DBEdit20, header, "Histórico");
+    bind(DBText7, header, "Descrição Histórico");
+    bind(DBEdit2, header, "Documento");
+    bind(DBEdit3, header, "Complemento");
+    bind(DBEdit1, header, "Valor");
+    bind(DBText3, m_browser.DS_Diferenca, "DEBITO");
+    bind(DBText4, m_browser.DS_Diferenca, "CREDITO");
+    bind(DBText5, m_browser.DS_Diferenca, "DIFERENCA");
+    bind(DBText8, header, "USUARIO_CRIACAO");
+    bind(DBText2, header, "DATA_CRIACAO");
+    bind(DBText9, header, "USUARIO_ALTERACAO");
+    bind(DBText6, header, "DATA_ALTERACAO");
+    DBGrid1->setDataSource(m_browser.DS_Lancamento);
     DBGrid1->setColumns({
         {QStringLiteral("Tipo"), QStringLiteral("Tipo"), 31},
         {QStringLiteral("Filial"), QStringLiteral("Filial"), 33},
@@ -70,11 +85,260 @@ TF_LancamentoDetalhe::TF_LancamentoDetalhe(QWidget* parent, TF_Lancamento& brows
         {QStringLiteral("Código Analítico"), QStringLiteral("Código Analítico"), 90},
         {QStringLiteral("Valor"), QStringLiteral("Valor"), 146},
     });
-    setPopupMenu(DBGrid1, PopupMenu2);
-    clientLayout()->addWidget(DBGrid1, 1);
 }
 
+void TF_LancamentoDetalhe::wireHandlers() {
+    SpeedButton8->setOnClick([this] { SpeedButton8Click(SpeedButton8); });
+    DBEdit20->onExit = [this] { DBEdit20Exit(DBEdit20); };
+    DBEdit20->onKeyDown = [this](QKeyEvent* k, bool& h) { DBEdit20KeyDown(DBEdit20, k, h); };
+    DBEdit1->onExit = [this] { DBEdit1Exit(DBEdit1); };
+    SpeedButton1->setOnClick([this] { SpeedButton1Click(SpeedButton1); });
+    SpeedButton2->setOnClick([this] { SpeedButton2Click(SpeedButton2); });
+    SpeedButton3->setOnClick([this] { SpeedButton3Click(SpeedButton3); });
+    b_PartidaDobrada->setOnClick([this] { b_PartidaDobradaClick(b_PartidaDobrada); });
+    // The grid's item commands act whatever their buttons' state; the double-entry commands
+    // only while the button is enabled.
+    Adiciona1->setOnClick([this] { SpeedButton1->performClick(); });
+    Modifica1->setOnClick([this] { SpeedButton2->performClick(); });
+    Exclui1->setOnClick([this] { SpeedButton3->performClick(); });
+    PartidaDobrada1->setOnClick([this] { b_PartidaDobrada->performClickIfEnabled(); });
+    PartidaDobrada2->setOnClick([this] { b_PartidaDobrada->performClickIfEnabled(); });
+    platform::ui::connectHandler(DBGrid1, &QAbstractItemView::doubleClicked, this,
+                                 [this] { DBGrid1DblClick(DBGrid1); });
+    DBGrid1->setCellStyleHook([this](int row, int column, platform::ui::CellStyle& style) {
+        DBGrid1DrawColumnCell(row, column, style);
+    });
+}
+
+// --- helpers ------------------------------------------------------------------------------
+
+bool TF_LancamentoDetalhe::headerEditing() const {
+    const DataSet::State s = m_browser.MainTable->state();
+    return s == DataSet::State::Edit || s == DataSet::State::Insert;
+}
+
+int TF_LancamentoDetalhe::origem() const {
+    const Query* header = m_browser.MainTable;
+    if (!header->active() || (header->state() == DataSet::State::Browse && header->recNo() < 0))
+        return JournalRules::kManualOrigin;
+    return int(asNumber(header->fieldByName(QStringLiteral("Origem")).value()));
+}
+
+bool TF_LancamentoDetalhe::changeable() const {
+    return JournalRules::editActionFor(origem(), m_browser.permite_alterar) ==
+           JournalRules::EditAction::Alter;
+}
+
+bool TF_LancamentoDetalhe::singleItemEditor() {
+    const QVariant tela = GetConfig(QStringLiteral("tela_item_lancamento_contabil"));
+    return !tela.isNull() && tela.toString() == QLatin1String("S");
+}
+
+void TF_LancamentoDetalhe::prepareHeaderForItems() {
+    if (m_browser.MainTable->state() == DataSet::State::Insert)
+        Grava();
+    m_browser.MainTable->edit();
+}
+
+// --- showing and closing ------------------------------------------------------------------
+
 void TF_LancamentoDetalhe::FormCreate(QObject* Sender) {
-    TF_DetailGrid5::FormCreate(Sender);
+    TCF_LancamentoDetalhe::FormCreate(Sender);
     FirstTabField = DBEdit20;
+}
+
+void TF_LancamentoDetalhe::FormShow(QObject* Sender) {
+    TCF_LancamentoDetalhe::FormShow(Sender);
+    m_browser.Q_Lancamento->close();
+    m_browser.Q_Lancamento->open();
+
+    const bool rights = changeable();
+    for (QWidget* b : {static_cast<QWidget*>(B_Novo), static_cast<QWidget*>(B_Grava),
+                       static_cast<QWidget*>(SpeedButton1), static_cast<QWidget*>(SpeedButton3)})
+        b->setEnabled(rights);
+    for (platform::ui::MenuItem* m : {Novo1, Grava1, Adiciona1, Exclui1})
+        m->setEnabled(rights);
+    HabilitaBotoes(origem());
+
+    const bool partidaDobrada = singleItemEditor();
+    b_PartidaDobrada->setVisible(partidaDobrada);
+    PartidaDobrada1->setVisible(partidaDobrada);
+}
+
+void TF_LancamentoDetalhe::HabilitaBotoes(double origem) {
+    const bool integracao = origem == JournalRules::kIntegrationOrigin;
+    B_Novo->setEnabled(B_Novo->isEnabled() && !integracao);
+    const bool enabled = B_Novo->isEnabled();
+    for (QWidget* b :
+         {static_cast<QWidget*>(B_Grava), static_cast<QWidget*>(SpeedButton1),
+          static_cast<QWidget*>(SpeedButton2), static_cast<QWidget*>(SpeedButton3),
+          static_cast<QWidget*>(SpeedButton8), static_cast<QWidget*>(b_PartidaDobrada)})
+        b->setEnabled(enabled);
+    if (integracao)
+        for (platform::ui::MenuItem* m : {Novo1, Grava1, Adiciona1, Exclui1})
+            m->setEnabled(false);
+}
+
+void TF_LancamentoDetalhe::FormClose(QObject* Sender, CloseAction& Action) {
+    const QScopedValueRollback<bool> closing(m_closing, true);
+    setActiveControl(DBEdit20);
+    if (origem() != JournalRules::kManualOrigin) {
+        TCF_LancamentoDetalhe::FormClose(Sender, Action);
+    } else {
+        Query flag;
+        flag.setDatabaseName(QStringLiteral("Data_Base"));
+        flag.setSql(singleSidedFlagSql());
+        flag.setParam(
+            QStringLiteral("codigo_historico"),
+            asNumber(m_browser.MainTable->fieldByName(QStringLiteral("Histórico")).value()));
+        flag.open();
+        bool unbalanced = false;
+        if (!flag.isEmpty() &&
+            asNumber(flag.fieldByName(QStringLiteral("permite_partida_simples")).value()) == 0) {
+            Query* balance = m_browser.Q_VerificaDiferenca;
+            balance->close();
+            balance->setParam(
+                QStringLiteral("id_lancamento_contabil"),
+                asNumber(m_browser.MainTable->fieldByName(QStringLiteral("ID_LANCAMENTO_CONTABIL"))
+                             .value()));
+            balance->open();
+            unbalanced = !balance->isEmpty() &&
+                         !ItemRules::isZeroInCents(
+                             asNumber(balance->fieldByName(QStringLiteral("valor")).value()));
+        }
+        if (unbalanced) {
+            const QString text =
+                QStringLiteral("Não é permitido partida simples para este histórico !");
+            // A user who cannot edit the entry cannot balance it either: told, not kept.
+            const bool viewOnly = NO_Update;
+            platform::ui::Application::dialogsOf().messageBox(
+                viewOnly ? MessageType::Warning : MessageType::Error, text,
+                platform::ui::Button::Ok, {}, platform::ui::Button::NoButton,
+                siLang_F_DetailGrid5->messageCaptions());
+            if (!viewOnly) {
+                Action = CloseAction::None;
+                return;
+            }
+        }
+        TCF_LancamentoDetalhe::FormClose(Sender, Action);
+    }
+    if (Action != CloseAction::None)
+        m_browser.B_LocalizaClick(Sender);
+}
+
+// --- history ------------------------------------------------------------------------------
+
+void TF_LancamentoDetalhe::SpeedButton8Click(QObject* Sender) {
+    if (!headerEditing())
+        return;
+    setActiveControl(DBEdit20);
+    const QVariant chosen =
+        F_PesquisaGlobal5->Open(kHistoricoLookup, 1, 2, 3, pgWordSearch, QString());
+    if (chosen.isNull() || !headerEditing())
+        return;
+    m_browser.MainTable->fieldByName(QStringLiteral("Histórico")).setValue(chosen);
+    DBEdit20Exit(Sender);
+}
+
+void TF_LancamentoDetalhe::DBEdit20Exit(QObject* Sender) {
+    Q_UNUSED(Sender);
+    if (!headerEditing())
+        return;
+    Query* header = m_browser.MainTable;
+    header->fieldByName(QStringLiteral("Descrição Histórico"))
+        .setValue(GetValor(QStringLiteral("ORVIK_FIS.HISTORICO"), QStringLiteral("descricao"),
+                           QStringLiteral("codigo_historico"), QString(),
+                           asNumber(header->fieldByName(QStringLiteral("Histórico")).value())));
+}
+
+void TF_LancamentoDetalhe::DBEdit20KeyDown(QObject* Sender, QKeyEvent* Key, bool& Handled) {
+    Q_UNUSED(Sender);
+    if (Key->key() == Qt::Key_F3) {
+        SpeedButton8->performClick();
+        Handled = true;
+    }
+}
+
+// --- items --------------------------------------------------------------------------------
+
+void TF_LancamentoDetalhe::DBEdit1Exit(QObject* Sender) {
+    Q_UNUSED(Sender);
+    // Leaving the form is no request for an item: a header the user never saved stays unsaved.
+    if (m_closing)
+        return;
+    if (m_browser.Q_Lancamento->isEmpty() && SpeedButton1->isEnabled())
+        SpeedButton1->performClick();
+}
+
+void TF_LancamentoDetalhe::SpeedButton1Click(QObject* Sender) {
+    Q_UNUSED(Sender);
+    prepareHeaderForItems();
+    if (!singleItemEditor()) {
+        runDoubleEntry();
+        return;
+    }
+    const auto editor = platform::ui::makeOwnedForm<TF_ItemLancamento>(this, m_browser);
+    F_ItemLancamento = editor.get();
+    editor->NovoRegistro(*m_browser.Q_Lancamento);
+}
+
+void TF_LancamentoDetalhe::b_PartidaDobradaClick(QObject* Sender) {
+    Q_UNUSED(Sender);
+    prepareHeaderForItems();
+    runDoubleEntry();
+}
+
+void TF_LancamentoDetalhe::SpeedButton2Click(QObject* Sender) {
+    Q_UNUSED(Sender);
+    if (m_browser.Q_Lancamento->isEmpty())
+        return;
+    const auto editor = platform::ui::makeOwnedForm<TF_ItemLancamento>(this, m_browser);
+    F_ItemLancamento = editor.get();
+    // The origin list shows the item's origin by itself (it is bound to the item); the name of
+    // the analytic code is shown here, also for a showing that skips the editor's opening.
+    editor->Q_Origem->close();
+    editor->Q_Origem->open();
+    editor->Label11->setText(editor->nomeCodigoAnalitico());
+    if (changeable())
+        editor->AlteraRegistro(*m_browser.Q_Lancamento);
+    else
+        editor->ConsultaRegistro(*m_browser.Q_Lancamento);
+}
+
+void TF_LancamentoDetalhe::SpeedButton3Click(QObject* Sender) {
+    Q_UNUSED(Sender);
+    if (m_browser.Q_Lancamento->isEmpty())
+        return;
+    const auto editor = platform::ui::makeOwnedForm<TF_ItemLancamento>(this, m_browser);
+    F_ItemLancamento = editor.get();
+    editor->ExcluiRegistro(*m_browser.Q_Lancamento, true, 0);
+}
+
+void TF_LancamentoDetalhe::DBGrid1DrawColumnCell(int row, int column,
+                                                 platform::ui::CellStyle& style) {
+    Q_UNUSED(column);
+    Query* items = m_browser.Q_Lancamento;
+    if (row == items->recNo() && DBGrid1->hasFocus()) {
+        style.foreground = Qt::white;
+        return;
+    }
+    const platform::data::Field* tipo = items->findField(QStringLiteral("Tipo"));
+    if (tipo == nullptr)
+        return;
+    const QString t = items->valueAt(row, tipo->index()).toString();
+    if (t == QLatin1String("D"))
+        style.foreground = Qt::red;
+    else if (t == QLatin1String("C"))
+        style.foreground = Qt::blue;
+}
+
+void TF_LancamentoDetalhe::DBGrid1DblClick(QObject* Sender) {
+    Q_UNUSED(Sender);
+    SpeedButton2->performClick();
+}
+
+void TF_LancamentoDetalhe::DBGrid1KeyDown(QObject* Sender, QKeyEvent* Key, bool& Handled) {
+    Q_UNUSED(Sender);
+    Q_UNUSED(Key);
+    Q_UNUSED(Handled);
 }

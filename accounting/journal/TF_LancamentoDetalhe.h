@@ -1,43 +1,68 @@
 #pragma once
 
-#include "framework/forms/TF_DetailGrid5.h"
+#include "accounting/journal/TCF_LancamentoDetalhe.h"
 
-class QGroupBox;
+class QKeyEvent;
 class TF_Lancamento;
 
 namespace platform::ui {
-class DBEdit;
-class DBGrid;
-class DBText;
-} // namespace platform::ui
+struct CellStyle;
+}
 
 // The editor of one journal entry header, opened by its browser with the browser's MainTable
 // for new, alter, consult and delete. It keeps no data of its own: its controls are bound to
 // the data sources of the browser it was given, so two journal screens never share a record.
 //
-// This form holds the header's fields, the period totals and the item list; the item commands
-// and the checks made when it closes are added with the item editors.
-class TF_LancamentoDetalhe : public TF_DetailGrid5 {
+// From it the user inserts, alters and deletes the entry's items through the item editor
+// (created for each action), or a debit and credit pair at once through the double-entry
+// steps. A new header is saved before its first item, so items always refer to a stored entry.
+// Closing refuses a manual entry whose items do not balance when its history forbids
+// single-sided entries, then has the browser search again.
+class TF_LancamentoDetalhe : public TCF_LancamentoDetalhe {
     Q_OBJECT
 public:
     TF_LancamentoDetalhe(QWidget* parent, TF_Lancamento& browser);
 
     TF_Lancamento& browser() const { return m_browser; }
 
+    // --- handlers -----------------------------------------------------------------------
     void FormCreate(QObject* Sender) override;
+    void FormShow(QObject* Sender) override;
+    void FormClose(QObject* Sender, CloseAction& Action) override;
+    // The origin part of the command rule: an integration entry (99) changes nothing.
+    virtual void HabilitaBotoes(double origem);
+    virtual void SpeedButton8Click(QObject* Sender);
+    virtual void DBEdit20Exit(QObject* Sender);
+    virtual void DBEdit20KeyDown(QObject* Sender, QKeyEvent* Key, bool& Handled);
+    virtual void DBEdit1Exit(QObject* Sender);
+    virtual void SpeedButton1Click(QObject* Sender);
+    virtual void b_PartidaDobradaClick(QObject* Sender);
+    virtual void SpeedButton2Click(QObject* Sender);
+    virtual void SpeedButton3Click(QObject* Sender);
+    virtual void DBGrid1DrawColumnCell(int row, int column, platform::ui::CellStyle& style);
+    virtual void DBGrid1DblClick(QObject* Sender);
+    virtual void DBGrid1KeyDown(QObject* Sender, QKeyEvent* Key, bool& Handled);
 
-    platform::ui::DBText* DBText1 = nullptr;
-    platform::ui::DBEdit* DBEdit20 = nullptr;
-    platform::ui::DBText* DBText7 = nullptr;
-    platform::ui::DBEdit* DBEdit2 = nullptr;
-    platform::ui::DBEdit* DBEdit3 = nullptr;
-    platform::ui::DBEdit* DBEdit1 = nullptr;
-    QGroupBox* GroupBox1 = nullptr;
-    platform::ui::DBText* DBText3 = nullptr;
-    platform::ui::DBText* DBText4 = nullptr;
-    platform::ui::DBText* DBText5 = nullptr;
-    platform::ui::DBGrid* DBGrid1 = nullptr;
+protected:
+    // The double-entry steps: the dialog that writes a debit and a credit item in one step,
+    // opened by "Inserir item" when the configuration does not ask for the single-item editor
+    // and by the double-entry commands. The header is stored and being edited when it runs.
+    // This editor has no such dialog of its own: the screen that provides it overrides this.
+    virtual void runDoubleEntry() {}
 
 private:
+    void bindControls();
+    void wireHandlers();
+    bool headerEditing() const;
+    // Origin 0, or any origin but 99 for a user who may alter generated entries.
+    bool changeable() const;
+    int origem() const;
+    // Saves a header still being inserted and puts the header into editing, so that its items
+    // refer to a stored entry.
+    void prepareHeaderForItems();
+    static bool singleItemEditor();
+
     TF_Lancamento& m_browser;
+    // Set while the form closes: leaving the value field then starts no item.
+    bool m_closing = false;
 };
