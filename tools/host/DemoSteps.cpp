@@ -26,8 +26,11 @@ bool listLastMonth(QWidget* form) {
 
 bool prepareVisibleScreens() {
     bool acted = false;
+    // Only a screen that is the one waiting for the user: not one under a box it opened.
+    QWidget* modal = QApplication::activeModalWidget();
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->objectName() == QLatin1String("F_Lancamento"))
+        if (w->isVisible() && w->objectName() == QLatin1String("F_Lancamento") &&
+            (modal == nullptr || modal == w))
             acted = listLastMonth(w) || acted;
     return acted;
 }
