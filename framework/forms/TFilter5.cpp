@@ -21,14 +21,14 @@ TFilter5::TFilter5(QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    Panel_ToolBar = FormParts::templateToolbar(this);
+    Panel_ToolBar = form_parts::templateToolbar(this);
     Panel_ToolBar->setFixedHeight(37);
     Panel_TopToolBar = Panel_ToolBar->topStrip();
     Bevel_Panel = Panel_ToolBar->bevel();
     ToolBar1 = Panel_ToolBar->toolBar();
     column->addWidget(Panel_ToolBar);
-    SpeedButton2 = FormParts::addButton(Panel_ToolBar, "SpeedButton2", "&OK", nullptr);
-    SpeedButton1 = FormParts::addButton(Panel_ToolBar, "SpeedButton1", "&Cancela", nullptr);
+    SpeedButton2 = form_parts::addButton(Panel_ToolBar, "SpeedButton2", "&OK", nullptr);
+    SpeedButton1 = form_parts::addButton(Panel_ToolBar, "SpeedButton1", "&Cancela", nullptr);
     for (SpeedButton* b : {SpeedButton2, SpeedButton1}) {
         b->setFixedSize(67, 25);
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);

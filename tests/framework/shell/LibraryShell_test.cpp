@@ -108,20 +108,20 @@ class Shell : public testsupport::HostDatabaseSuite {
 protected:
     static void SetUpTestSuite() {
         DatabaseSuite::SetUpTestSuite();
-        LibraryShell::libInit(kObjects, std::size(kObjects));
+        library_shell::libInit(kObjects, std::size(kObjects));
         Application::instance()->dialogs().setResponder(
             [](const MessageRecord&) { return Button::Ok; });
-        LibraryShell::setLocalClock(offsetClock);
+        library_shell::setLocalClock(offsetClock);
     }
     static void TearDownTestSuite() {
-        LibraryShell::libExit();
+        library_shell::libExit();
         EXPECT_EQ(F_TestDialog, nullptr);
         EXPECT_EQ(DataModule_Library, nullptr);
         EXPECT_TRUE(TestDialog::dataModuleAtDestroy) << "not destroyed in creation order";
         EXPECT_FALSE(Application::instance()->hasExceptionHandler());
-        LibraryShell::libFinalize();
+        library_shell::libFinalize();
         EXPECT_EQ(Application::instance(), nullptr);
-        LibraryShell::setLocalClock(nullptr);
+        library_shell::setLocalClock(nullptr);
         DatabaseSuite::TearDownTestSuite();
     }
     void SetUp() override { reset(); }
@@ -145,7 +145,7 @@ protected:
     static int sessionRows() {
         return value("SELECT count(*) FROM orvik.orvik_session WHERE name LIKE '*BDE*%'").toInt();
     }
-    static void dbSync(PGconn* conn = s_conn) { LibraryShell::dbSync(conn); }
+    static void dbSync(PGconn* conn = s_conn) { library_shell::dbSync(conn); }
 };
 
 TEST_F(Shell, LibInitCreatesTheLibraryObjectsInOrderAndHidden) {
@@ -247,7 +247,7 @@ TEST_F(Shell, ServerClockToleranceIsThreeHoursBetweenInstants) {
          false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(LibraryShell::serverClockAgrees(c.server, local), c.agrees) << c.what;
+        EXPECT_EQ(library_shell::serverClockAgrees(c.server, local), c.agrees) << c.what;
 }
 
 TEST_F(Shell, ModalScreenIsShownWithinToleranceAndWarnsOutsideIt) {
