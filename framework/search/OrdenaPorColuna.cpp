@@ -12,7 +12,7 @@
 
 #include <QRegularExpression>
 
-namespace ColumnSort {
+namespace column_sort {
 
 namespace {
 
@@ -69,7 +69,7 @@ QString sortedStatement(const QString& statement, const QString& fieldName) {
     return result;
 }
 
-} // namespace ColumnSort
+} // namespace column_sort
 
 void OrdenaPorColuna(platform::ui::DBGrid* grid, int column) {
     WaitCursor wait;
@@ -90,7 +90,7 @@ void OrdenaPorColuna(platform::ui::DBGrid* grid, int column) {
     };
 
     query->close();
-    query->setSql(QStringList{ColumnSort::sortedStatement(statement, fieldName)});
+    query->setSql(QStringList{column_sort::sortedStatement(statement, fieldName)});
     giveBack();
     try {
         SearchCore::openProtected(*query);

@@ -17,7 +17,7 @@ class DBGrid;
 // the action stops silently. Both opens run under a savepoint inside a host transaction.
 void OrdenaPorColuna(platform::ui::DBGrid* grid, int column);
 
-namespace ColumnSort {
+namespace column_sort {
 
 // The statement that sorts `statement` (its lines, each ended by a line break) by the quoted
 // `fieldName`: head, " where " and the condition when there is one, then " order by ", the
@@ -26,4 +26,4 @@ namespace ColumnSort {
 // bare quoted name alone).
 QString sortedStatement(const QString& statement, const QString& fieldName);
 
-} // namespace ColumnSort
+} // namespace column_sort

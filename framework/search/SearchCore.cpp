@@ -13,7 +13,7 @@ void SearchCore::readColumns(const platform::data::DataSet& result) {
     m_textColumns.clear();
     for (int i = 0; i < result.fieldCount(); ++i)
         m_textColumns.insert(result.field(i).fieldName(),
-                             SearchRules::isTextType(result.field(i).type()));
+                             search_rules::isTextType(result.field(i).type()));
 }
 
 bool SearchCore::isTextColumn(const QString& fieldName) const {
@@ -21,8 +21,8 @@ bool SearchCore::isTextColumn(const QString& fieldName) const {
 }
 
 QString SearchCore::conditionLine(const QString& fieldName, const QString& op,
-                                  const QString& typedText, SearchRules::CaseMode mode) const {
-    return SearchRules::conditionLine(fieldName, op, typedText, mode, isTextColumn(fieldName));
+                                  const QString& typedText, search_rules::CaseMode mode) const {
+    return search_rules::conditionLine(fieldName, op, typedText, mode, isTextColumn(fieldName));
 }
 
 void SearchCore::openProtected(platform::data::Query& query) {
@@ -52,12 +52,12 @@ QVariant SearchCore::acceptedValue(platform::data::Query& query, int resultField
     return query.field(resultField - 1).value();
 }
 
-SearchRules::CaseMode SearchCore::caseMode(const QRadioButton* upper, const QRadioButton* lower) {
+search_rules::CaseMode SearchCore::caseMode(const QRadioButton* upper, const QRadioButton* lower) {
     if (upper->isChecked())
-        return SearchRules::CaseMode::Upper;
+        return search_rules::CaseMode::Upper;
     if (lower->isChecked())
-        return SearchRules::CaseMode::Lower;
-    return SearchRules::CaseMode::Identical;
+        return search_rules::CaseMode::Lower;
+    return search_rules::CaseMode::Identical;
 }
 
 QComboBox* SearchCore::operatorList(QWidget* parent, const QStringList& captions) {

@@ -28,7 +28,7 @@ public:
 
     // The condition line for the panel's field, operator, typed text and case mode.
     QString conditionLine(const QString& fieldName, const QString& op, const QString& typedText,
-                          SearchRules::CaseMode mode) const;
+                          search_rules::CaseMode mode) const;
 
     // Opens the query so that a statement the server refuses cannot leave the host's open
     // transaction aborted: inside a transaction it runs under a savepoint.
@@ -46,7 +46,7 @@ public:
 
     // The mode of the three case-mode buttons (the identical mode when neither of the first
     // two is checked).
-    static SearchRules::CaseMode caseMode(const QRadioButton* upper, const QRadioButton* lower);
+    static search_rules::CaseMode caseMode(const QRadioButton* upper, const QRadioButton* lower);
 
     // The operator list: a drop-down list without typing, named ComboBox2.
     static QComboBox* operatorList(QWidget* parent, const QStringList& captions);

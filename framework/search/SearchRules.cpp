@@ -3,7 +3,7 @@
 #include "framework/search/StatementLayout.h"
 #include "platform/data/SqlText.h"
 
-namespace SearchRules {
+namespace search_rules {
 
 using platform::data::escapeLikePattern;
 using platform::data::quoteIdentifier;
@@ -59,7 +59,7 @@ QString columnExpression(const QString& fieldName, CaseMode mode, bool textColum
 }
 
 QString predicate(const QString& op, const QString& value) {
-    const QString v = StatementLayout::trimBlanks(value);
+    const QString v = statement_layout::trimBlanks(value);
     const QString pattern = escapeLikePattern(v);
     if (op == QLatin1String("Iniciado"))
         return QStringLiteral("LIKE ") + quoteLiteral(pattern + '%') + ' ';
@@ -79,7 +79,7 @@ QString conditionLine(const QString& fieldName, const QString& op, const QString
 
 QString wordSearchPattern(const QString& typedText, PatternMode mode) {
     const QString t =
-        escapeLikePattern(StatementLayout::trimBlanks(convertCase(typedText, CaseMode::Upper)));
+        escapeLikePattern(statement_layout::trimBlanks(convertCase(typedText, CaseMode::Upper)));
     switch (mode) {
     case PatternMode::Contains:
         return '%' + t + '%';
@@ -91,4 +91,4 @@ QString wordSearchPattern(const QString& typedText, PatternMode mode) {
     return '%' + t;
 }
 
-} // namespace SearchRules
+} // namespace search_rules

@@ -9,7 +9,7 @@
 // need no widget and no database: the operators, the case modes, the column expression and the
 // predicate of a condition line, and the bound pattern of the parameter search. Typed text
 // reaches statement text only as a literal with its quotes doubled (platform/data/SqlText.h).
-namespace SearchRules {
+namespace search_rules {
 
 // The operator captions in the order of the search dialog ("Iniciado" first).
 QStringList operatorCaptions();
@@ -55,4 +55,4 @@ enum class PatternMode { Contains, StartsWith, EndsWith };
 // doubled, and % before, after or around it by the mode.
 QString wordSearchPattern(const QString& typedText, PatternMode mode);
 
-} // namespace SearchRules
+} // namespace search_rules

@@ -43,9 +43,9 @@ void TF_PesquisaGlobal::buildComponents() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    Panel_ToolBar = FormParts::templateToolbar(this);
-    B_OK = FormParts::addButton(Panel_ToolBar, "B_OK", "&OK", nullptr);
-    B_Cancela = FormParts::addButton(Panel_ToolBar, "B_Cancela", "&Cancela", nullptr);
+    Panel_ToolBar = form_parts::templateToolbar(this);
+    B_OK = form_parts::addButton(Panel_ToolBar, "B_OK", "&OK", nullptr);
+    B_Cancela = form_parts::addButton(Panel_ToolBar, "B_Cancela", "&Cancela", nullptr);
     Panel_ToolBar->addStretch();
     layout->addWidget(Panel_ToolBar);
 
@@ -103,7 +103,7 @@ void TF_PesquisaGlobal::buildComponents() {
     // The grid's menu: there F3 searches, Enter accepts and Esc cancels.
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    using FormParts::addItem;
+    using form_parts::addItem;
     Pesquisar1 = addItem(PopupMenu1, "Pesquisar1", "&Pesquisar", QKeySequence(Qt::Key_F3));
     N1 = PopupMenu1->addSeparator();
     N1->setObjectName(QStringLiteral("N1"));
@@ -155,11 +155,11 @@ QVariant TF_PesquisaGlobal::GetResults(int index) const {
 }
 
 QString TF_PesquisaGlobal::pattern(const QString& text) const {
-    using SearchRules::PatternMode;
+    using search_rules::PatternMode;
     const PatternMode mode = RadioButton1->isChecked()   ? PatternMode::Contains
                              : RadioButton2->isChecked() ? PatternMode::StartsWith
                                                          : PatternMode::EndsWith;
-    return SearchRules::wordSearchPattern(text, mode);
+    return search_rules::wordSearchPattern(text, mode);
 }
 
 void TF_PesquisaGlobal::reopen() {

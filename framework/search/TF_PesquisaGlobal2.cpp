@@ -1,7 +1,6 @@
 #include "framework/search/TF_PesquisaGlobal2.h"
 
 #include "framework/forms/FormParts.h"
-#include "framework/search/KeyDownFilter.h"
 #include "framework/search/StatementLayout.h"
 #include "framework/shell/WaitCursor.h"
 #include "platform/data/DataSource.h"
@@ -10,6 +9,7 @@
 #include "platform/ui/ConnectHandler.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DialogTypes.h"
+#include "platform/ui/DispatchingEventFilter.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -41,9 +41,9 @@ void TF_PesquisaGlobal2::buildComponents() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    Panel_ToolBar = FormParts::templateToolbar(this);
-    B_OK = FormParts::addButton(Panel_ToolBar, "B_OK", "&OK", nullptr);
-    B_Cancela = FormParts::addButton(Panel_ToolBar, "B_Cancela", "&Cancela", nullptr);
+    Panel_ToolBar = form_parts::templateToolbar(this);
+    B_OK = form_parts::addButton(Panel_ToolBar, "B_OK", "&OK", nullptr);
+    B_Cancela = form_parts::addButton(Panel_ToolBar, "B_Cancela", "&Cancela", nullptr);
     Panel_ToolBar->addStretch();
     layout->addWidget(Panel_ToolBar);
 
@@ -54,7 +54,7 @@ void TF_PesquisaGlobal2::buildComponents() {
     panelLayout->setContentsMargins(4, 2, 4, 2);
     panelLayout->setVerticalSpacing(2);
     ComboBox1 = SearchCore::fieldList(Panel1);
-    ComboBox2 = SearchCore::operatorList(Panel1, SearchRules::operatorCaptionsContendoFirst());
+    ComboBox2 = SearchCore::operatorList(Panel1, search_rules::operatorCaptionsContendoFirst());
     Word_Search = new QLineEdit(Panel1);
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
     const SearchCore::CaseModeButtons modes = SearchCore::caseModeButtons(Panel1);
@@ -92,7 +92,7 @@ void TF_PesquisaGlobal2::buildComponents() {
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    using FormParts::addItem;
+    using form_parts::addItem;
     Pesquisar1 = addItem(PopupMenu1, "Pesquisar1", "&Pesquisar", QKeySequence(Qt::Key_F3));
     N1 = PopupMenu1->addSeparator();
     N1->setObjectName(QStringLiteral("N1"));
@@ -114,8 +114,13 @@ void TF_PesquisaGlobal2::buildComponents() {
     OK1->setOnClick([this] { OK1Click(); });
     Cancela1->setOnClick([this] { Cancela1Click(); });
     Localizar1->setOnClick([this] { Localizar1Click(); });
-    new KeyDownFilter(Word_Search, [this](QKeyEvent* e) { Word_SearchKeyDown(e); });
-    new KeyDownFilter(DBGrid1, [this](QKeyEvent* e) { DBGrid1KeyDown(e); });
+    // Key presses reach these handlers after the form's menu shortcuts had their turn.
+    new platform::ui::DispatchingEventFilter(Word_Search, {QEvent::KeyPress}, [this](QEvent* e) {
+        Word_SearchKeyDown(static_cast<QKeyEvent*>(e));
+    });
+    new platform::ui::DispatchingEventFilter(DBGrid1, {QEvent::KeyPress}, [this](QEvent* e) {
+        DBGrid1KeyDown(static_cast<QKeyEvent*>(e));
+    });
     connectHandler(DBGrid1, &QAbstractItemView::doubleClicked, this,
                    &TF_PesquisaGlobal2::DBGrid1DblClick);
     connectHandler(DBGrid1, &platform::ui::DBGrid::titleClicked, this,
@@ -126,8 +131,8 @@ QVariant TF_PesquisaGlobal2::Open(const QString& SQL, int ResultField, int Defau
                                   int DefaultOperator, pgStyle Style) {
     Query->close();
     Query->setSql(QStringList{QStringLiteral("SELECT * FROM ("), SQL, QStringLiteral(") T"),
-                              QString::fromLatin1(StatementLayout::kWhereMarker),
-                              QString::fromLatin1(StatementLayout::kOrderByMarker)});
+                              QString::fromLatin1(statement_layout::kWhereMarker),
+                              QString::fromLatin1(statement_layout::kOrderByMarker)});
     SearchCore::openProtected(*Query);
     m_search.readColumns(*Query);
 
@@ -154,7 +159,7 @@ QVariant TF_PesquisaGlobal2::Open(const QString& SQL, int ResultField, int Defau
 }
 
 QString TF_PesquisaGlobal2::Predicado(const QString& operador, const QString& valor) const {
-    return SearchRules::predicate(operador, valor);
+    return search_rules::predicate(operador, valor);
 }
 
 void TF_PesquisaGlobal2::B_OKClick() {
@@ -168,7 +173,7 @@ void TF_PesquisaGlobal2::B_CancelaClick() {
 void TF_PesquisaGlobal2::B_PesquisaClick() {
     WaitCursor wait;
     QStringList lines = Query->sql();
-    StatementLayout::replaceCondition(
+    statement_layout::replaceCondition(
         lines, {m_search.conditionLine(ComboBox1->currentText(), ComboBox2->currentText(),
                                        Word_Search->text(),
                                        SearchCore::caseMode(RadioMaiuscula, RadioMinuscula))});
@@ -193,7 +198,7 @@ void TF_PesquisaGlobal2::DBGrid1KeyDown(QKeyEvent* event) {
 void TF_PesquisaGlobal2::DBGrid1TitleClick(const QString& fieldName) {
     WaitCursor wait;
     QStringList lines = Query->sql();
-    StatementLayout::replaceOrder(
+    statement_layout::replaceOrder(
         lines, {QStringLiteral("ORDER BY ") + platform::data::quoteIdentifier(fieldName)});
     Query->setSql(lines);
     SearchCore::openProtected(*Query);

@@ -1,7 +1,6 @@
 #include "framework/search/TF_PesquisaGlobal5Report.h"
 
 #include "framework/forms/FormParts.h"
-#include "framework/search/KeyDownFilter.h"
 #include "framework/search/StatementLayout.h"
 #include "framework/shell/FrameworkError.h"
 #include "framework/shell/WaitCursor.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/ConnectHandler.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/DialogTypes.h"
+#include "platform/ui/DispatchingEventFilter.h"
 #include "platform/ui/GridColumn.h"
 #include "platform/ui/GridTableView.h"
 
@@ -69,12 +69,12 @@ void TF_PesquisaGlobal5Report::buildComponents() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    Panel_ToolBar = FormParts::templateToolbar(this);
+    Panel_ToolBar = form_parts::templateToolbar(this);
     Panel_ToolBar->toolBar()->setObjectName(QStringLiteral("ToolBar2"));
-    B_OK = FormParts::addButton(Panel_ToolBar, "B_OK", "&OK", nullptr);
-    B_Cancela = FormParts::addButton(Panel_ToolBar, "B_Cancela", "&Cancela", nullptr);
+    B_OK = form_parts::addButton(Panel_ToolBar, "B_OK", "&OK", nullptr);
+    B_Cancela = form_parts::addButton(Panel_ToolBar, "B_Cancela", "&Cancela", nullptr);
     B_Localiza =
-        FormParts::addButton(Panel_ToolBar, "B_Localiza", "&Localizar", "Localiza um registro");
+        form_parts::addButton(Panel_ToolBar, "B_Localiza", "&Localizar", "Localiza um registro");
     B_Localiza->setEnabled(false);
     Panel_ToolBar->addStretch();
     layout->addWidget(Panel_ToolBar);
@@ -91,7 +91,7 @@ void TF_PesquisaGlobal5Report::buildComponents() {
     auto* firstRow = new QHBoxLayout(Panel5);
     firstRow->setContentsMargins(0, 0, 0, 0);
     ComboBox1 = SearchCore::fieldList(Panel5);
-    ComboBox2 = SearchCore::operatorList(Panel5, SearchRules::operatorCaptions());
+    ComboBox2 = SearchCore::operatorList(Panel5, search_rules::operatorCaptions());
     Word_Search = new QLineEdit(Panel5);
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
     firstRow->addWidget(ComboBox1);
@@ -185,7 +185,7 @@ void TF_PesquisaGlobal5Report::buildComponents() {
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    using FormParts::addItem;
+    using form_parts::addItem;
     Pesquisar1 = addItem(PopupMenu1, "Pesquisar1", "&Localizar", QKeySequence(Qt::Key_F3));
     N1 = PopupMenu1->addSeparator();
     N1->setObjectName(QStringLiteral("N1"));
@@ -215,10 +215,12 @@ void TF_PesquisaGlobal5Report::buildComponents() {
                    &TF_PesquisaGlobal5Report::chkInativosClick);
     connectHandler(Word_Search, &QLineEdit::textChanged, this,
                    &TF_PesquisaGlobal5Report::Word_SearchChange);
-    new KeyDownFilter(
-        Word_Search, [this](QKeyEvent* e) { Word_SearchKeyDown(e); },
-        [this] {
-            if (m_selectOnEntry) {
+    // Key presses reach the search text after the form's menu shortcuts had their turn.
+    new platform::ui::DispatchingEventFilter(
+        Word_Search, {QEvent::KeyPress, QEvent::FocusIn}, [this](QEvent* event) {
+            if (event->type() == QEvent::KeyPress) {
+                Word_SearchKeyDown(static_cast<QKeyEvent*>(event));
+            } else if (m_selectOnEntry) {
                 m_selectOnEntry = false;
                 Word_Search->selectAll();
             }
@@ -251,8 +253,8 @@ void TF_PesquisaGlobal5Report::AbreConsulta() {
     Query->close();
     Query->setSql(QStringList{QStringLiteral("SELECT T.*  FROM ("), parametrosPesquisa.Sql,
                               QStringLiteral(") T "),
-                              QString::fromLatin1(StatementLayout::kWhereMarker),
-                              QString::fromLatin1(StatementLayout::kOrderByMarker)});
+                              QString::fromLatin1(statement_layout::kWhereMarker),
+                              QString::fromLatin1(statement_layout::kOrderByMarker)});
     SearchCore::openProtected(*Query);
 }
 
@@ -378,7 +380,7 @@ QStringList TF_PesquisaGlobal5Report::acceptedTexts() {
 }
 
 QString TF_PesquisaGlobal5Report::Predicado(const QString& operador, const QString& valor) const {
-    return SearchRules::predicate(operador, valor);
+    return search_rules::predicate(operador, valor);
 }
 
 void TF_PesquisaGlobal5Report::B_OKClick() {
@@ -402,7 +404,7 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick() {
     {
         WaitCursor wait;
         QStringList lines = Query->sql();
-        StatementLayout::replaceCondition(
+        statement_layout::replaceCondition(
             lines, {m_search.conditionLine(ComboBox1->currentText(), ComboBox2->currentText(),
                                            Word_Search->text(),
                                            SearchCore::caseMode(RadioMaiuscula, RadioMinuscula))});

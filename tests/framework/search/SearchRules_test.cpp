@@ -5,7 +5,7 @@
 
 namespace {
 
-using SearchRules::PatternMode;
+using search_rules::PatternMode;
 
 struct PatternCase {
     const char* label;
@@ -18,7 +18,7 @@ class WordSearchPattern : public ::testing::TestWithParam<PatternCase> {};
 
 TEST_P(WordSearchPattern, CapitalisesTrimsAndPlacesTheWildcards) {
     const PatternCase& c = GetParam();
-    EXPECT_EQ(SearchRules::wordSearchPattern(QString::fromUtf8(c.typed), c.mode),
+    EXPECT_EQ(search_rules::wordSearchPattern(QString::fromUtf8(c.typed), c.mode),
               QString::fromUtf8(c.pattern));
 }
 
@@ -48,7 +48,7 @@ class SortedStatement : public ::testing::TestWithParam<SortCase> {};
 TEST_P(SortedStatement, KeepsHeadAndConditionAndTogglesTheDirection) {
     const SortCase& c = GetParam();
     EXPECT_EQ(
-        ColumnSort::sortedStatement(QString::fromUtf8(c.statement), QString::fromUtf8(c.field))
+        column_sort::sortedStatement(QString::fromUtf8(c.statement), QString::fromUtf8(c.field))
             .toStdString(),
         std::string(c.sorted));
 }
