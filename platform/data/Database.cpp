@@ -1,10 +1,10 @@
 #include "platform/data/Database.h"
 
-#include "platform/data/detail/BindParser.h"
 #include "platform/data/DataError.h"
 #include "platform/data/Param.h"
-#include "platform/data/detail/PgExec.h"
 #include "platform/data/Query.h"
+#include "platform/data/detail/BindParser.h"
+#include "platform/data/detail/PgExec.h"
 
 #include <QDebug>
 #include <algorithm>
@@ -191,6 +191,10 @@ QString Database::param(const QString& name) const {
             return eq < 0 ? QString() : line.mid(eq + 1);
     }
     return QString();
+}
+
+bool Database::connectionLost() const {
+    return m_conn != nullptr && PQstatus(m_conn) == CONNECTION_BAD;
 }
 
 bool Database::inTransaction() const {

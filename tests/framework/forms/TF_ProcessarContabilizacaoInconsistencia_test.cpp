@@ -6,13 +6,17 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/GridColumn.h"
+#include "platform/ui/GridFooter.h"
 #include "platform/ui/GridTableView.h"
 #include "platform/ui/SpeedButton.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTemporaryDir>
 
 using platform::ui::Application;
@@ -198,12 +202,41 @@ TEST_F(TF_ProcessarContabilizacaoInconsistenciaTest, PrintedReport) {
     release(form);
 }
 
-TEST_F(TF_ProcessarContabilizacaoInconsistenciaTest, Screenshot) {
+TEST_F(TF_ProcessarContabilizacaoInconsistenciaTest, ShownListShowsEveryRowAndTitle) {
     insertSampleRows();
     auto* form = create();
     form->show();
-    const QString path =
-        screenshot(form, QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
-    EXPECT_FALSE(QImage(path).isNull());
+    QApplication::processEvents();
+    QTableView* table = form->cxGrid1DBTableView1->tableView();
+    EXPECT_EQ(form->windowTitle(), "Inconsistências Contábeis");
+    EXPECT_TRUE(form->B_Imprime->isVisible());
+    // The column titles as the header shows them, every column inside the window.
+    QStringList titles;
+    for (int c = 0; c < table->model()->columnCount(); ++c) {
+        if (table->isColumnHidden(c))
+            continue;
+        titles << table->model()->headerData(c, Qt::Horizontal).toString();
+        EXPECT_LE(table->columnViewportPosition(c) + table->columnWidth(c),
+                  table->viewport()->width())
+            << c;
+    }
+    EXPECT_EQ(titles,
+              QStringList({"Empresa", "Data", "Chave", "Espécie", "Documento", "Descrição"}));
+    EXPECT_FALSE(table->horizontalScrollBar()->isVisible());
+    // Every row is on screen, in the order of the statement, with the dates as dates.
+    QStringList rows;
+    for (int r = 0; r < table->model()->rowCount(); ++r) {
+        EXPECT_TRUE(
+            table->viewport()->rect().contains(table->visualRect(table->model()->index(r, 0))))
+            << r;
+        rows << table->model()->index(r, 1).data().toString() + " " +
+                    table->model()->index(r, 4).data().toString();
+    }
+    EXPECT_EQ(rows,
+              QStringList({"01/03/2026 DOC-7", "02/03/2026 DP-11/1", "02/03/2026 NF-000123"}));
+    EXPECT_TRUE(form->cxGrid1DBTableView1->footer()->isVisible());
+    EXPECT_EQ(form->cxGrid1DBTableView1->footerText(form->cxGrid1DBTableView1->column(0)),
+              "Total:3");
+    screenshot(form, QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
     release(form);
 }
