@@ -1,21 +1,21 @@
 #include "framework/forms/TF_DetailGrid5.h"
 
 #include "framework/forms/FormParts.h"
-#include "framework/search/StatementLayout.h"
-#include "framework/shell/TDataModule_Library.h"
 #include "framework/forms/TF_EntryGrid5.h"
+#include "framework/search/StatementLayout.h"
+#include "framework/shell/FrameworkError.h"
+#include "framework/shell/TDataModule_Library.h"
 #include "framework/shell/U_ORVIK.h"
 #include "framework/shell/WaitCursor.h"
-#include "platform/data/DataError.h"
 #include "platform/data/Database.h"
 #include "platform/data/Query.h"
 #include "platform/data/TransactionGuard.h"
 #include "platform/ui/Abort.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/FormTranslation.h"
+#include "platform/ui/LeaveActiveControl.h"
 #include "platform/ui/TranslationDispatcher.h"
 
 #include <QKeyEvent>
@@ -339,22 +339,7 @@ void TF_DetailGrid5::Cancela() {
 }
 
 void TF_DetailGrid5::ExecutaOnExit() {
-    QPointer<QWidget> control = activeControl();
-    QPointer<platform::ui::DBEdit> edit = qobject_cast<platform::ui::DBEdit*>(control.data());
-    std::function<void()> held;
-    if (edit) {
-        held = std::move(edit->onExit);
-        edit->onExit = nullptr;
-    }
-    ScopeExit restore([&] {
-        if (edit && held)
-            edit->onExit = held;
-        if (canTakeFocus(control))
-            setActiveControl(control);
-    });
-    setActiveControl(nullptr);
-    if (held)
-        held();
+    platform::ui::leaveActiveControl(*this);
 }
 
 void TF_DetailGrid5::FormCreate(QObject* Sender) {
@@ -480,7 +465,7 @@ void TF_DetailGrid5::Sair1Click(QObject* Sender) {
 void TF_DetailGrid5::CliqueTitulo(platform::ui::DBGrid* Grid, int Column) {
     auto* query = Grid != nullptr ? qobject_cast<Query*>(Grid->dataSet()) : nullptr;
     if (query == nullptr)
-        throw platform::data::DataError(QStringLiteral("The grid does not show a query"));
+        throw FrameworkError(QStringLiteral("The grid does not show a query"));
     WaitCursor wait;
     QStringList lines = query->sql();
     StatementLayout::applyTitleSort(lines, Grid->columnFieldName(Column), QString(),
