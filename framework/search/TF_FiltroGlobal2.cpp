@@ -2,6 +2,7 @@
 
 #include "framework/forms/FormParts.h"
 #include "framework/search/StatementLayout.h"
+#include "framework/search/TypedValue.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Database.h"
 #include "platform/data/MemoryDataSet.h"
@@ -22,7 +23,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -62,100 +62,17 @@ private:
     std::function<void()> m_handler;
 };
 
-bool isPlainNumber(const QString& text) {
-    static const QRegularExpression number(QStringLiteral("^[+-]?[0-9]+(\\.[0-9]+)?$"));
-    return number.match(text).hasMatch();
-}
-
-// The text inside the parentheses of DENTRO: at least one item, separated by commas, each a
-// single-quoted literal whose quotes inside come only as doubled pairs, or a plain number.
-bool isValueList(const QString& text) {
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    auto skipBlanks = [&] {
-        while (i < n && text.at(i).unicode() <= 0x20)
-            ++i;
-    };
-    while (true) {
-        skipBlanks();
-        if (i < n && text.at(i) == QLatin1Char('\'')) {
-            ++i;
-            bool closed = false;
-            while (i < n) {
-                if (text.at(i) == QLatin1Char('\'')) {
-                    if (i + 1 < n && text.at(i + 1) == QLatin1Char('\'')) {
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    closed = true;
-                    break;
-                }
-                ++i;
-            }
-            if (!closed)
-                return false;
-            skipBlanks();
-        } else {
-            const qsizetype start = i;
-            while (i < n && text.at(i) != QLatin1Char(','))
-                ++i;
-            if (!isPlainNumber(StatementLayout::trimBlanks(text.mid(start, i - start))))
-                return false;
-        }
-        if (i >= n)
-            return true;
-        if (text.at(i) != QLatin1Char(','))
-            return false;
-        ++i;
-    }
-}
-
-struct Operator {
-    const char* name;
-    const char* sql;
-    const char* before; // pattern signs added to the value
-    const char* after;
-};
-
-const Operator kOperators[] = {
-    {"CONTENDO", "LIKE", "%", "%"}, {"DENTRO", "IN", "", ""},        {"DIFERENTE", "<>", "", ""},
-    {"ENTRE", "BETWEEN", "", ""},   {"FINALIZADO", "LIKE", "%", ""}, {"IGUAL", "=", "", ""},
-    {"INICIADO", "LIKE", "", "%"},  {"MAIOR", ">", "", ""},          {"MAIOR IGUAL", ">=", "", ""},
-    {"MENOR", "<", "", ""},         {"MENOR IGUAL", "<=", "", ""},   {"NULO", "IS NULL", "", ""},
-};
-
-const Operator* findOperator(const QString& name) {
-    for (const Operator& op : kOperators)
-        if (name == QLatin1String(op.name))
-            return &op;
-    return nullptr;
-}
-
-// A value written by the class of its column: text as a literal, dates through TO_DATE,
-// anything else as a plain number.
-QString valueByClass(const Field& field, const QString& value) {
+// The class of a column as the value grammar knows it.
+TypedValue::ColumnClass columnClass(const Field& field) {
     switch (field.type()) {
     case FieldType::String:
     case FieldType::Memo:
-        return platform::data::quoteLiteral(value);
+        return TypedValue::ColumnClass::Text;
     case FieldType::Date:
-    case FieldType::DateTime: {
-        const QDate date = QDate::fromString(value, QStringLiteral("d/M/yyyy"));
-        if (!date.isValid()) {
-            Application::instance()->dialogs().messageBox(
-                platform::ui::MessageType::Error,
-                QStringLiteral("Data Inválida!\n\rFormato válido : DD/MM/AAAA"),
-                platform::ui::Button::Ok);
-            platform::ui::silentAbort();
-        }
-        return QStringLiteral("TO_DATE('") + date.toString(QStringLiteral("dd/MM/yyyy")) +
-               QStringLiteral("', 'DD-MM-YYYY')");
-    }
+    case FieldType::DateTime:
+        return TypedValue::ColumnClass::Date;
     default:
-        if (!isPlainNumber(value))
-            throw RefusedCriterion();
-        return value;
+        return TypedValue::ColumnClass::Number;
     }
 }
 
@@ -266,8 +183,7 @@ void TF_FiltroGlobal2::buildComponents() {
     DBComboBox1->setMinimumContentsLength(16);
     DBComboBox2 = new QComboBox(Panel1);
     DBComboBox2->setObjectName(QStringLiteral("DBComboBox2"));
-    for (const Operator& op : kOperators)
-        DBComboBox2->addItem(QString::fromLatin1(op.name));
+    DBComboBox2->addItems(TypedValue::operatorNames());
     DBEdit1 = new QLineEdit(Panel1);
     DBEdit1->setObjectName(QStringLiteral("DBEdit1"));
     DBEdit1->setMaxLength(40);
@@ -433,7 +349,7 @@ void TF_FiltroGlobal2::DBEdit2Click() {
 
 QString TF_FiltroGlobal2::buildLine(platform::data::Query& MTable, bool first) {
     const QString campo = text(*Q_Criterio, "CAMPO");
-    const Operator* op = findOperator(text(*Q_Criterio, "OPERADOR"));
+    const TypedValue::Operator* op = TypedValue::findOperator(text(*Q_Criterio, "OPERADOR"));
     const Field* field = MTable.findField(campo);
     if (!op || !field)
         throw RefusedCriterion();
@@ -442,26 +358,23 @@ QString TF_FiltroGlobal2::buildLine(platform::data::Query& MTable, bool first) {
         const QString c = text(*Q_Criterio, "CONECTOR");
         connector = c == QLatin1String("OU") ? QStringLiteral("OR") : QStringLiteral("AND");
     }
-    const QString v = text(*Q_Criterio, "VALOR1");
-    const QString w = text(*Q_Criterio, "VALOR2");
-    const QString name = QString::fromLatin1(op->name);
-    QString value;
-    if (name == QLatin1String("NULO")) {
-        value.clear();
-    } else if (name == QLatin1String("DENTRO")) {
-        if (!isValueList(v))
-            throw RefusedCriterion();
-        value = QLatin1Char('(') + v + QLatin1Char(')');
-    } else if (name == QLatin1String("ENTRE")) {
-        value = valueByClass(*field, v) + QStringLiteral(" AND ") + valueByClass(*field, w);
-    } else {
-        const bool like = QLatin1String(op->sql) == QLatin1String("LIKE");
-        const QString typed = like ? platform::data::escapeLikePattern(v) : v;
-        value = valueByClass(*field, QString::fromLatin1(op->before) + typed +
-                                         QString::fromLatin1(op->after));
+    const TypedValue::Written value = TypedValue::criterionValue(
+        *op, columnClass(*field), Q_Criterio->fieldByName(QStringLiteral("VALOR1")).asString(),
+        Q_Criterio->fieldByName(QStringLiteral("VALOR2")).asString());
+    switch (value.status) {
+    case TypedValue::Written::Status::Ok:
+        break;
+    case TypedValue::Written::Status::Refused:
+        throw RefusedCriterion();
+    case TypedValue::Written::Status::BadDate:
+        Application::instance()->dialogs().messageBox(
+            platform::ui::MessageType::Error,
+            QStringLiteral("Data Inválida!\n\rFormato válido : DD/MM/AAAA"),
+            platform::ui::Button::Ok);
+        platform::ui::silentAbort();
     }
     return connector + QStringLiteral("  ") + platform::data::quoteIdentifier(campo) +
-           QLatin1Char(' ') + QString::fromLatin1(op->sql) + QLatin1Char(' ') + value;
+           QLatin1Char(' ') + QString::fromLatin1(op->sql) + QLatin1Char(' ') + value.sql;
 }
 
 void TF_FiltroGlobal2::restoreParameters(platform::data::Query& query) {
