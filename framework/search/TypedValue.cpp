@@ -46,12 +46,28 @@ Written valueByClass(ColumnClass column, const QString& value) {
     return {Status::Ok, value};
 }
 
+// The text of a quoted list item, its doubled quotes made single again.
+QString unquoted(const QString& item) {
+    return item.mid(1, item.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+}
+
 Written listValue(ColumnClass column, const QString& v) {
     const std::optional<QStringList> items = valueListItems(v);
     if (!items)
         return {Status::Refused, {}};
-    Q_UNUSED(column);
-    return {Status::Ok, QLatin1Char('(') + v + QLatin1Char(')')};
+    if (column != ColumnClass::Date)
+        return {Status::Ok, QLatin1Char('(') + v + QLatin1Char(')')};
+    // A date list: every item a quoted date, written out again like any other date.
+    QStringList dates;
+    for (const QString& item : *items) {
+        if (!item.startsWith(QLatin1Char('\'')))
+            return {Status::BadDate, {}};
+        const Written date = dateValue(unquoted(item));
+        if (date.status != Status::Ok)
+            return date;
+        dates << date.sql;
+    }
+    return {Status::Ok, QLatin1Char('(') + dates.join(QStringLiteral(", ")) + QLatin1Char(')')};
 }
 
 } // namespace

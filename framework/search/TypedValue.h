@@ -51,8 +51,8 @@ struct Written {
 };
 
 // The value of operator `op` for a column of class `column`, from the typed values v and w
-// (cleaned here). Dates are written with their format, so the session's date order never
-// decides how they read.
+// (cleaned here). Dates, in lists too, are written with their format, so the session's date
+// order never decides how they read.
 Written criterionValue(const Operator& op, ColumnClass column, const QString& v, const QString& w);
 
 } // namespace TypedValue

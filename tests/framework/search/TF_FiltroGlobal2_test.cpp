@@ -207,6 +207,21 @@ TEST_F(FiltroGlobal2, RefusedCriteriaChangeNothingAndSayWhy) {
     testsupport::exec(s_conn, QStringLiteral("ROLLBACK"));
 }
 
+TEST_F(FiltroGlobal2, DateListReadsTheSameUnderEveryDateOrder) {
+    for (const char* order : {"ISO, MDY", "ISO, DMY", "ISO, YMD"}) {
+        SCOPED_TRACE(order);
+        testsupport::exec(s_conn, QStringLiteral("SET DateStyle = '%1'").arg(order));
+        // 16 January (no month 16) and 18 January, never 1 June and 1 August.
+        EXPECT_TRUE(filter({{"E", "Data", "DENTRO", "'16/01/2026', '18/01/2026'", ""}}));
+        EXPECT_EQ(rows(), 2);
+        EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+        // 20 January only: '01/02/2026' is 1 February, which has no row.
+        EXPECT_TRUE(filter({{"E", "Data", "DENTRO", "'20/01/2026', '01/02/2026'", ""}}));
+        EXPECT_EQ(rows(), 1);
+    }
+    testsupport::exec(s_conn, QStringLiteral("SET DateStyle = ISO"));
+}
+
 TEST_F(FiltroGlobal2, NoCriteriaRemoveTheFilterAndCancelChangesNothing) {
     ASSERT_TRUE(filter({{"E", "Conta", "MAIOR", "1004", ""}}));
     ASSERT_EQ(rows(), 3);

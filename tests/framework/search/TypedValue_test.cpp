@@ -70,6 +70,11 @@ const Case kCases[] = {
     {"single quote inside an item", "DENTRO", Text, "'a'b'", "", Refused, ""},
     {"list that closes the parenthesis", "DENTRO", Text, "'a') OR (1=1", "", Refused, ""},
     {"empty list", "DENTRO", Number, "", "", Refused, ""},
+    {"date list written with the format", "DENTRO", Date, "'16/01/2026' , '1/2/2026'", "", Ok,
+     "(TO_DATE('16/01/2026', 'DD-MM-YYYY'), TO_DATE('01/02/2026', 'DD-MM-YYYY'))"},
+    {"date list with a number", "DENTRO", Date, "'16/01/2026', 5", "", BadDate, ""},
+    {"date list with an impossible date", "DENTRO", Date, "'31/02/2026'", "", BadDate, ""},
+    {"malformed date list", "DENTRO", Date, "'16/01/2026", "", Refused, ""},
     {"text list on a number column passes the grammar", "DENTRO", Number, "'a', 'b'", "", Ok,
      "('a', 'b')"},
     // no value
