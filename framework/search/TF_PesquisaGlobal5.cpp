@@ -2,6 +2,7 @@
 
 #include "framework/forms/FormParts.h"
 #include "framework/search/StatementLayout.h"
+#include "framework/search/TypedValue.h"
 #include "framework/shell/FrameworkError.h"
 #include "framework/shell/WaitCursor.h"
 #include "platform/data/DataSource.h"
@@ -260,7 +261,7 @@ QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int Defau
 }
 
 QString TF_PesquisaGlobal5::Predicado(const QString& operador, const QString& valor) const {
-    const QString v = StatementLayout::trimBlanks(valor);
+    const QString v = TypedValue::typedText(valor);
     const QString pattern = platform::data::escapeLikePattern(v);
     if (operador == QLatin1String("Iniciado"))
         return QStringLiteral("LIKE ") + platform::data::quoteLiteral(pattern + '%') + ' ';

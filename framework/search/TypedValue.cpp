@@ -73,7 +73,13 @@ Written listValue(ColumnClass column, const QString& v) {
 } // namespace
 
 QString typedText(const QString& text) {
-    return StatementLayout::trimBlanks(text);
+    QString kept;
+    kept.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.category() != QChar::Other_Control)
+            kept += c;
+    }
+    return StatementLayout::trimBlanks(kept);
 }
 
 bool isPlainNumber(const QString& text) {

@@ -15,7 +15,10 @@ namespace TypedValue {
 // The class of the column a value is compared with, which decides how the value is written.
 enum class ColumnClass { Text, Date, Number };
 
-// A typed text as it is taken: the blanks and control characters around it removed.
+// A typed text as it is taken: control characters dropped wherever they are (a NUL, a tab or a
+// line break that was pasted in has no place in a one-line value: the server refuses a NUL,
+// and a line break would split the statement line the value is written into), then the blanks
+// around it removed.
 QString typedText(const QString& text);
 
 // An optional sign, digits, and optionally a decimal point followed by digits.

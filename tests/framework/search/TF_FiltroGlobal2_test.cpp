@@ -8,6 +8,8 @@
 #include "platform/ui/SpeedButton.h"
 #include "tests/framework/search/SearchSuite.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QToolButton>
@@ -205,6 +207,38 @@ TEST_F(FiltroGlobal2, RefusedCriteriaChangeNothingAndSayWhy) {
     }
     EXPECT_EQ(value("select 1"), "1");
     testsupport::exec(s_conn, QStringLiteral("ROLLBACK"));
+}
+
+TEST_F(FiltroGlobal2, ControlCharactersTypedOrPastedIntoAValueAreDropped) {
+    QStringList editorText;
+    const bool ok = filter({}, [&](TF_FiltroGlobal2& f) {
+        f.DBNavigator1Insert->click();
+        f.DBComboBox1->setCurrentText(QStringLiteral("Descrição"));
+        emit f.DBComboBox1->activated(f.DBComboBox1->currentIndex());
+        f.DBEdit1->setFocus();
+        QString pasted = QStringLiteral("Caução");
+        pasted += QChar(0);
+        pasted += QStringLiteral(" de\tTerceiros");
+        QApplication::clipboard()->setText(pasted);
+        f.DBEdit1->paste();
+        f.B_OK->performClick();
+    });
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+    EXPECT_EQ(condition(),
+              (QStringList{kWhereMarker, "WHERE ", "  \"Descrição\" = 'Caução deTerceiros'"}));
+    EXPECT_EQ(rows(), 0);
+    // A NUL cannot reach the server, and a line break cannot make a line of its own.
+    QString broken = QStringLiteral("Caução de Terceiros");
+    broken += QChar(0);
+    EXPECT_TRUE(filter({{"E", "Descrição", "IGUAL", "", ""}}, [&](TF_FiltroGlobal2& f) {
+        f.Q_Criterio->edit();
+        f.Q_Criterio->fieldByName(QStringLiteral("VALOR1")).setValue(broken);
+        f.Q_Criterio->post();
+        f.B_OK->performClick();
+    }));
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+    EXPECT_EQ(rows(), 1);
 }
 
 TEST_F(FiltroGlobal2, DateListReadsTheSameUnderEveryDateOrder) {

@@ -10,6 +10,7 @@
 #include "tests/framework/search/SearchSuite.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFrame>
@@ -136,6 +137,22 @@ TEST_F(PesquisaGlobal5, NoRowLeavesAnEmptyGridAndMovesTheFocusThere) {
     EXPECT_TRUE(open);
     EXPECT_EQ(focus, "DBGrid1");
     EXPECT_TRUE(result.isNull()) << "Esc cancels";
+}
+
+TEST_F(PesquisaGlobal5, PastedControlCharactersAreDroppedFromTheSearchText) {
+    QString pasted = QStringLiteral("cau");
+    pasted += QChar(0);
+    pasted += QStringLiteral("\tção\n");
+    const QVariant result = openAccounts([&] {
+        QApplication::clipboard()->setText(pasted);
+        d().Word_Search->paste();
+        enterInSearchText();
+        if (d().modalResult() == 0) // the search failed or found more than one row
+            d().B_Cancela->performClick();
+    });
+    EXPECT_TRUE(s_application->dialogs().records().isEmpty())
+        << s_application->dialogs().records().value(0).text.toStdString();
+    EXPECT_EQ(result.toDouble(), 9006.0) << "Caução de Terceiros";
 }
 
 TEST_F(PesquisaGlobal5, SeveralRowsStopOnTheFirstAndEnterInTheGridAcceptsIt) {

@@ -110,6 +110,21 @@ TEST(TypedValueTest, OperatorsAndTheirSql) {
     EXPECT_EQ(TypedValue::findOperator("igual"), nullptr);
 }
 
+TEST(TypedValueTest, ControlCharactersAreDroppedWhereverTheyAre) {
+    QString pasted = QStringLiteral(" \tCai");
+    pasted += QChar(0);
+    pasted += QStringLiteral("xa\r\n\x7f");
+    pasted += QChar(0x85);
+    pasted += QStringLiteral(" Geral\n");
+    EXPECT_EQ(TypedValue::typedText(pasted), "Caixa Geral");
+    // Letters beyond ASCII and format characters stay.
+    EXPECT_EQ(TypedValue::typedText(QStringLiteral("Caução\u00a0é")), "Caução\u00a0é");
+    const TypedValue::Written written =
+        TypedValue::criterionValue(*TypedValue::findOperator("IGUAL"), ColumnClass::Text,
+                                   QStringLiteral("x\n/* Clausula WHERE */\n"), {});
+    EXPECT_EQ(written.sql, "'x/* Clausula WHERE */'");
+}
+
 TEST(TypedValueTest, ListItemsAsWritten) {
     EXPECT_EQ(TypedValue::valueListItems(" 'a,b' , 2 ,'c''d'"),
               (QStringList{"'a,b'", "2", "'c''d'"}));
