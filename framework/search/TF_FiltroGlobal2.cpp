@@ -425,14 +425,12 @@ void TF_FiltroGlobal2::Filtro(platform::data::Query& MTable) {
     Q_Criterio->first();
 
     QStringList statement = MTable.sql();
-    const int orderAt =
-        StatementLayout::findOrderByMarker(statement, StatementLayout::FirstLine::Ignored);
-    const qsizetype orderLines = orderAt >= 0 ? statement.size() - orderAt : 0;
     StatementLayout::replaceCondition(statement, condition, StatementLayout::FirstLine::Ignored);
 
+    // The trial runs the statement the reopen will run, its order part included.
     if (!refused) {
         QryTeste->close();
-        QryTeste->setSql(statement.mid(0, statement.size() - orderLines));
+        QryTeste->setSql(statement);
         refused = !TestaCriterio(*QryTeste);
     }
     if (refused) {
@@ -449,7 +447,12 @@ void TF_FiltroGlobal2::Filtro(platform::data::Query& MTable) {
 }
 
 bool TF_FiltroGlobal2::TestaCriterio(platform::data::Query& query) {
-    QStringList lines = query.sql();
+    // The trial's own condition goes behind the condition part, in front of the order part.
+    const QStringList statement = query.sql();
+    const int orderAt =
+        StatementLayout::findOrderByMarker(statement, StatementLayout::FirstLine::Ignored);
+    QStringList lines = orderAt >= 0 ? statement.mid(0, orderAt) : statement;
+    const QStringList order = orderAt >= 0 ? statement.mid(orderAt) : QStringList();
     const bool rows = Q_Criterio->active() && !Q_Criterio->isEmpty();
     if (rows) {
         // The criteria may join with OR; in parentheses the trial's own condition holds for
@@ -465,7 +468,7 @@ bool TF_FiltroGlobal2::TestaCriterio(platform::data::Query& query) {
     } else {
         lines << QStringLiteral("WHERE 1 = 0");
     }
-    query.setSql(lines);
+    query.setSql(lines + order);
     restoreParameters(query);
     return opensWithoutRows(query);
 }

@@ -115,10 +115,12 @@ TEST_F(FiltroGlobal2, ThreeCriteriaBecomeTheWhereLinesAndTheOrderIsKept) {
     ASSERT_EQ(rows(), 4);
     EXPECT_EQ(m_table->fieldByName(QStringLiteral("Descrição")).asString(),
               "Aplicações Financeiras");
-    // The trial has no order part and a condition that holds for no row, OR or not.
-    EXPECT_EQ(m_testSql.mid(3), (QStringList{kWhereMarker, "WHERE ", "(",
-                                             "  \"Descrição\" LIKE '%a%'", "AND  \"Conta\" > 1002",
-                                             "OR  \"Classificação\" = '9.5'", ")", "AND 1 = 0"}));
+    // The trial is the new statement with a condition that holds for no row, OR or not, in
+    // front of its order part.
+    EXPECT_EQ(m_testSql.mid(3),
+              (QStringList{kWhereMarker, "WHERE ", "(", "  \"Descrição\" LIKE '%a%'",
+                           "AND  \"Conta\" > 1002", "OR  \"Classificação\" = '9.5'", ")",
+                           "AND 1 = 0", kOrderByMarker, "ORDER BY \"Descrição\""}));
     EXPECT_TRUE(messages().isEmpty());
 }
 
@@ -270,7 +272,21 @@ TEST_F(FiltroGlobal2, NoCriteriaRemoveTheFilterAndCancelChangesNothing) {
     EXPECT_EQ(m_table->sql(), (QStringList{"SELECT * FROM (", kInner, ") T", kOrderByMarker,
                                            "ORDER BY \"Descrição\""}));
     EXPECT_EQ(rows(), 7);
-    EXPECT_EQ(m_testSql.last(), "WHERE 1 = 0");
+    EXPECT_EQ(m_testSql.mid(3),
+              (QStringList{"WHERE 1 = 0", kOrderByMarker, "ORDER BY \"Descrição\""}));
+}
+
+TEST_F(FiltroGlobal2, TheTrialRunsTheOrderPartTheReopenWillRun) {
+    // An order part the server refuses (a title sort on a column that is gone): the trial
+    // fails, and the browse query keeps its statement instead of failing on the reopen.
+    QStringList refusedOrder = kBrowse;
+    refusedOrder.last() = QStringLiteral("ORDER BY \"Nada\"");
+    m_table->setSql(refusedOrder);
+    EXPECT_FALSE(filter({{"E", "Conta", "MAIOR", "1004", ""}}));
+    EXPECT_EQ(messages(), QStringList{"Erro no Critério de Seleção!"});
+    EXPECT_EQ(m_table->sql(), refusedOrder);
+    EXPECT_EQ(m_testSql.mid(m_testSql.size() - 3),
+              (QStringList{"AND 1 = 0", kOrderByMarker, "ORDER BY \"Nada\""}));
 }
 
 TEST_F(FiltroGlobal2, StatementWithoutMarkersGetsTheConditionAppended) {
