@@ -1,6 +1,7 @@
 #include "framework/search/TF_PesquisaGlobal5.h"
 
 #include "framework/forms/FormParts.h"
+#include "framework/search/ServerCase.h"
 #include "framework/search/StatementLayout.h"
 #include "framework/search/TypedValue.h"
 #include "framework/shell/FrameworkError.h"
@@ -301,9 +302,9 @@ void TF_PesquisaGlobal5::B_LocalizaClick() {
         // in either case find the column's value.
         QString text = Word_Search->text();
         if (RadioMaiuscula->isChecked())
-            text = text.toUpper();
+            text = ServerCase::upper(text);
         else if (RadioMinuscula->isChecked())
-            text = text.toLower();
+            text = ServerCase::lower(text);
         const QString condition = QStringLiteral("WHERE ") +
                                   columnExpression(ComboBox1->currentText(), isLikeOperator(op)) +
                                   ' ' + Predicado(op, text);
