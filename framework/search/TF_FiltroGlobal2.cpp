@@ -282,10 +282,14 @@ void TF_FiltroGlobal2::loadControls() {
     DBComboBox3->setCurrentIndex(DBComboBox3->findText(value("CONECTOR")));
     DBComboBox1->setCurrentIndex(DBComboBox1->findText(value("CAMPO")));
     DBComboBox2->setCurrentIndex(DBComboBox2->findText(value("OPERADOR")));
-    DBEdit1->setText(row ? Q_Criterio->fieldByName(QStringLiteral("VALOR1")).asString()
-                         : QString());
-    DBEdit2->setText(row ? Q_Criterio->fieldByName(QStringLiteral("VALOR2")).asString()
-                         : QString());
+    // A value box that already shows the row's value is left alone: setting its text again
+    // would move the caret to the end after every keystroke and forget what undo can take back.
+    const auto show = [](QLineEdit* edit, const QString& text) {
+        if (edit->text() != text)
+            edit->setText(text);
+    };
+    show(DBEdit1, row ? Q_Criterio->fieldByName(QStringLiteral("VALOR1")).asString() : QString());
+    show(DBEdit2, row ? Q_Criterio->fieldByName(QStringLiteral("VALOR2")).asString() : QString());
 }
 
 void TF_FiltroGlobal2::writeField(const QString& name, const QString& value) {

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
 #include <memory>
@@ -346,6 +347,33 @@ TEST_F(FiltroGlobal2, RowEditorWritesTheCurrentRow) {
               (QStringList{kWhereMarker, "WHERE ", "  \"Descrição\" = 'Caução de Terceiros'",
                            "AND  \"Conta\" BETWEEN 1002 AND 1006"}));
     EXPECT_EQ(rows(), 1);
+}
+
+TEST_F(FiltroGlobal2, TypingInTheMiddleOfAValueKeepsTheCaretAndUndoWorks) {
+    QStringList seen;
+    filter({{"E", "Conta", "IGUAL", "", ""}}, [&](TF_FiltroGlobal2& f) {
+        f.DBEdit1->setFocus();
+        typeText(f.DBEdit1, QStringLiteral("1003"));
+        pressKey(f.DBEdit1, Qt::Key_Left);
+        pressKey(f.DBEdit1, Qt::Key_Left);
+        typeText(f.DBEdit1, QStringLiteral("99"));
+        seen << f.DBEdit1->text() << QString::number(f.DBEdit1->cursorPosition())
+             << f.Q_Criterio->fieldByName(QStringLiteral("VALOR1")).asString();
+        // Ctrl+Z as the user presses it.
+        QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_Z, Qt::ControlModifier);
+        QApplication::sendEvent(f.DBEdit1, &override);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
+        QApplication::sendEvent(f.DBEdit1, &press);
+        seen << f.DBEdit1->text()
+             << f.Q_Criterio->fieldByName(QStringLiteral("VALOR1")).asString();
+        f.B_Cancela->performClick();
+    });
+    ASSERT_EQ(seen.size(), 5);
+    EXPECT_EQ(seen.at(0), "109903");
+    EXPECT_EQ(seen.at(1), "4") << "the caret stays behind what was typed";
+    EXPECT_EQ(seen.at(2), "109903");
+    EXPECT_NE(seen.at(3), "109903") << "undo took the typing back";
+    EXPECT_EQ(seen.at(4), seen.at(3)) << "the row follows the undo";
 }
 
 TEST_F(FiltroGlobal2, NewRowTakesTheDefaultsAndRowsKeepTheirColumnOrder) {
