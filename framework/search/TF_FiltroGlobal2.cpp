@@ -103,6 +103,8 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* parent)
     setObjectName(QStringLiteral("F_FiltroGlobal2"));
     setWindowTitle(QStringLiteral("Filtro"));
     setBorderStyle(BorderStyle::Single);
+    // A dialog with the system menu only: no minimize box.
+    setWindowFlag(Qt::WindowMinimizeButtonHint, false);
     setScreenCentered(true);
     buildComponents();
     setClientSize(602, 309);

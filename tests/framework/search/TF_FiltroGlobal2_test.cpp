@@ -349,6 +349,20 @@ TEST_F(FiltroGlobal2, RowEditorWritesTheCurrentRow) {
     EXPECT_EQ(rows(), 1);
 }
 
+TEST_F(FiltroGlobal2, DialogHasTheSystemMenuOnly) {
+    Qt::WindowFlags flags;
+    filter({}, [&](TF_FiltroGlobal2& f) {
+        flags = f.windowFlags();
+        EXPECT_EQ(f.windowTitle(), "Filtro");
+        f.B_Cancela->performClick();
+    });
+    EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowSystemMenuHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+}
+
 TEST_F(FiltroGlobal2, TypingInTheMiddleOfAValueKeepsTheCaretAndUndoWorks) {
     QStringList seen;
     filter({{"E", "Conta", "IGUAL", "", ""}}, [&](TF_FiltroGlobal2& f) {
