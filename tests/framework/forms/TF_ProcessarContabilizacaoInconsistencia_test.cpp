@@ -2,6 +2,7 @@
 
 #include "framework/forms/TF_ProcessarContabilizacaoInconsistencia.h"
 #include "platform/data/Query.h"
+#include "platform/report/LaidOutDocument.h"
 #include "platform/report/Printout.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DataSetModel.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -130,6 +132,54 @@ TEST_F(TF_ProcessarContabilizacaoInconsistenciaTest, FooterCountWithThousandsSep
     EXPECT_EQ(form->cxGrid1DBTableView1->footerText(form->cxGrid1DBTableView1->column(0)),
               "Total:1.500");
     release(form);
+}
+
+// The header as laid out: the title in its box at the right, the values beside their labels,
+// the 8 pt column titles each clear of the next column, all in one face of Arial's widths.
+TEST_F(TF_ProcessarContabilizacaoInconsistenciaTest, ReportHeaderKeepsItsPlacesAndSizes) {
+    insertSampleRows();
+    auto* form = create();
+    QList<platform::report::TextItem> header;
+    form->setPrintTarget([&](const platform::report::Printout& printout) {
+        for (const platform::report::TextItem& item : printout.document().pages.at(0).texts) {
+            if (item.band == platform::report::BandKind::PageHeader)
+                header << item;
+        }
+    });
+    form->B_Imprime->performClick();
+    release(form);
+    const auto find = [&](const QString& text) {
+        for (const auto& item : header) {
+            if (item.text == text)
+                return item;
+        }
+        ADD_FAILURE() << "no header text " << text.toStdString();
+        return platform::report::TextItem{};
+    };
+    const auto empresa = find(QStringLiteral("Empresa:"));
+    const double left = empresa.box.left() - 0.8; // the band's left edge
+    const auto title = find(QStringLiteral("Relação Inconsistências Contabilização"));
+    EXPECT_NEAR(title.box.left() - left, 99.7, 0.01);
+    EXPECT_NEAR(title.box.width(), 97.1, 0.01);
+    EXPECT_FALSE(title.clipped);
+    EXPECT_EQ(title.font.pointSizeF(), 14.0);
+    EXPECT_TRUE(title.font.bold());
+    EXPECT_EQ(QFontInfo(title.font).family(), "Liberation Sans");
+    const auto company = find(QStringLiteral("ORVIK TESTE LTDA"));
+    EXPECT_NEAR(company.box.left() - left, 15.6, 0.01);
+    EXPECT_LT(empresa.textRect.right(), company.textRect.left());
+    EXPECT_LT(find(QStringLiteral("Período:")).textRect.right(), company.textRect.left());
+    const QStringList titles{"Empresa", "Data", "Chave", "Espécie", "Documento", "Descrição"};
+    const double lefts[] = {0.8, 13.2, 40.2, 49.5, 86.5, 108.0};
+    for (int i = 0; i < titles.size(); ++i) {
+        SCOPED_TRACE(titles[i].toStdString());
+        const auto item = find(titles[i]);
+        EXPECT_EQ(item.font.pointSizeF(), 8.0);
+        EXPECT_NEAR(item.box.left() - left, lefts[i], 0.01);
+        if (i + 1 < titles.size()) {
+            EXPECT_LT(item.textRect.right() - left, lefts[i + 1]);
+        }
+    }
 }
 
 TEST_F(TF_ProcessarContabilizacaoInconsistenciaTest, PrintedReport) {
