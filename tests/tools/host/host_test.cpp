@@ -213,6 +213,31 @@ TEST_F(HostTest, EveryReportedFailureEndsAScriptedRunWithAFailureCode) {
     }
 }
 
+// A server that takes the connection and never answers: the host gives up with the
+// connection message instead of waiting forever.
+TEST_F(HostTest, ServerThatNeverAnswersEndsTheConnectionAttempt) {
+    const QString socketDir = m_dir.filePath("mudo");
+    ASSERT_TRUE(QDir().mkpath(socketDir));
+    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray path = (socketDir + "/.s.PGSQL.5432").toUtf8();
+    ASSERT_LT(size_t(path.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    // The kernel completes the connection; nothing ever reads or answers it.
+    ASSERT_EQ(listen(listener, 4), 0);
+    const HostRun r = run(
+        {"--conninfo", QStringLiteral("host=%1 port=5432 dbname=orvik user=orvik").arg(socketDir),
+         "--module", module("Alfa.so"), "--quit-after-open"});
+    close(listener);
+    EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("não foi possível conectar ao banco")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("timeout")) << r.err.toStdString();
+    EXPECT_TRUE(r.log.isEmpty()) << r.log.join('\n').toStdString();
+}
+
 // A password on the command line would be visible in the process list: refused, never echoed.
 TEST_F(HostTest, RefusesAPasswordOnTheCommandLine) {
     for (const QString& conninfo : {s_conninfo + " password=segredo1",
