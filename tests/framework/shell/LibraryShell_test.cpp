@@ -110,6 +110,12 @@ protected:
         LibraryShell::setLocalClock(offsetClock);
     }
     static void TearDownTestSuite() {
+        // Nothing was started when the database could not be reached; the suite has already
+        // failed with the connection's message.
+        if (Application::instance() == nullptr) {
+            DatabaseSuite::TearDownTestSuite();
+            return;
+        }
         LibraryShell::libExit();
         EXPECT_EQ(F_TestDialog, nullptr);
         EXPECT_EQ(DataModule_Library, nullptr);
