@@ -3,7 +3,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-namespace ServerMessageText {
+namespace server_message_text {
 
 namespace {
 
@@ -57,4 +57,4 @@ QString userText(const QString& raw) {
     return shown.join(QLatin1Char('\n'));
 }
 
-} // namespace ServerMessageText
+} // namespace server_message_text

@@ -9,8 +9,8 @@
 // failed, what routine raised it and the statement's text help only whoever reads the technical
 // copy. A text that is not in that form (a message of our own) comes back unchanged, but for
 // blank lines at its end.
-namespace ServerMessageText {
+namespace server_message_text {
 
 QString userText(const QString& raw);
 
-} // namespace ServerMessageText
+} // namespace server_message_text

@@ -192,12 +192,12 @@ void TF_Erro::showTranslated(const QString& message) {
     const QString shown = query.fieldByName(QStringLiteral("mensagem")).asString();
     query.close();
     // The message comes back as it went when no pattern has a text for it.
-    showDialog(shown == message ? ServerMessageText::userText(message) : shown, message);
+    showDialog(shown == message ? server_message_text::userText(message) : shown, message);
 }
 
 void TF_Erro::showUntranslated(const QString& message) {
     showDialog(connectionLost() ? QString::fromUtf8(kLostConnection)
-                                : ServerMessageText::userText(message),
+                                : server_message_text::userText(message),
                message);
 }
 

@@ -1,6 +1,6 @@
 #include "framework/search/ServerCase.h"
 
-namespace ServerCase {
+namespace server_case {
 
 namespace {
 
@@ -50,4 +50,4 @@ QString lower(const QString& text) {
     return mapEach(text, simpleLower);
 }
 
-} // namespace ServerCase
+} // namespace server_case

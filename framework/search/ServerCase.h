@@ -7,9 +7,9 @@
 // collation maps characters, not strings). A whole-string conversion would turn "straße" into
 // "STRASSE" and a ligature into two letters, which the column's Upper never holds; accented
 // letters still find each other in either case.
-namespace ServerCase {
+namespace server_case {
 
 QString upper(const QString& text);
 QString lower(const QString& text);
 
-} // namespace ServerCase
+} // namespace server_case

@@ -2,7 +2,7 @@
 
 #include "platform/data/SqlText.h"
 
-namespace StatementLayout {
+namespace statement_layout {
 
 bool isMarkerLine(const QString& line, const QString& marker) {
     return trimBlanks(line) == marker;
@@ -81,4 +81,4 @@ QString trimBlanks(const QString& text) {
     return text.mid(begin, end - begin);
 }
 
-} // namespace StatementLayout
+} // namespace statement_layout

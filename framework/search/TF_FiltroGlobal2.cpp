@@ -11,8 +11,10 @@
 #include "platform/data/SqlText.h"
 #include "platform/ui/Abort.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ConnectHandler.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DialogService.h"
+#include "platform/ui/DispatchingEventFilter.h"
 #include "platform/ui/SpeedButton.h"
 #include "platform/ui/ToolbarPanel.h"
 
@@ -23,6 +25,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -40,44 +44,22 @@ const char* const kCriteriaError = "Erro no Critério de Seleção!";
 // A value that breaks the number or list rule: refused like a failed trial.
 struct RefusedCriterion {};
 
-// Runs a handler on the events that mean "the user clicked or entered the control".
-class ClickFilter : public QObject {
-public:
-    ClickFilter(QObject* parent, bool withEntry, std::function<void()> handler)
-        : QObject(parent)
-        , m_withEntry(withEntry)
-        , m_handler(std::move(handler)) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        const QEvent::Type t = event->type();
-        if (t == QEvent::MouseButtonPress ||
-            (m_withEntry && (t == QEvent::MouseButtonDblClick || t == QEvent::FocusIn)))
-            Application::dispatch(m_handler);
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    bool m_withEntry;
-    std::function<void()> m_handler;
-};
-
 // The class of a column as the value grammar knows it.
-TypedValue::ColumnClass columnClass(const Field& field) {
+typed_value::ColumnClass columnClass(const Field& field) {
     switch (field.type()) {
     case FieldType::String:
     case FieldType::Memo:
-        return TypedValue::ColumnClass::Text;
+        return typed_value::ColumnClass::Text;
     case FieldType::Date:
     case FieldType::DateTime:
-        return TypedValue::ColumnClass::Date;
+        return typed_value::ColumnClass::Date;
     default:
-        return TypedValue::ColumnClass::Number;
+        return typed_value::ColumnClass::Number;
     }
 }
 
 QString text(const DataSet& table, const char* name) {
-    return StatementLayout::trimBlanks(table.fieldByName(QLatin1String(name)).asString());
+    return statement_layout::trimBlanks(table.fieldByName(QLatin1String(name)).asString());
 }
 
 // Runs the trial so that a statement the server refuses cannot leave the host's open
@@ -127,8 +109,8 @@ void TF_FiltroGlobal2::buildComponents() {
 
     Panel_ToolBar = new platform::ui::ToolbarPanel(this);
     Panel_ToolBar->setObjectName(QStringLiteral("Panel_ToolBar"));
-    B_OK = FormParts::addButton(Panel_ToolBar, "B_OK", "&OK", nullptr);
-    B_Cancela = FormParts::addButton(Panel_ToolBar, "B_Cancela", "&Cancela", nullptr);
+    B_OK = form_parts::addButton(Panel_ToolBar, "B_OK", "&OK", nullptr);
+    B_Cancela = form_parts::addButton(Panel_ToolBar, "B_Cancela", "&Cancela", nullptr);
     Panel_ToolBar->addStretch();
     layout->addWidget(Panel_ToolBar);
 
@@ -185,7 +167,7 @@ void TF_FiltroGlobal2::buildComponents() {
     DBComboBox1->setMinimumContentsLength(16);
     DBComboBox2 = new QComboBox(Panel1);
     DBComboBox2->setObjectName(QStringLiteral("DBComboBox2"));
-    DBComboBox2->addItems(TypedValue::operatorNames());
+    DBComboBox2->addItems(typed_value::operatorNames());
     DBEdit1 = new QLineEdit(Panel1);
     DBEdit1->setObjectName(QStringLiteral("DBEdit1"));
     DBEdit1->setMaxLength(40);
@@ -228,43 +210,37 @@ void TF_FiltroGlobal2::buildComponents() {
     B_Cancela->setOnClick([this] { B_Cancela1Click(); });
     Q_Criterio->afterInsert = [this](DataSet& dataSet) { Q_CriterioAfterInsert(dataSet); };
 
-    connect(DBNavigator1Insert, &QToolButton::clicked, this, [this] {
-        Application::dispatch([this] {
-            if (!Q_Criterio->active())
-                Q_Criterio->open();
-            Q_Criterio->post();
-            Q_Criterio->insert();
-            Q_Criterio->post();
-        });
+    using platform::ui::connectHandler;
+    connectHandler(DBNavigator1Insert, &QToolButton::clicked, this, [this] {
+        if (!Q_Criterio->active())
+            Q_Criterio->open();
+        Q_Criterio->post();
+        Q_Criterio->insert();
+        Q_Criterio->post();
     });
-    connect(DBNavigator1Delete, &QToolButton::clicked, this, [this] {
-        Application::dispatch([this] {
-            if (Q_Criterio->active() && !Q_Criterio->isEmpty())
-                Q_Criterio->remove();
-        });
+    connectHandler(DBNavigator1Delete, &QToolButton::clicked, this, [this] {
+        if (Q_Criterio->active() && !Q_Criterio->isEmpty())
+            Q_Criterio->remove();
     });
-    connect(DBComboBox3, &QComboBox::activated, this, [this] {
-        Application::dispatch(
-            [this] { writeField(QStringLiteral("CONECTOR"), DBComboBox3->currentText()); });
+    connectHandler(DBComboBox3, &QComboBox::activated, this,
+                   [this] { writeField(QStringLiteral("CONECTOR"), DBComboBox3->currentText()); });
+    connectHandler(DBComboBox1, &QComboBox::activated, this,
+                   [this] { writeField(QStringLiteral("CAMPO"), DBComboBox1->currentText()); });
+    connectHandler(DBComboBox2, &QComboBox::activated, this, [this] {
+        writeField(QStringLiteral("OPERADOR"), DBComboBox2->currentText());
+        DBComboBox2Change();
     });
-    connect(DBComboBox1, &QComboBox::activated, this, [this] {
-        Application::dispatch(
-            [this] { writeField(QStringLiteral("CAMPO"), DBComboBox1->currentText()); });
-    });
-    connect(DBComboBox2, &QComboBox::activated, this, [this] {
-        Application::dispatch([this] {
-            writeField(QStringLiteral("OPERADOR"), DBComboBox2->currentText());
-            DBComboBox2Change();
-        });
-    });
-    connect(DBEdit1, &QLineEdit::textEdited, this, [this](const QString& value) {
-        Application::dispatch([this, value] { writeField(QStringLiteral("VALOR1"), value); });
-    });
-    connect(DBEdit2, &QLineEdit::textEdited, this, [this](const QString& value) {
-        Application::dispatch([this, value] { writeField(QStringLiteral("VALOR2"), value); });
-    });
-    DBEdit1->installEventFilter(new ClickFilter(DBEdit1, false, [this] { DBEdit1Click(); }));
-    DBEdit2->installEventFilter(new ClickFilter(DBEdit2, true, [this] { DBEdit2Click(); }));
+    connectHandler(DBEdit1, &QLineEdit::textEdited, this,
+                   [this](const QString& value) { writeField(QStringLiteral("VALOR1"), value); });
+    connectHandler(DBEdit2, &QLineEdit::textEdited, this,
+                   [this](const QString& value) { writeField(QStringLiteral("VALOR2"), value); });
+    // The value boxes react when the user clicks them; the second one also when it is entered.
+    using platform::ui::DispatchingEventFilter;
+    new DispatchingEventFilter(DBEdit1, {QEvent::MouseButtonPress},
+                               [this](QEvent*) { DBEdit1Click(); });
+    new DispatchingEventFilter(
+        DBEdit2, {QEvent::MouseButtonPress, QEvent::MouseButtonDblClick, QEvent::FocusIn},
+        [this](QEvent*) { DBEdit2Click(); });
 
     connect(DS_Criterio, &platform::data::DataSource::dataChanged, this,
             [this] { loadControls(); });
@@ -297,19 +273,15 @@ void TF_FiltroGlobal2::loadControls() {
 void TF_FiltroGlobal2::writeField(const QString& name, const QString& value) {
     if (!Q_Criterio->active())
         Q_Criterio->open();
-    m_loading = true;
-    try {
+    {
+        const QScopedValueRollback loading(m_loading, true);
         if (Q_Criterio->isEmpty())
             Q_Criterio->append();
         else if (Q_Criterio->state() == DataSet::State::Browse)
             Q_Criterio->edit();
         Q_Criterio->fieldByName(name).setValue(value);
         Q_Criterio->post();
-    } catch (...) {
-        m_loading = false;
-        throw;
     }
-    m_loading = false;
     loadControls();
 }
 
@@ -354,9 +326,9 @@ void TF_FiltroGlobal2::DBEdit2Click() {
 }
 
 QString TF_FiltroGlobal2::buildLine(platform::data::Query& MTable, bool first) {
-    const QString campo = text(*Q_Criterio, "CAMPO");
-    const TypedValue::Operator* op = TypedValue::findOperator(text(*Q_Criterio, "OPERADOR"));
-    const Field* field = MTable.findField(campo);
+    const QString column = text(*Q_Criterio, "CAMPO");
+    const typed_value::Operator* op = typed_value::findOperator(text(*Q_Criterio, "OPERADOR"));
+    const Field* field = MTable.findField(column);
     if (!op || !field)
         throw RefusedCriterion();
     QString connector;
@@ -364,22 +336,22 @@ QString TF_FiltroGlobal2::buildLine(platform::data::Query& MTable, bool first) {
         const QString c = text(*Q_Criterio, "CONECTOR");
         connector = c == QLatin1String("OU") ? QStringLiteral("OR") : QStringLiteral("AND");
     }
-    const TypedValue::Written value = TypedValue::criterionValue(
+    const typed_value::Written value = typed_value::criterionValue(
         *op, columnClass(*field), Q_Criterio->fieldByName(QStringLiteral("VALOR1")).asString(),
         Q_Criterio->fieldByName(QStringLiteral("VALOR2")).asString());
     switch (value.status) {
-    case TypedValue::Written::Status::Ok:
+    case typed_value::Written::Status::Ok:
         break;
-    case TypedValue::Written::Status::Refused:
+    case typed_value::Written::Status::Refused:
         throw RefusedCriterion();
-    case TypedValue::Written::Status::BadDate:
+    case typed_value::Written::Status::BadDate:
         Application::instance()->dialogs().messageBox(
             platform::ui::MessageType::Error,
             QStringLiteral("Data Inválida!\n\rFormato válido : DD/MM/AAAA"),
             platform::ui::Button::Ok);
         platform::ui::silentAbort();
     }
-    return connector + QStringLiteral("  ") + platform::data::quoteIdentifier(campo) +
+    return connector + QStringLiteral("  ") + platform::data::quoteIdentifier(column) +
            QLatin1Char(' ') + QString::fromLatin1(op->sql) + QLatin1Char(' ') + value.sql;
 }
 
@@ -401,10 +373,7 @@ void TF_FiltroGlobal2::Filtro(platform::data::Query& MTable) {
     for (const platform::data::Param& p : MTable.params())
         ParametersValues << p.value();
     // The saved values are dropped on every way out.
-    struct ClearOnExit {
-        QVariantList& values;
-        ~ClearOnExit() { values.clear(); }
-    } clearOnExit{ParametersValues};
+    const auto clearOnExit = qScopeGuard([this] { ParametersValues.clear(); });
 
     if (!Q_Criterio->active())
         Q_Criterio->open();
@@ -431,7 +400,7 @@ void TF_FiltroGlobal2::Filtro(platform::data::Query& MTable) {
     Q_Criterio->first();
 
     QStringList statement = MTable.sql();
-    StatementLayout::replaceCondition(statement, condition, StatementLayout::FirstLine::Ignored);
+    statement_layout::replaceCondition(statement, condition, statement_layout::FirstLine::Ignored);
 
     // The trial runs the statement the reopen will run, its order part included.
     if (!refused) {
@@ -448,7 +417,10 @@ void TF_FiltroGlobal2::Filtro(platform::data::Query& MTable) {
     MTable.close();
     MTable.setSql(statement);
     restoreParameters(MTable);
-    MTable.open();
+    // The trial read no row; a value of a row can still be refused when the rows are read (a
+    // text that does not convert, say), and that must not leave the host's open transaction
+    // aborted.
+    platform::data::runUnderSavepoint(MTable.database(), [&] { MTable.open(); });
     OK = true;
 }
 
@@ -456,7 +428,7 @@ bool TF_FiltroGlobal2::TestaCriterio(platform::data::Query& query) {
     // The trial's own condition goes behind the condition part, in front of the order part.
     const QStringList statement = query.sql();
     const int orderAt =
-        StatementLayout::findOrderByMarker(statement, StatementLayout::FirstLine::Ignored);
+        statement_layout::findOrderByMarker(statement, statement_layout::FirstLine::Ignored);
     QStringList lines = orderAt >= 0 ? statement.mid(0, orderAt) : statement;
     const QStringList order = orderAt >= 0 ? statement.mid(orderAt) : QStringList();
     const bool rows = Q_Criterio->active() && !Q_Criterio->isEmpty();
@@ -464,7 +436,7 @@ bool TF_FiltroGlobal2::TestaCriterio(platform::data::Query& query) {
         // The criteria may join with OR; in parentheses the trial's own condition holds for
         // all of them, so the trial fetches no row whatever they select.
         const int whereAt =
-            StatementLayout::findWhereMarker(lines, StatementLayout::FirstLine::Ignored);
+            statement_layout::findWhereMarker(lines, statement_layout::FirstLine::Ignored);
         if (whereAt >= 0 && whereAt + 1 < lines.size() &&
             lines.at(whereAt + 1) == QLatin1String("WHERE ")) {
             lines.insert(whereAt + 2, QStringLiteral("("));

@@ -6,7 +6,7 @@
 #include <QDate>
 #include <QRegularExpression>
 
-namespace TypedValue {
+namespace typed_value {
 
 namespace {
 
@@ -79,7 +79,7 @@ QString typedText(const QString& text) {
         if (c.category() != QChar::Other_Control)
             kept += c;
     }
-    return StatementLayout::trimBlanks(kept);
+    return statement_layout::trimBlanks(kept);
 }
 
 bool isPlainNumber(const QString& text) {
@@ -120,7 +120,7 @@ std::optional<QStringList> valueListItems(const QString& text) {
         } else {
             while (i < n && text.at(i) != QLatin1Char(','))
                 ++i;
-            const QString number = StatementLayout::trimBlanks(text.mid(start, i - start));
+            const QString number = statement_layout::trimBlanks(text.mid(start, i - start));
             if (!isPlainNumber(number))
                 return std::nullopt;
             items << number;
@@ -171,4 +171,4 @@ Written criterionValue(const Operator& op, ColumnClass column, const QString& v,
                         QString::fromLatin1(op.before) + typed + QString::fromLatin1(op.after));
 }
 
-} // namespace TypedValue
+} // namespace typed_value

@@ -10,7 +10,7 @@
 // a number that passed the number rule, inside a string literal with every quote doubled, or
 // as a date written out again from the parsed date; anything else is refused. Nothing here
 // needs a widget or a database.
-namespace TypedValue {
+namespace typed_value {
 
 // The class of the column a value is compared with, which decides how the value is written.
 enum class ColumnClass { Text, Date, Number };
@@ -58,4 +58,4 @@ struct Written {
 // order never decides how they read.
 Written criterionValue(const Operator& op, ColumnClass column, const QString& v, const QString& w);
 
-} // namespace TypedValue
+} // namespace typed_value

@@ -47,7 +47,7 @@ const Case kCases[] = {
 class ServerMessageTextTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ServerMessageTextTest, UserReadsThePrimaryMessage) {
-    EXPECT_EQ(ServerMessageText::userText(QString::fromUtf8(GetParam().raw)).toStdString(),
+    EXPECT_EQ(server_message_text::userText(QString::fromUtf8(GetParam().raw)).toStdString(),
               GetParam().shown);
 }
 

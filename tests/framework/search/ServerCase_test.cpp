@@ -35,13 +35,13 @@ TEST_F(ServerCaseTest, EachCharacterAsTheServerConvertsIt) {
         QStringLiteral("a1_%\\'x"),
     };
     for (const QString& text : texts) {
-        EXPECT_EQ(ServerCase::upper(text).toStdString(), onServer("upper", text).toStdString())
+        EXPECT_EQ(server_case::upper(text).toStdString(), onServer("upper", text).toStdString())
             << text.toStdString();
-        EXPECT_EQ(ServerCase::lower(text).toStdString(), onServer("lower", text).toStdString())
+        EXPECT_EQ(server_case::lower(text).toStdString(), onServer("lower", text).toStdString())
             << text.toStdString();
     }
-    EXPECT_EQ(ServerCase::upper(QStringLiteral("straße")), QStringLiteral("STRAßE"));
-    EXPECT_EQ(ServerCase::upper(QStringLiteral("ação")), QStringLiteral("AÇÃO"));
+    EXPECT_EQ(server_case::upper(QStringLiteral("straße")), QStringLiteral("STRAßE"));
+    EXPECT_EQ(server_case::upper(QStringLiteral("ação")), QStringLiteral("AÇÃO"));
 }
 
 } // namespace

@@ -22,8 +22,8 @@
 
 namespace {
 
-using StatementLayout::kOrderByMarker;
-using StatementLayout::kWhereMarker;
+using statement_layout::kOrderByMarker;
+using statement_layout::kWhereMarker;
 
 // The accounts of company 901 as the journal screens ask for them.
 const QString kAccounts = QStringLiteral(
@@ -46,7 +46,10 @@ protected:
         d().Word_Search->clear();
         d().RadioMaiuscula->setChecked(true);
     }
-    void TearDown() override { ASSERT_FALSE(d().isVisible()) << "the dialog stayed open"; }
+    void TearDown() override {
+        EXPECT_FALSE(d().isVisible()) << "the dialog stayed open";
+        SearchSuite::TearDown();
+    }
 
     static TF_PesquisaGlobal5& d() { return *s_dialog; }
 

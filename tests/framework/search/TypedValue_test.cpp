@@ -8,8 +8,8 @@
 
 namespace {
 
-using TypedValue::ColumnClass;
-using Status = TypedValue::Written::Status;
+using typed_value::ColumnClass;
+using Status = typed_value::Written::Status;
 
 struct Case {
     const char* name;
@@ -85,10 +85,10 @@ class TypedValueTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(TypedValueTest, CriterionValue) {
     const Case& c = GetParam();
-    const TypedValue::Operator* op = TypedValue::findOperator(QString::fromLatin1(c.op));
+    const typed_value::Operator* op = typed_value::findOperator(QString::fromLatin1(c.op));
     ASSERT_NE(op, nullptr);
-    const TypedValue::Written written =
-        TypedValue::criterionValue(*op, c.column, QString::fromUtf8(c.v), QString::fromUtf8(c.w));
+    const typed_value::Written written =
+        typed_value::criterionValue(*op, c.column, QString::fromUtf8(c.v), QString::fromUtf8(c.w));
     EXPECT_EQ(written.status, c.status);
     EXPECT_EQ(written.sql.toStdString(), c.sql);
 }
@@ -102,12 +102,12 @@ INSTANTIATE_TEST_SUITE_P(Values, TypedValueTest, ::testing::ValuesIn(kCases),
                          });
 
 TEST(TypedValueTest, OperatorsAndTheirSql) {
-    EXPECT_EQ(TypedValue::operatorNames(),
+    EXPECT_EQ(typed_value::operatorNames(),
               (QStringList{"CONTENDO", "DENTRO", "DIFERENTE", "ENTRE", "FINALIZADO", "IGUAL",
                            "INICIADO", "MAIOR", "MAIOR IGUAL", "MENOR", "MENOR IGUAL", "NULO"}));
-    EXPECT_STREQ(TypedValue::findOperator("NULO")->sql, "IS NULL");
-    EXPECT_STREQ(TypedValue::findOperator("DENTRO")->sql, "IN");
-    EXPECT_EQ(TypedValue::findOperator("igual"), nullptr);
+    EXPECT_STREQ(typed_value::findOperator("NULO")->sql, "IS NULL");
+    EXPECT_STREQ(typed_value::findOperator("DENTRO")->sql, "IN");
+    EXPECT_EQ(typed_value::findOperator("igual"), nullptr);
 }
 
 TEST(TypedValueTest, ControlCharactersAreDroppedWhereverTheyAre) {
@@ -116,19 +116,19 @@ TEST(TypedValueTest, ControlCharactersAreDroppedWhereverTheyAre) {
     pasted += QStringLiteral("xa\r\n\x7f");
     pasted += QChar(0x85);
     pasted += QStringLiteral(" Geral\n");
-    EXPECT_EQ(TypedValue::typedText(pasted), "Caixa Geral");
+    EXPECT_EQ(typed_value::typedText(pasted), "Caixa Geral");
     // Letters beyond ASCII and format characters stay.
-    EXPECT_EQ(TypedValue::typedText(QStringLiteral("Caução\u00a0é")), "Caução\u00a0é");
-    const TypedValue::Written written =
-        TypedValue::criterionValue(*TypedValue::findOperator("IGUAL"), ColumnClass::Text,
-                                   QStringLiteral("x\n/* Clausula WHERE */\n"), {});
+    EXPECT_EQ(typed_value::typedText(QStringLiteral("Caução\u00a0é")), "Caução\u00a0é");
+    const typed_value::Written written =
+        typed_value::criterionValue(*typed_value::findOperator("IGUAL"), ColumnClass::Text,
+                                    QStringLiteral("x\n/* Clausula WHERE */\n"), {});
     EXPECT_EQ(written.sql, "'x/* Clausula WHERE */'");
 }
 
 TEST(TypedValueTest, ListItemsAsWritten) {
-    EXPECT_EQ(TypedValue::valueListItems(" 'a,b' , 2 ,'c''d'"),
+    EXPECT_EQ(typed_value::valueListItems(" 'a,b' , 2 ,'c''d'"),
               (QStringList{"'a,b'", "2", "'c''d'"}));
-    EXPECT_FALSE(TypedValue::valueListItems("1, 2,").has_value());
+    EXPECT_FALSE(typed_value::valueListItems("1, 2,").has_value());
 }
 
 } // namespace

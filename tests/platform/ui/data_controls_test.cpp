@@ -1,4 +1,4 @@
-#include "tests/platform/ui/UiDataFixture.h"
+#include "tests/platform/ui/UiFixture.h"
 
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
@@ -24,7 +24,7 @@
 
 using namespace platform::data;
 using namespace platform::ui;
-using uidata::addRow;
+using testsupport::addRow;
 
 namespace {
 
@@ -113,7 +113,7 @@ public:
     QLineEdit* other;
 };
 
-class DataControlsTest : public uidata::UiDataTest {
+class DataControlsTest : public UiDataTest {
 protected:
     void SetUp() override {
         UiDataTest::SetUp();
@@ -157,7 +157,7 @@ protected:
 
 TEST_F(DataControlsTest, EditTypingStartsEditAndLeavingWritesTheText) {
     ItemForm form(&itemSource, &originSource);
-    uidata::showActive(&form);
+    showActive(&form);
     QStringList exits;
     form.complemento->onExit = [&] { exits << item("Complemento").asString(); };
     EXPECT_EQ(form.complemento->text(), "NF 10");
@@ -184,7 +184,7 @@ TEST_F(DataControlsTest, EditTypingStartsEditAndLeavingWritesTheText) {
 
 TEST_F(DataControlsTest, EditShowsDisplayTextAndEditsThePlainNumber) {
     ItemForm form(&itemSource, &originSource);
-    uidata::showActive(&form);
+    showActive(&form);
     EXPECT_EQ(form.valor->text(), "1.234,50");
     form.valor->setFocus();
     EXPECT_EQ(form.valor->text(), "1234,5");
@@ -205,7 +205,7 @@ TEST_F(DataControlsTest, EditShowsDisplayTextAndEditsThePlainNumber) {
 
 TEST_F(DataControlsTest, EditRefusedValueIsReportedAndKeepsTheFocus) {
     ItemForm form(&itemSource, &originSource);
-    uidata::showActive(&form);
+    showActive(&form);
     bool exitRan = false;
     form.valor->onExit = [&] { exitRan = true; };
     form.valor->setFocus();
@@ -223,7 +223,7 @@ TEST_F(DataControlsTest, EditRefusedValueIsReportedAndKeepsTheFocus) {
 TEST_F(DataControlsTest, WithoutAutoEditTypingIsRefused) {
     itemSource.setAutoEdit(false);
     ItemForm form(&itemSource, &originSource);
-    uidata::showActive(&form);
+    showActive(&form);
     form.complemento->setFocus();
     QTest::keyClicks(form.complemento, "X");
     EXPECT_EQ(form.complemento->text(), "NF 10");
@@ -286,7 +286,7 @@ TEST_F(DataControlsTest, RadioGroupShowsAndWritesItemValues) {
 
 TEST_F(DataControlsTest, LookupWritesTheChosenKeyAndMovesTheList) {
     ItemForm form(&itemSource, &originSource);
-    uidata::showActive(&form);
+    showActive(&form);
     ASSERT_EQ(form.origem->count(), 4);
     EXPECT_EQ(form.origem->itemIndex(), 1) << "the row whose key the field holds";
     EXPECT_EQ(form.origem->currentText(), "D.A.B. - Diário Banco");
@@ -367,7 +367,7 @@ TEST_F(DataControlsTest, UnboundLookupChoosesARowByKey) {
 
 TEST_F(DataControlsTest, DateEditHoldsNullAndWritesDates) {
     ItemForm form(&itemSource, &originSource);
-    uidata::showActive(&form);
+    showActive(&form);
     EXPECT_EQ(form.dataCambio->date(), QDate(2026, 3, 5));
     EXPECT_EQ(form.dataCambio->text(), "05/03/2026");
     items.next();
@@ -400,7 +400,7 @@ TEST_F(DataControlsTest, MemoKeepsEnterAndWritesItsLines) {
     ItemForm form(&itemSource, &originSource);
     form.setKeyPreview(true);
     form.setEnterMovesFocus(true);
-    uidata::showActive(&form);
+    showActive(&form);
     EXPECT_EQ(form.obs->toPlainText(), "primeira linha");
     form.obs->setFocus();
     form.obs->moveCursor(QTextCursor::End);
@@ -414,7 +414,7 @@ TEST_F(DataControlsTest, MemoKeepsEnterAndWritesItsLines) {
 // A source switched off clears its controls at once; switched on, they show the record again.
 TEST_F(DataControlsTest, SourceSwitchedOffClearsTheControlsAtOnce) {
     ItemForm form(&itemSource, &originSource);
-    uidata::showActive(&form);
+    showActive(&form);
     ASSERT_EQ(form.complemento->text(), "NF 10");
     itemSource.setEnabled(false);
     EXPECT_EQ(form.complemento->text(), "");
@@ -436,7 +436,7 @@ TEST_F(DataControlsTest, SourceSwitchedOffClearsTheControlsAtOnce) {
 // onExit runs; a value the field refuses keeps the focus and skips onExit.
 TEST_F(DataControlsTest, EnterAndExitHandlersWrapTheWrite) {
     ItemForm form(&itemSource, &originSource);
-    uidata::showActive(&form);
+    showActive(&form);
     QStringList log;
     form.complemento->onEnter = [&] { log << "enter edit"; };
     form.complemento->onExit = [&] { log << "exit edit " + item("Complemento").asString(); };
@@ -473,7 +473,7 @@ TEST_F(DataControlsTest, EnterAndExitHandlersWrapTheWrite) {
 
 TEST_F(DataControlsTest, EditKeyDownHandlerSeesKeysFirstAndMaySwallowThem) {
     ItemForm form(&itemSource, &originSource);
-    uidata::showActive(&form);
+    showActive(&form);
     QStringList keys;
     int lookups = 0;
     form.conta->onKeyDown = [&](QKeyEvent* event, bool& handled) {
@@ -514,7 +514,7 @@ TEST_F(DataControlsTest, FormWithDataControlsScreenshot) {
     items.prior();
     ItemForm form(&itemSource, &originSource);
     form.resize(520, form.sizeHint().height());
-    uidata::showActive(&form);
+    showActive(&form);
     QApplication::processEvents();
-    ASSERT_TRUE(form.grab().save(uidata::screenshotPath("data_controls_form.png")));
+    ASSERT_TRUE(form.grab().save(screenshotPath("data_controls_form.png")));
 }

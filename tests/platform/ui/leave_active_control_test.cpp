@@ -1,7 +1,8 @@
-#include "tests/platform/ui/UiDataFixture.h"
+#include "tests/platform/ui/UiFixture.h"
 
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
+#include "platform/data/MemoryDataSet.h"
 #include "platform/ui/Abort.h"
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBDateEdit.h"
@@ -21,7 +22,7 @@ using namespace platform::ui;
 namespace {
 
 // One record and a control of each kind on it, as a record editor has them.
-class LeaveActiveControlTest : public uidata::UiDataTest {
+class LeaveActiveControlTest : public UiDataTest {
 protected:
     void SetUp() override {
         UiDataTest::SetUp();
@@ -31,13 +32,13 @@ protected:
         record.addField("Estorno", FieldType::String, 1);
         record.addField("Tipo", FieldType::String, 1);
         record.open();
-        uidata::addRow(record, {"NF 10", QDate(2026, 3, 5), 1, "0", "D"});
+        testsupport::addRow(record, {"NF 10", QDate(2026, 3, 5), 1, "0", "D"});
         source.setDataSet(&record);
         origins.addField("ORIGEM", FieldType::Integer);
         origins.addField("DESCRICAO", FieldType::String, 20);
         origins.open();
-        uidata::addRow(origins, {0, "Nenhum"});
-        uidata::addRow(origins, {1, "Diário Banco"});
+        testsupport::addRow(origins, {0, "Nenhum"});
+        testsupport::addRow(origins, {1, "Diário Banco"});
         originSource.setDataSet(&origins);
 
         auto* column = new QVBoxLayout(&form);
@@ -69,7 +70,7 @@ protected:
         check->setDataField("Estorno");
         radio->setDataSource(&source);
         radio->setDataField("Tipo");
-        uidata::showActive(&form);
+        showActive(&form);
     }
 
     MemoryDataSet record;
