@@ -1,12 +1,12 @@
 #include "framework/forms/TF_DetailGrid5.h"
 
 #include "framework/forms/FormParts.h"
-#include "framework/search/StatementLayout.h"
-#include "framework/shell/TDataModule_Library.h"
 #include "framework/forms/TF_EntryGrid5.h"
+#include "framework/search/StatementLayout.h"
+#include "framework/shell/FrameworkError.h"
+#include "framework/shell/TDataModule_Library.h"
 #include "framework/shell/U_ORVIK.h"
 #include "framework/shell/WaitCursor.h"
-#include "platform/data/DataError.h"
 #include "platform/data/Database.h"
 #include "platform/data/Query.h"
 #include "platform/data/TransactionGuard.h"
@@ -480,7 +480,7 @@ void TF_DetailGrid5::Sair1Click(QObject* Sender) {
 void TF_DetailGrid5::CliqueTitulo(platform::ui::DBGrid* Grid, int Column) {
     auto* query = Grid != nullptr ? qobject_cast<Query*>(Grid->dataSet()) : nullptr;
     if (query == nullptr)
-        throw platform::data::DataError(QStringLiteral("The grid does not show a query"));
+        throw FrameworkError(QStringLiteral("The grid does not show a query"));
     WaitCursor wait;
     QStringList lines = query->sql();
     StatementLayout::applyTitleSort(lines, Grid->columnFieldName(Column), QString(),

@@ -2,12 +2,12 @@
 
 #include "framework/forms/CopiaCriterios.h"
 #include "framework/forms/FormParts.h"
-#include "framework/search/StatementLayout.h"
-#include "framework/shell/TDataModule_Library.h"
-#include "framework/search/TF_FiltroGlobal2.h"
 #include "framework/listing/TF_Listagem5.h"
+#include "framework/search/StatementLayout.h"
+#include "framework/search/TF_FiltroGlobal2.h"
+#include "framework/shell/FrameworkError.h"
+#include "framework/shell/TDataModule_Library.h"
 #include "framework/shell/WaitCursor.h"
-#include "platform/data/DataError.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/MemoryDataSet.h"
 #include "platform/data/Query.h"
@@ -380,7 +380,7 @@ void TF_EntryGrid5::ordena(Query& query, const QString& fieldName, const QString
 void TF_EntryGrid5::CliqueTitulo(platform::ui::DBGrid* Grid, int Column) {
     auto* query = Grid != nullptr ? qobject_cast<Query*>(Grid->dataSet()) : nullptr;
     if (query == nullptr)
-        throw platform::data::DataError(QStringLiteral("The grid does not show a query"));
+        throw FrameworkError(QStringLiteral("The grid does not show a query"));
     ordena(*query, Grid->columnFieldName(Column), QString());
 }
 
@@ -394,7 +394,7 @@ void TF_EntryGrid5::CliqueTituloCxGrid(platform::ui::GridTableView* pGrid,
     }
     auto* query = view != nullptr ? qobject_cast<Query*>(view->dataSet()) : nullptr;
     if (query == nullptr || Column == nullptr)
-        throw platform::data::DataError(QStringLiteral("The view does not show a query"));
+        throw FrameworkError(QStringLiteral("The view does not show a query"));
     const QString direction = Column->sortOrder() == platform::ui::GridColumn::SortOrder::Ascending
                                   ? QStringLiteral("DESC")
                                   : QStringLiteral("ASC");

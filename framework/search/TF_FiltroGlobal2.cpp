@@ -6,7 +6,8 @@
 #include "platform/data/Database.h"
 #include "platform/data/MemoryDataSet.h"
 #include "platform/data/Query.h"
-#include "platform/data/TransactionGuard.h"
+#include "platform/data/RunUnderSavepoint.h"
+#include "platform/data/SqlText.h"
 #include "platform/ui/Abort.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DBGrid.h"
@@ -25,7 +26,6 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <optional>
 
 using platform::data::DataSet;
 using platform::data::Field;
@@ -138,7 +138,7 @@ QString valueByClass(const Field& field, const QString& value) {
     switch (field.type()) {
     case FieldType::String:
     case FieldType::Memo:
-        return StatementLayout::quoteLiteral(value);
+        return platform::data::quoteLiteral(value);
     case FieldType::Date:
     case FieldType::DateTime: {
         const QDate date = QDate::fromString(value, QStringLiteral("d/M/yyyy"));
@@ -167,15 +167,12 @@ QString text(const DataSet& table, const char* name) {
 // transaction aborted.
 bool opensWithoutRows(platform::data::Query& query) {
     try {
-        platform::data::Database& db = query.database();
-        std::optional<platform::data::TransactionGuard> guard;
-        if (db.isConnected() && db.inTransaction())
-            guard.emplace(db, platform::data::TransactionGuard::OnCommit::ReleaseSavepoint);
-        query.open();
-        const bool opened = query.active();
-        query.close();
-        if (guard)
-            guard->commit();
+        bool opened = false;
+        platform::data::runUnderSavepoint(query.database(), [&] {
+            query.open();
+            opened = query.active();
+            query.close();
+        });
         return opened;
     } catch (const std::exception&) {
         return false;
@@ -459,15 +456,11 @@ QString TF_FiltroGlobal2::buildLine(platform::data::Query& MTable, bool first) {
         value = valueByClass(*field, v) + QStringLiteral(" AND ") + valueByClass(*field, w);
     } else {
         const bool like = QLatin1String(op->sql) == QLatin1String("LIKE");
-        QString typed = v;
-        // Inside a LIKE pattern PostgreSQL takes the backslash as its escape character;
-        // doubled, a typed backslash stays an ordinary character.
-        if (like)
-            typed.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+        const QString typed = like ? platform::data::escapeLikePattern(v) : v;
         value = valueByClass(*field, QString::fromLatin1(op->before) + typed +
                                          QString::fromLatin1(op->after));
     }
-    return connector + QStringLiteral("  ") + StatementLayout::quoteIdentifier(campo) +
+    return connector + QStringLiteral("  ") + platform::data::quoteIdentifier(campo) +
            QLatin1Char(' ') + QString::fromLatin1(op->sql) + QLatin1Char(' ') + value;
 }
 

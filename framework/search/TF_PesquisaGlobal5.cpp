@@ -2,11 +2,13 @@
 
 #include "framework/forms/FormParts.h"
 #include "framework/search/StatementLayout.h"
+#include "framework/shell/FrameworkError.h"
 #include "framework/shell/WaitCursor.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Database.h"
 #include "platform/data/Query.h"
-#include "platform/data/TransactionGuard.h"
+#include "platform/data/RunUnderSavepoint.h"
+#include "platform/data/SqlText.h"
 #include "platform/ui/Abort.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DBGrid.h"
@@ -21,7 +23,6 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QVBoxLayout>
-#include <stdexcept>
 
 TF_PesquisaGlobal5* F_PesquisaGlobal5 = nullptr;
 
@@ -66,17 +67,9 @@ bool isTextType(FieldType type) {
 }
 
 // Opens the query so that a statement the server refuses cannot leave the host's open
-// transaction aborted: inside a transaction the open runs under a savepoint.
+// transaction aborted.
 void openProtected(platform::data::Query& query) {
-    platform::data::Database& db = query.database();
-    if (!db.isConnected() || !db.inTransaction()) {
-        query.open();
-        return;
-    }
-    platform::data::TransactionGuard guard(
-        db, platform::data::TransactionGuard::OnCommit::ReleaseSavepoint);
-    query.open();
-    guard.commit();
+    platform::data::runUnderSavepoint(query.database(), [&] { query.open(); });
 }
 
 } // namespace
@@ -207,7 +200,7 @@ QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int Defau
     // An order field of blanks only names no column: it is treated as none.
     const QString orderField = StatementLayout::trimBlanks(OrderField);
     if (!orderField.isEmpty())
-        lines << QStringLiteral("ORDER BY ") + StatementLayout::quoteIdentifier(orderField);
+        lines << QStringLiteral("ORDER BY ") + platform::data::quoteIdentifier(orderField);
     Query->setSql(lines);
     openProtected(*Query);
 
@@ -252,13 +245,12 @@ QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int Defau
         return QVariant();
     }
     if (!Query->active())
-        throw std::runtime_error("The search has no open result to accept");
+        throw FrameworkError(QStringLiteral("The search has no open result to accept"));
     if (ResultField < 1 || ResultField > Query->fieldCount()) {
         // The rows stay open until the next call closes them.
-        throw std::out_of_range(QStringLiteral("Result field %1 is not one of the %2 columns")
-                                    .arg(ResultField)
-                                    .arg(Query->fieldCount())
-                                    .toStdString());
+        throw FrameworkError(QStringLiteral("Result field %1 is not one of the %2 columns")
+                                 .arg(ResultField)
+                                 .arg(Query->fieldCount()));
     }
     QVariant value;
     if (!Query->isEmpty() && !Query->field(ResultField - 1).isNull())
@@ -269,21 +261,18 @@ QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int Defau
 
 QString TF_PesquisaGlobal5::Predicado(const QString& operador, const QString& valor) const {
     const QString v = StatementLayout::trimBlanks(valor);
-    // Inside a LIKE pattern PostgreSQL takes the backslash as its escape character; doubling it
-    // keeps a typed backslash an ordinary character, as the search means it.
-    QString pattern = v;
-    pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    const QString pattern = platform::data::escapeLikePattern(v);
     if (operador == QLatin1String("Iniciado"))
-        return QStringLiteral("LIKE ") + StatementLayout::quoteLiteral(pattern + '%') + ' ';
+        return QStringLiteral("LIKE ") + platform::data::quoteLiteral(pattern + '%') + ' ';
     if (operador == QLatin1String("Finalizado"))
-        return QStringLiteral("LIKE ") + StatementLayout::quoteLiteral('%' + pattern) + ' ';
+        return QStringLiteral("LIKE ") + platform::data::quoteLiteral('%' + pattern) + ' ';
     if (operador == QLatin1String("Contendo"))
-        return QStringLiteral("LIKE ") + StatementLayout::quoteLiteral('%' + pattern + '%') + ' ';
-    return operador + ' ' + StatementLayout::quoteLiteral(v) + ' ';
+        return QStringLiteral("LIKE ") + platform::data::quoteLiteral('%' + pattern + '%') + ' ';
+    return operador + ' ' + platform::data::quoteLiteral(v) + ' ';
 }
 
 QString TF_PesquisaGlobal5::columnExpression(const QString& fieldName, bool likeOperator) const {
-    const QString column = StatementLayout::quoteIdentifier(fieldName);
+    const QString column = platform::data::quoteIdentifier(fieldName);
     // PostgreSQL has no implicit text form of numbers and dates for Upper, Lower and LIKE; the
     // cast gives the comparison as text that the search means for such columns.
     const bool text = m_textColumns.value(fieldName, true);
@@ -351,7 +340,7 @@ void TF_PesquisaGlobal5::DBGrid1TitleClick(const QString& fieldName) {
     WaitCursor wait;
     QStringList lines = Query->sql();
     StatementLayout::replaceOrder(
-        lines, {QStringLiteral("ORDER BY ") + StatementLayout::quoteIdentifier(fieldName)});
+        lines, {QStringLiteral("ORDER BY ") + platform::data::quoteIdentifier(fieldName)});
     Query->setSql(lines);
     openProtected(*Query);
 }

@@ -52,6 +52,11 @@ public:
     void setItemIndex(int index);
     // The chosen row's key; null when none.
     QVariant keyValue() const;
+    // Chooses the row whose key equals `key` (compared as text, so 2 and 2.0 match), as
+    // setItemIndex does: the list data set moves to it, a bound field takes the key, and
+    // onChange runs when the choice changed. No row with that key (or a null key): nothing is
+    // chosen and the list data set stays where it is.
+    void setKeyValue(const QVariant& key);
     // What the list shows for a row (its first list field).
     QString listText(int index) const;
     // Reads the list data set anew (done by itself when the list source reports changes).

@@ -133,13 +133,4 @@ TEST(StatementLayout, FindsTheLastMarkerLineAndHonoursTheFirstLineRule) {
     EXPECT_EQ(findLastMarker({}, W), -1);
 }
 
-TEST(StatementLayout, QuotesIdentifiersAndLiterals) {
-    EXPECT_EQ(quoteIdentifier("Conta"), "\"Conta\"");
-    EXPECT_EQ(quoteIdentifier("a\"b\"\""), "\"a\"\"b\"\"\"\"\"");
-    EXPECT_EQ(quoteLiteral("O'Neil"), "'O''Neil'");
-    EXPECT_EQ(quoteLiteral("x' OR '1'='1"), "'x'' OR ''1''=''1'");
-    EXPECT_EQ(quoteLiteral("a\\'b"), "'a\\''b'");
-    EXPECT_EQ(quoteLiteral(""), "''");
-}
-
 } // namespace

@@ -1,5 +1,6 @@
 #include "framework/search/StatementLayout.h"
 #include "framework/search/TF_PesquisaGlobal5.h"
+#include "framework/shell/FrameworkError.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DBGrid.h"
@@ -432,12 +433,12 @@ TEST_F(PesquisaGlobal5, FailuresReachTheErrorBoxAndTheDialogRecovers) {
                      pressKey(d().Word_Search, Qt::Key_F3);
                      d().B_OK->performClick();
                  }),
-                 std::runtime_error);
+                 FrameworkError);
 }
 
 TEST_F(PesquisaGlobal5, ResultFieldOutsideTheColumnsFailsAndNullValuesComeBackNull) {
     EXPECT_THROW(openAccounts([] { d().B_OK->performClick(); }, pgSingle, QString(), kAccounts, 5),
-                 std::out_of_range);
+                 FrameworkError);
     const QVariant empty =
         openAccounts([] { d().B_OK->performClick(); }, pgSingle, QString(),
                      QStringLiteral("select null::text \"Nada\", 1 \"Um\""), 1, 1);

@@ -287,8 +287,9 @@ TEST_F(Shell, TwoModalCallsInARowMakeTwoForms) {
     EXPECT_EQ(TestScreen::created, 2);
     EXPECT_EQ(TestScreen::shown, 2);
     EXPECT_EQ(TestScreen::destroyed, 2);
+    // Two constructions; the first form is gone before the second is made, so the allocator may
+    // hand the second one the same address, and the addresses prove nothing.
     ASSERT_EQ(TestScreen::instances.size(), 2);
-    EXPECT_NE(TestScreen::instances.at(0), TestScreen::instances.at(1));
 }
 
 TEST_F(Shell, ModelessScreensLiveOnAndDBSyncClosesTheirQueries) {

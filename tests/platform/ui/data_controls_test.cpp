@@ -16,6 +16,8 @@
 #include <QDate>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -336,6 +338,33 @@ TEST_F(DataControlsTest, UnboundLookupFollowsTheListsCurrentRow) {
     EXPECT_EQ(combo.count(), 5) << "new list rows show";
 }
 
+TEST_F(DataControlsTest, UnboundLookupChoosesARowByKey) {
+    DBLookupComboBox combo;
+    combo.setListSource(&originSource);
+    combo.setKeyField("ORIGEM");
+    combo.setListField("DESCRICAO");
+    int changes = 0;
+    combo.onChange = [&] { ++changes; };
+    combo.setKeyValue(3);
+    EXPECT_EQ(combo.itemIndex(), 3);
+    EXPECT_EQ(origins.recNo(), 3) << "the list moves to the chosen row";
+    EXPECT_EQ(combo.currentText(), "D.A.F. - Diário Fornecedor");
+    EXPECT_EQ(changes, 1);
+    combo.setKeyValue(3.0); // a key read as a floating-point number is the same key
+    EXPECT_EQ(combo.itemIndex(), 3);
+    EXPECT_EQ(changes, 1) << "no change, no handler";
+    combo.setKeyValue(0);
+    EXPECT_EQ(combo.keyValue().toInt(), 0);
+    EXPECT_EQ(origins.recNo(), 0);
+    for (const QVariant& unknown : {QVariant(99), QVariant()}) {
+        combo.setKeyValue(2);
+        combo.setKeyValue(unknown);
+        EXPECT_EQ(combo.itemIndex(), -1);
+        EXPECT_TRUE(combo.keyValue().isNull());
+        EXPECT_EQ(origins.recNo(), 2) << "the list stays where it was";
+    }
+}
+
 TEST_F(DataControlsTest, DateEditHoldsNullAndWritesDates) {
     ItemForm form(&itemSource, &originSource);
     showActive(&form);
@@ -440,6 +469,44 @@ TEST_F(DataControlsTest, EnterAndExitHandlersWrapTheWrite) {
     EXPECT_FALSE(log.filter("exit").size()) << log.join(", ").toStdString();
     EXPECT_EQ(QApplication::focusWidget(), form.obs);
     EXPECT_EQ(boxTexts().size(), 1);
+}
+
+TEST_F(DataControlsTest, EditKeyDownHandlerSeesKeysFirstAndMaySwallowThem) {
+    ItemForm form(&itemSource, &originSource);
+    uidata::showActive(&form);
+    QStringList keys;
+    int lookups = 0;
+    form.conta->onKeyDown = [&](QKeyEvent* event, bool& handled) {
+        keys << QKeySequence(event->key()).toString();
+        if (event->key() == Qt::Key_F3) {
+            ++lookups;
+            handled = true;
+        }
+        if (event->key() == Qt::Key_X)
+            throw std::runtime_error("lookup failed");
+    };
+    form.conta->setFocus();
+    form.conta->selectAll();
+    QTest::keyClicks(form.conta, "77");
+    QTest::keyClick(form.conta, Qt::Key_F3);
+    EXPECT_EQ(lookups, 1);
+    EXPECT_EQ(form.conta->text(), "77") << "typed keys reach the edit after the handler";
+    EXPECT_EQ(items.state(), DataSet::State::Edit);
+
+    // A failing handler is reported through dispatch and its key is not typed.
+    QTest::keyClick(form.conta, Qt::Key_X);
+    EXPECT_EQ(form.conta->text(), "77");
+    EXPECT_EQ(boxTexts(), QStringList{"lookup failed"});
+
+    // A swallowed Enter does not write; an Enter let through does.
+    form.conta->onKeyDown = [&](QKeyEvent* event, bool& handled) {
+        handled = event->key() == Qt::Key_Return && lookups++ == 1;
+    };
+    QTest::keyClick(form.conta, Qt::Key_Return);
+    EXPECT_EQ(item("Conta").asInteger(), 1101);
+    QTest::keyClick(form.conta, Qt::Key_Return);
+    EXPECT_EQ(item("Conta").asInteger(), 77);
+    EXPECT_EQ(keys, (QStringList{"7", "7", "F3", "X"}));
 }
 
 TEST_F(DataControlsTest, FormWithDataControlsScreenshot) {
