@@ -1,9 +1,10 @@
 // The fiscal library's start block and exports.
 
-#include "framework/shell/LibraryEntry.h"
-#include "framework/shell/TDataModule_Library.h"
+#include "fiscal/icms_history/TF_HistoricoICMS.h"
 #include "framework/forms/TF_Erro.h"
 #include "framework/search/TF_PesquisaGlobal5.h"
+#include "framework/shell/LibraryEntry.h"
+#include "framework/shell/TDataModule_Library.h"
 
 namespace {
 
@@ -21,8 +22,6 @@ constexpr LibraryObject kLibraryObjects[] = {
 
 RAVENMOOR_LIBRARY_ENTRY(kLibraryObjects)
 
-// A screen function is three lines:
-//   RAVENMOOR_EXPORT void Ex_F_HistoricoICMS(void*, unsigned char modal)
-//   {
-//       openScreen(F_HistoricoICMS, modal != 0);
-//   }
+RAVENMOOR_EXPORT void Ex_F_HistoricoICMS(void*, unsigned char modal) {
+    openScreen(F_HistoricoICMS, modal != 0);
+}

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <dlfcn.h>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -42,10 +43,12 @@ protected:
 };
 
 TEST_F(Modules, OnlyTheHostsCallsAreExported) {
-    for (const char* m : kModules)
-        EXPECT_EQ(definedDynamicSymbols(modulePath(m).toUtf8().constData()),
-                  (QSet<QString>{"DBSync", "LibExit"}))
-            << m;
+    const std::pair<const char*, QSet<QString>> exported[] = {
+        {"Ravenmoor", {"DBSync", "LibExit"}},
+        {"Ravenmoor_2", {"DBSync", "LibExit", "Ex_F_HistoricoICMS"}},
+    };
+    for (const auto& [m, names] : exported)
+        EXPECT_EQ(definedDynamicSymbols(modulePath(m).toUtf8().constData()), names) << m;
 }
 
 TEST_F(Modules, LoadSynchroniseStopAndUnload) {

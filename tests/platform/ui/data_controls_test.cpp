@@ -473,7 +473,7 @@ TEST_F(DataControlsTest, EnterAndExitHandlersWrapTheWrite) {
 
 TEST_F(DataControlsTest, EditKeyDownHandlerSeesKeysFirstAndMaySwallowThem) {
     ItemForm form(&itemSource, &originSource);
-    uidata::showActive(&form);
+    showActive(&form);
     QStringList keys;
     int lookups = 0;
     form.conta->onKeyDown = [&](QKeyEvent* event, bool& handled) {
