@@ -2,7 +2,7 @@
 
 #include "platform/data/SqlText.h"
 
-namespace StatementLayout {
+namespace statement_layout {
 
 int findLastMarker(const QStringList& lines, const QString& marker, FirstLine firstLine) {
     const int stop = firstLine == FirstLine::Ignored ? 1 : 0;
@@ -77,4 +77,4 @@ QString trimBlanks(const QString& text) {
     return text.mid(begin, end - begin);
 }
 
-} // namespace StatementLayout
+} // namespace statement_layout

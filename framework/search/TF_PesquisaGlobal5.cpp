@@ -11,8 +11,10 @@
 #include "platform/data/SqlText.h"
 #include "platform/ui/Abort.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ConnectHandler.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DialogTypes.h"
+#include "platform/ui/DispatchingEventFilter.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -31,31 +33,6 @@ using platform::data::FieldType;
 using platform::ui::Application;
 
 namespace {
-
-// Key presses that reach the search text after the form's menu shortcuts had their turn.
-class KeyDownFilter : public QObject {
-public:
-    KeyDownFilter(QObject* parent, std::function<void(QKeyEvent*)> handler)
-        : QObject(parent)
-        , m_handler(std::move(handler)) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FocusIn && m_onFocusIn)
-            m_onFocusIn();
-        if (event->type() == QEvent::KeyPress) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            Application::dispatch([&] { m_handler(key); });
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-public:
-    std::function<void()> m_onFocusIn;
-
-private:
-    std::function<void(QKeyEvent*)> m_handler;
-};
 
 bool isLikeOperator(const QString& op) {
     return op == QLatin1String("Iniciado") || op == QLatin1String("Finalizado") ||
@@ -91,10 +68,10 @@ void TF_PesquisaGlobal5::buildComponents() {
 
     Panel_ToolBar = new platform::ui::ToolbarPanel(this);
     Panel_ToolBar->setObjectName(QStringLiteral("Panel_ToolBar"));
-    B_OK = FormParts::addButton(Panel_ToolBar, "B_OK", "&OK", nullptr);
-    B_Cancela = FormParts::addButton(Panel_ToolBar, "B_Cancela", "&Cancela", nullptr);
+    B_OK = form_parts::addButton(Panel_ToolBar, "B_OK", "&OK", nullptr);
+    B_Cancela = form_parts::addButton(Panel_ToolBar, "B_Cancela", "&Cancela", nullptr);
     B_Localiza =
-        FormParts::addButton(Panel_ToolBar, "B_Localiza", "&Localizar", "Localiza um registro");
+        form_parts::addButton(Panel_ToolBar, "B_Localiza", "&Localizar", "Localiza um registro");
     B_Localiza->setEnabled(false);
     Panel_ToolBar->addStretch();
     layout->addWidget(Panel_ToolBar);
@@ -151,7 +128,7 @@ void TF_PesquisaGlobal5::buildComponents() {
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    using FormParts::addItem;
+    using form_parts::addItem;
     Pesquisar1 = addItem(PopupMenu1, "Pesquisar1", "&Localizar", QKeySequence(Qt::Key_F3));
     N1 = PopupMenu1->addSeparator();
     N1->setObjectName(QStringLiteral("N1"));
@@ -172,22 +149,23 @@ void TF_PesquisaGlobal5::buildComponents() {
     OK1->setOnClick([this] { OK1Click(); });
     Cancela1->setOnClick([this] { Cancela1Click(); });
     Localizar1->setOnClick([this] { Localizar1Click(); });
-    connect(Word_Search, &QLineEdit::textChanged, this,
-            [this] { Application::dispatch([this] { Word_SearchChange(); }); });
-    auto* keys = new KeyDownFilter(Word_Search, [this](QKeyEvent* e) { Word_SearchKeyDown(e); });
-    keys->m_onFocusIn = [this] {
-        if (m_selectOnEntry) {
-            m_selectOnEntry = false;
-            Word_Search->selectAll();
-        }
-    };
-    Word_Search->installEventFilter(keys);
-    connect(DBGrid1, &QAbstractItemView::doubleClicked, this,
-            [this] { Application::dispatch([this] { DBGrid1DblClick(); }); });
-    connect(DBGrid1, &platform::ui::DBGrid::titleClicked, this,
-            [this](int, const QString& fieldName) {
-                Application::dispatch([this, fieldName] { DBGrid1TitleClick(fieldName); });
-            });
+    using platform::ui::connectHandler;
+    connectHandler(Word_Search, &QLineEdit::textChanged, this,
+                   &TF_PesquisaGlobal5::Word_SearchChange);
+    // Key presses reach the search text after the form's menu shortcuts had their turn.
+    new platform::ui::DispatchingEventFilter(
+        Word_Search, {QEvent::KeyPress, QEvent::FocusIn}, [this](QEvent* event) {
+            if (event->type() == QEvent::KeyPress) {
+                Word_SearchKeyDown(static_cast<QKeyEvent*>(event));
+            } else if (m_selectOnEntry) {
+                m_selectOnEntry = false;
+                Word_Search->selectAll();
+            }
+        });
+    connectHandler(DBGrid1, &QAbstractItemView::doubleClicked, this,
+                   &TF_PesquisaGlobal5::DBGrid1DblClick);
+    connectHandler(DBGrid1, &platform::ui::DBGrid::titleClicked, this,
+                   [this](int, const QString& fieldName) { DBGrid1TitleClick(fieldName); });
     Query->afterOpen = [this](DataSet& dataSet) { QueryAfterOpen(dataSet); };
 }
 
@@ -195,10 +173,10 @@ QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int Defau
                                   int DefaultOperator, pgStyle Style, const QString& OrderField) {
     Query->close();
     QStringList lines = {QStringLiteral("SELECT * FROM ("), SQL, QStringLiteral(") T"),
-                         QString::fromLatin1(StatementLayout::kWhereMarker),
-                         QString::fromLatin1(StatementLayout::kOrderByMarker)};
+                         QString::fromLatin1(statement_layout::kWhereMarker),
+                         QString::fromLatin1(statement_layout::kOrderByMarker)};
     // An order field of blanks only names no column: it is treated as none.
-    const QString orderField = StatementLayout::trimBlanks(OrderField);
+    const QString orderField = statement_layout::trimBlanks(OrderField);
     if (!orderField.isEmpty())
         lines << QStringLiteral("ORDER BY ") + platform::data::quoteIdentifier(orderField);
     Query->setSql(lines);
@@ -260,7 +238,7 @@ QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int Defau
 }
 
 QString TF_PesquisaGlobal5::Predicado(const QString& operador, const QString& valor) const {
-    const QString v = StatementLayout::trimBlanks(valor);
+    const QString v = statement_layout::trimBlanks(valor);
     const QString pattern = platform::data::escapeLikePattern(v);
     if (operador == QLatin1String("Iniciado"))
         return QStringLiteral("LIKE ") + platform::data::quoteLiteral(pattern + '%') + ' ';
@@ -307,7 +285,7 @@ void TF_PesquisaGlobal5::B_LocalizaClick() {
                                   columnExpression(ComboBox1->currentText(), isLikeOperator(op)) +
                                   ' ' + Predicado(op, text);
         QStringList lines = Query->sql();
-        StatementLayout::replaceCondition(lines, {condition});
+        statement_layout::replaceCondition(lines, {condition});
         Query->setSql(lines);
         openProtected(*Query);
     }
@@ -339,7 +317,7 @@ void TF_PesquisaGlobal5::DBGrid1DblClick() {
 void TF_PesquisaGlobal5::DBGrid1TitleClick(const QString& fieldName) {
     WaitCursor wait;
     QStringList lines = Query->sql();
-    StatementLayout::replaceOrder(
+    statement_layout::replaceOrder(
         lines, {QStringLiteral("ORDER BY ") + platform::data::quoteIdentifier(fieldName)});
     Query->setSql(lines);
     openProtected(*Query);

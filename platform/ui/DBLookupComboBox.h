@@ -4,6 +4,7 @@
 #include "platform/data/DataSource.h"
 
 #include "platform/ui/FieldDataLink.h"
+#include "platform/ui/FocusHandlers.h"
 
 #include <QComboBox>
 #include <QPointer>
@@ -27,7 +28,7 @@ namespace platform::ui {
 // onChange runs after every change of the chosen key (by the user or by setItemIndex),
 // onCloseUp after the drop-down has closed (and its choice is applied), onEnter/onExit on
 // focus; all through Application::dispatch.
-class DBLookupComboBox : public QComboBox {
+class DBLookupComboBox : public QComboBox, public FocusHandlers {
     Q_OBJECT
 public:
     explicit DBLookupComboBox(QWidget* parent = nullptr);
@@ -64,8 +65,6 @@ public:
 
     std::function<void()> onChange;
     std::function<void()> onCloseUp;
-    std::function<void()> onEnter;
-    std::function<void()> onExit;
 
     void showPopup() override;
     void hidePopup() override;

@@ -36,7 +36,7 @@ void LibrarySuite::setUpLibrary(const LibraryOptions& options) {
     s_application = new platform::ui::Application();
     DataModule_Library = new TDataModule_Library(s_application->owner());
     writeSessionRows(s_conn, options.language, options.company != 0 ? options.company : 1);
-    LibraryShell::dbSync(s_conn);
+    library_shell::dbSync(s_conn);
     if (options.company != 0)
         DataModule_Library->SetEmpresa(options.company);
     if (options.errorDialog)

@@ -45,7 +45,7 @@ struct LibraryOptions {
     int company = 0;
     QString companyName = QStringLiteral("Orvik Teste Ltda");
     // F_Erro is created after DBSync, so exceptions still reach the recorded plain error box;
-    // a test that wants the error dialog installs LibraryShell::libraryExceptionHandler().
+    // a test that wants the error dialog installs library_shell::libraryExceptionHandler().
     bool errorDialog = false;
 };
 

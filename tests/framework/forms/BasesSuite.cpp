@@ -2,7 +2,15 @@
 
 #include "framework/shell/TDataModule_Library.h"
 #include "platform/data/Database.h"
+#include "platform/data/Query.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/SpeedButton.h"
 #include "platform/ui/TranslationDispatcher.h"
+#include "tests/framework/forms/SampleEditor.h"
+#include "tests/framework/forms/TestBrowser.h"
+
+#include <libpq-fe.h>
 
 void BasesSuite::SetUpTestSuite() {
     setUpLibrary({});
@@ -41,4 +49,33 @@ void BasesSuite::setRights(const QString& noInsert, const QString& noUpdate,
     run(QStringLiteral("INSERT INTO orvik.direito_usuario VALUES (upper(session_user), %1, %2, "
                        "%3)")
             .arg(noInsert, noUpdate, noDelete));
+}
+
+void BasesSuite::beginHostWork() {
+    run(QStringLiteral("BEGIN"));
+    run(QStringLiteral("INSERT INTO orvik.sample_ref VALUES (60)"));
+}
+
+void BasesSuite::expectHostWorkKeptAndSaveWorks(TestBrowser& browser) {
+    const QString hostRow =
+        QStringLiteral("SELECT count(*) FROM orvik.sample_ref WHERE codigo = 60");
+    EXPECT_EQ(PQtransactionStatus(s_conn), PQTRANS_INTRANS) << "the host's transaction is usable";
+    EXPECT_EQ(value(hostRow), QStringLiteral("1")) << "the host's row is still pending";
+    EXPECT_EQ(committed(hostRow), QStringLiteral("0"));
+    platform::ui::Application::dispatch([&] { browser->CliqueTitulo(browser->DBGrid1, 0); });
+    ASSERT_TRUE(browser->MainTable->active());
+    browser->MainTable->first();
+    whenShown([&] {
+        browser->MainTable->fieldByName(QStringLiteral("NOME")).setValue(QStringLiteral("Salvo"));
+        browser->editor->B_Grava->click();
+        if (browser->editor->isVisible()) {
+            browser->editor->Cancela();
+            browser->editor->hide();
+        }
+    });
+    browser->B_Altera->click();
+    EXPECT_EQ(committed(QStringLiteral("SELECT nome FROM orvik.sample_rows WHERE codigo = 1")),
+              QStringLiteral("Salvo"));
+    EXPECT_EQ(committed(hostRow), QStringLiteral("1")) << "the save committed the host's work";
+    run(QStringLiteral("DELETE FROM orvik.sample_ref WHERE codigo = 60"));
 }

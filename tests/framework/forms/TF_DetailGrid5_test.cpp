@@ -2,6 +2,7 @@
 #include "tests/framework/forms/TestBrowser.h"
 
 #include "framework/shell/TDataModule_Library.h"
+#include "platform/data/DataError.h"
 #include "platform/data/Database.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Application.h"
@@ -573,6 +574,17 @@ TEST_F(DetailGrid5Test, TitleSortAddsTheWhereMarkerWhenNoOrderPartYet) {
     editor->CliqueTitulo(grid, 0);
     EXPECT_EQ(browser->MainTable->sql().count(QStringLiteral("/* Clausula WHERE */")), 2);
     EXPECT_EQ(browser->MainTable->sql().last(), QStringLiteral("ORDER BY \"CODIGO\""));
+}
+
+TEST_F(DetailGrid5Test, RefusedTitleSortInsideTheHostsTransactionKeepsItsWork) {
+    TestBrowser browser;
+    beginHostWork();
+    auto* grid = new platform::ui::DBGrid(browser->editor);
+    grid->setDataSource(browser->DS_MainTable);
+    grid->setColumns({{QStringLiteral("NAO_EXISTE"), QStringLiteral("X"), 60}});
+    EXPECT_THROW(browser->editor->CliqueTitulo(grid, 0), platform::data::DatabaseError);
+    EXPECT_FALSE(browser->MainTable->active());
+    expectHostWorkKeptAndSaveWorks(browser);
 }
 
 TEST_F(DetailGrid5Test, TextsInTheThreeLanguages) {

@@ -188,6 +188,21 @@ TEST_F(EntryGrid5Test, RefusedSortLeavesQueryClosedAndButtonsOff) {
     EXPECT_TRUE(boxes().last().text.contains(QStringLiteral("NAO_EXISTE")));
 }
 
+TEST_F(EntryGrid5Test, RefusedSortInsideTheHostsTransactionKeepsItsWork) {
+    TestBrowser browser;
+    beginHostWork();
+    auto* view = new platform::ui::GridTableView(browser.form);
+    view->setObjectName(QStringLiteral("cxGridErro"));
+    view->setDataSource(browser->DS_MainTable);
+    auto* ruim = view->addColumn(QStringLiteral("cxRuim"), QStringLiteral("NAO_EXISTE"),
+                                 QStringLiteral("X"));
+    platform::ui::Application::dispatch([&] { browser->CliqueTituloCxGrid(view, ruim); });
+    EXPECT_FALSE(browser->MainTable->active());
+    ASSERT_EQ(boxes().size(), 1);
+    EXPECT_TRUE(boxes().last().text.contains(QStringLiteral("NAO_EXISTE")));
+    expectHostWorkKeptAndSaveWorks(browser);
+}
+
 TEST_F(EntryGrid5Test, MenuItemsClickTheirButtons) {
     TestBrowser browser(TestBrowser::Hidden);
     browser.show();

@@ -6,7 +6,7 @@
 
 namespace {
 
-using namespace StatementLayout;
+using namespace statement_layout;
 
 const QString W = QString::fromLatin1(kWhereMarker);
 const QString O = QString::fromLatin1(kOrderByMarker);

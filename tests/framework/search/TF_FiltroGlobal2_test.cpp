@@ -1,5 +1,7 @@
 #include "framework/search/StatementLayout.h"
 #include "framework/search/TF_FiltroGlobal2.h"
+#include "platform/data/DataError.h"
+#include "platform/data/Database.h"
 #include "platform/data/MemoryDataSet.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Abort.h"
@@ -11,12 +13,13 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QToolButton>
+#include <libpq-fe.h>
 #include <memory>
 
 namespace {
 
-using StatementLayout::kOrderByMarker;
-using StatementLayout::kWhereMarker;
+using statement_layout::kOrderByMarker;
+using statement_layout::kWhereMarker;
 
 const QString kInner = QStringLiteral(
     "select codigo_conta_contabil \"Código\", conta \"Conta\", descricao \"Descrição\","
@@ -311,3 +314,22 @@ TEST_F(FiltroGlobal2, NewRowTakesTheDefaultsAndRowsKeepTheirColumnOrder) {
 }
 
 } // namespace
+
+// The trial runs the condition alone, so an order part the server refuses fails only at the
+// final reopen; inside the host's transaction that failure must not cost the host its work.
+TEST_F(FiltroGlobal2, RefusedReopenInsideTheHostsTransactionKeepsItsWork) {
+    run("CREATE TABLE IF NOT EXISTS t_host_work (n integer)");
+    m_table->close();
+    m_table->setSql(QStringList{"SELECT * FROM (", kInner, ") T", kWhereMarker, kOrderByMarker,
+                                "ORDER BY \"NAO_EXISTE\""});
+    run("BEGIN");
+    run("INSERT INTO t_host_work VALUES (1)");
+    EXPECT_THROW(filter({{"E", "Conta", "MAIOR", "1004", ""}}), platform::data::DatabaseError);
+    EXPECT_FALSE(m_table->active());
+    EXPECT_EQ(PQtransactionStatus(s_conn), PQTRANS_INTRANS);
+    EXPECT_EQ(value("SELECT count(*) FROM t_host_work"), "1") << "the host's row is pending";
+    platform::data::Database& db = m_table->database();
+    db.execSql("INSERT INTO t_host_work VALUES (2)");
+    db.commit();
+    EXPECT_EQ(committed("SELECT string_agg(n::text, ',' ORDER BY n) FROM t_host_work"), "1,2");
+}

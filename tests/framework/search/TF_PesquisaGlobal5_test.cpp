@@ -21,8 +21,8 @@
 
 namespace {
 
-using StatementLayout::kOrderByMarker;
-using StatementLayout::kWhereMarker;
+using statement_layout::kOrderByMarker;
+using statement_layout::kWhereMarker;
 
 // The accounts of company 901 as the journal screens ask for them.
 const QString kAccounts = QStringLiteral(

@@ -27,17 +27,21 @@ public:
     static inline int created = 0;
     static inline int destroyed = 0;
     static inline int shown = 0;
-    static inline QList<TestScreen*> instances;
+    // "new" and "gone" in the order the forms were built and destroyed.
+    static inline QStringList lifetimes;
 
     explicit TestScreen(QWidget* parent)
         : Form(parent) {
         ++created;
-        instances << this;
+        lifetimes << "new";
         Q_Dados = new Query(this);
         Q_Dados->setDatabaseName("data_base");
         Q_Dados->setSql("SELECT 1 AS um");
     }
-    ~TestScreen() override { ++destroyed; }
+    ~TestScreen() override {
+        ++destroyed;
+        lifetimes << "gone";
+    }
 
     Query* Q_Dados = nullptr;
 
@@ -104,27 +108,27 @@ class Shell : public testsupport::HostDatabaseSuite {
 protected:
     static void SetUpTestSuite() {
         DatabaseSuite::SetUpTestSuite();
-        LibraryShell::libInit(kObjects, std::size(kObjects));
+        library_shell::libInit(kObjects, std::size(kObjects));
         Application::instance()->dialogs().setResponder(
             [](const MessageRecord&) { return Button::Ok; });
-        LibraryShell::setLocalClock(offsetClock);
+        library_shell::setLocalClock(offsetClock);
     }
     static void TearDownTestSuite() {
-        LibraryShell::libExit();
+        library_shell::libExit();
         EXPECT_EQ(F_TestDialog, nullptr);
         EXPECT_EQ(DataModule_Library, nullptr);
         EXPECT_TRUE(TestDialog::dataModuleAtDestroy) << "not destroyed in creation order";
         EXPECT_FALSE(Application::instance()->hasExceptionHandler());
-        LibraryShell::libFinalize();
+        library_shell::libFinalize();
         EXPECT_EQ(Application::instance(), nullptr);
-        LibraryShell::setLocalClock(nullptr);
+        library_shell::setLocalClock(nullptr);
         DatabaseSuite::TearDownTestSuite();
     }
     void SetUp() override { reset(); }
     static void reset() {
         dialogs().clearRecords();
         TestScreen::created = TestScreen::destroyed = TestScreen::shown = 0;
-        TestScreen::instances.clear();
+        TestScreen::lifetimes.clear();
         s_clockOffset = 0;
     }
 
@@ -141,7 +145,7 @@ protected:
     static int sessionRows() {
         return value("SELECT count(*) FROM orvik.orvik_session WHERE name LIKE '*BDE*%'").toInt();
     }
-    static void dbSync(PGconn* conn = s_conn) { LibraryShell::dbSync(conn); }
+    static void dbSync(PGconn* conn = s_conn) { library_shell::dbSync(conn); }
 };
 
 TEST_F(Shell, LibInitCreatesTheLibraryObjectsInOrderAndHidden) {
@@ -243,7 +247,7 @@ TEST_F(Shell, ServerClockToleranceIsThreeHoursBetweenInstants) {
          false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(LibraryShell::serverClockAgrees(c.server, local), c.agrees) << c.what;
+        EXPECT_EQ(library_shell::serverClockAgrees(c.server, local), c.agrees) << c.what;
 }
 
 TEST_F(Shell, ModalScreenIsShownWithinToleranceAndWarnsOutsideIt) {
@@ -287,9 +291,9 @@ TEST_F(Shell, TwoModalCallsInARowMakeTwoForms) {
     EXPECT_EQ(TestScreen::created, 2);
     EXPECT_EQ(TestScreen::shown, 2);
     EXPECT_EQ(TestScreen::destroyed, 2);
-    // Two constructions; the first form is gone before the second is made, so the allocator may
-    // hand the second one the same address, and the addresses prove nothing.
-    ASSERT_EQ(TestScreen::instances.size(), 2);
+    // Each call builds its own form and frees it before returning (the same address may come
+    // back for the second, so the order of lives is what tells them apart).
+    EXPECT_EQ(TestScreen::lifetimes, QStringList({"new", "gone", "new", "gone"}));
 }
 
 TEST_F(Shell, ModelessScreensLiveOnAndDBSyncClosesTheirQueries) {
