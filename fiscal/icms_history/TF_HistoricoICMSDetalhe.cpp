@@ -149,7 +149,7 @@ void TF_HistoricoICMSDetalhe::teclaPesquisa(SpeedButton* button, QKeyEvent* key,
     if (key->key() != Qt::Key_F3)
         return;
     handled = true;
-    button->performClick();
+    button->performClickIfEnabled();
 }
 
 void TF_HistoricoICMSDetalhe::DBEdt_CONTABIL_DEBITOKeyDown(QObject* Sender, QKeyEvent* Key,
