@@ -1,7 +1,7 @@
 // Cost of the account search that F3 opens in the ICMS history editor, on a generated chart of
 // 11,110 accounts, against the same selection without its test for child accounts.
 //
-//   bench_icms [conninfo] [rounds]
+//   bench_icms [conninfo] [rounds]     (an empty conninfo picks the default)
 //
 // Without a connection string it reads $RAVENMOOR_PG_STATE/conninfo, or the build's own test
 // cluster (<build>/pg/conninfo). The work database is cloned from the loaded template
@@ -28,7 +28,7 @@ constexpr int kSessionCompany = 2;
 constexpr const char* kDatabase = "bench_icms";
 
 QString conninfoFrom(int argc, char** argv) {
-    if (argc > 1)
+    if (argc > 1 && argv[1][0] != '\0')
         return QString::fromLocal8Bit(argv[1]);
     QString state = qEnvironmentVariable("RAVENMOOR_PG_STATE");
     if (state.isEmpty())
