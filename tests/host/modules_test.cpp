@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <dlfcn.h>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -60,10 +61,12 @@ protected:
 };
 
 TEST_F(Modules, OnlyTheHostsCallsAreExported) {
-    for (const char* m : kModules)
-        EXPECT_EQ(definedDynamicSymbols(modulePath(m).toUtf8().constData()),
-                  (QSet<QString>{"DBSync", "LibExit"}))
-            << m;
+    const std::pair<const char*, QSet<QString>> exported[] = {
+        {"Ravenmoor", {"DBSync", "LibExit"}},
+        {"Ravenmoor_2", {"DBSync", "LibExit", "Ex_F_HistoricoICMS"}},
+    };
+    for (const auto& [m, names] : exported)
+        EXPECT_EQ(definedDynamicSymbols(modulePath(m).toUtf8().constData()), names) << m;
 }
 
 TEST_F(Modules, StartTableObjectsLiveFromLoadToLibExitInTableOrder) {
