@@ -8,6 +8,7 @@
 // Without an argument the connection string is read from $RAVENMOOR_PG_STATE/conninfo, or from
 // the build's own test cluster (<build>/pg/conninfo). Output: "name: value" lines.
 #include "accounting/journal/TF_Lancamento.h"
+#include "accounting/journal/TF_LancamentoDetalhe.h"
 #include "framework/shell/TDataModule_Library.h"
 #include "platform/data/Database.h"
 #include "platform/data/Query.h"
@@ -22,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTableView>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -36,6 +38,9 @@ constexpr int kHeaders = 25000;
 constexpr int kItemsPerHeader = 4;
 constexpr int kRounds = 11;
 constexpr int kFirstRows = 50;
+// The entry the header editor is shown on: a day of its own after the month, balanced items.
+constexpr int kEditorItems = 1000;
+constexpr int kEditorRounds = 5;
 const char* const kDatabase = "bench_journal";
 
 QString conninfoFrom(int argc, char** argv) {
@@ -102,6 +107,18 @@ QList<QByteArray> generator() {
         "FROM generate_series(1, " +
             QByteArray::number(kHeaders) + ") l, generate_series(1, " +
             QByteArray::number(kItemsPerHeader) + ") k",
+        "INSERT INTO orvik_fis.lancamento_contabil (id_lancamento_contabil, id_historico, "
+        "codigo_empresa, data, documento, valor, origem, usuario_criacao) VALUES (" +
+            QByteArray::number(kHeaders + 1) +
+            ", 2, 1, TIMESTAMP '2024-04-15', 'NF grande', 0, 0, 'contador')",
+        "INSERT INTO orvik_fis.item_lancamento_contabil (id_item_lancamento, "
+        "id_lancamento_contabil, codigo_conta_contabil, tipo, valor, origem_analitica) "
+        "SELECT " +
+            QByteArray::number(kHeaders * kItemsPerHeader) + " + k, " +
+            QByteArray::number(kHeaders + 1) +
+            ", 1 + k % 300, CASE k % 2 WHEN 0 THEN 'D' ELSE 'C' END, 25, '.' "
+            "FROM generate_series(1, " +
+            QByteArray::number(kEditorItems) + ") k",
         // A settled month: autovacuum has been over it, so the visibility map lets index-only
         // scans skip the table (the first pass after the load sets the hint bits, the second
         // marks the pages all-visible).
@@ -252,6 +269,46 @@ int main(int argc, char** argv) {
     std::printf("journal_items_ratio: %.3f\n", median(itemsRatio));
     std::printf("journal_items_paint_ms: %.2f\n", median(paints));
     std::printf("journal_totals_ms: %.1f\n", median(totals));
+
+    // Showing the header editor on the entry with many items: it reads the items again and its
+    // grid shows every cell, then it is left. Compared with raw libpq on the same item statement.
+    form->TervokDateTimeEdit1->setDate(QDate(2024, 4, 15));
+    form->cxDateEdit1->setDate(QDate(2024, 4, 15));
+    form->B_Localiza->performClick();
+    TF_LancamentoDetalhe* editor = form->F_LancamentoDetalhe;
+    std::vector<double> editorOpen, editorRaw, editorRatio;
+    for (int round = 0; round < kEditorRounds + 1; ++round) {
+        form->MainTable->first();
+        std::chrono::steady_clock::time_point t0;
+        double shown = 0;
+        QTimer::singleShot(0, [&] {
+            QAbstractItemModel* m = editor->DBGrid1->model();
+            std::size_t chars = 0;
+            for (int r = 0; r < m->rowCount(); ++r)
+                for (int c = 0; c < m->columnCount(); ++c)
+                    chars += m->index(r, c).data().toString().size();
+            editor->DBGrid1->viewport()->repaint();
+            shown =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                    .count();
+            if (m->rowCount() != kEditorItems || chars == 0)
+                std::fprintf(stderr, "the editor shows %d items\n", m->rowCount());
+            editor->B_Sair->performClick();
+        });
+        t0 = std::chrono::steady_clock::now();
+        editor->AlteraRegistro(*form->MainTable);
+        const double raw = rawFetch(conn, *form->Q_Lancamento);
+        if (round == 0)
+            continue; // warm-up
+        editorOpen.push_back(shown);
+        editorRaw.push_back(raw);
+        editorRatio.push_back(shown / raw);
+    }
+    std::printf("editor_open_items: %d\n", kEditorItems);
+    std::printf("editor_open_ms: %.2f\n", median(editorOpen));
+    std::printf("editor_raw_items_ms: %.2f\n", median(editorRaw));
+    std::printf("editor_open_ratio: %.3f\n", median(editorRatio));
+
     std::printf("journal_totals_plan:\n");
     explain(conn, *form->Q_Diferenca);
     std::printf("journal_header_plan:\n");
