@@ -2,9 +2,11 @@
 // the host's connection, stopped and unloaded.
 #include "tests/support/ModuleDriver.h"
 
+#include <QApplication>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 #include <cstdio>
 #include <dlfcn.h>
 #include <stdexcept>
@@ -40,6 +42,22 @@ QSet<QString> definedDynamicSymbols(const char* path) {
     return names;
 }
 
+// The objectNames of the children of the loaded module's hidden owner widget, in the order of
+// children() (the order of their creation).
+QStringList ownedObjects() {
+    QStringList names;
+    int owners = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() != QLatin1String("ApplicationOwner"))
+            continue;
+        ++owners;
+        for (const QObject* child : w->children())
+            names << child->objectName();
+    }
+    EXPECT_LE(owners, 1) << "one module is loaded at a time here";
+    return names;
+}
+
 class Modules : public testsupport::ModuleSuite {
 protected:
     static void writeSession(const QString& language) {
@@ -55,6 +73,26 @@ TEST_F(Modules, OnlyTheHostsCallsAndScreenFunctionsAreExported) {
         EXPECT_EQ(definedDynamicSymbols(modulePath(m).toUtf8().constData()),
                   expectedExports(QString::fromUtf8(m)))
             << m;
+}
+
+TEST_F(Modules, StartTableObjectsLiveFromLoadToLibExitInTableOrder) {
+    const QStringList search = {"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5"};
+    const QStringList tail = {"F_Erro", "DataModule_Library"};
+    const struct {
+        const char* module;
+        QStringList objects;
+    } cases[] = {
+        {"Ravenmoor", search + QStringList{"F_PesquisaGlobal5Report"} + tail},
+        {"Ravenmoor_2", search + tail},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.module);
+        LoadedModule module(modulePath(c.module));
+        EXPECT_EQ(ownedObjects(), c.objects);
+        module.libExit();
+        EXPECT_EQ(ownedObjects(), QStringList());
+        EXPECT_EQ(module.unload(), 0);
+    }
 }
 
 TEST_F(Modules, LoadSynchroniseStopAndUnload) {
