@@ -1,16 +1,11 @@
 // The accounting library's start block and exports.
 
-<<<<<<< HEAD
 #include "accounting/journal/TF_Lancamento.h"
-#include "framework/forms/TF_Erro.h"
-#include "framework/search/TF_PesquisaGlobal5.h"
-=======
 #include "framework/forms/TF_Erro.h"
 #include "framework/search/TF_PesquisaGlobal.h"
 #include "framework/search/TF_PesquisaGlobal2.h"
 #include "framework/search/TF_PesquisaGlobal5.h"
 #include "framework/search/TF_PesquisaGlobal5Report.h"
->>>>>>> main
 #include "framework/shell/LibraryEntry.h"
 #include "framework/shell/TDataModule_Library.h"
 
