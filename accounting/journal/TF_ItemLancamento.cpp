@@ -18,10 +18,10 @@
 #include "platform/ui/DBText.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/FormTranslation.h"
-#include "platform/ui/TranslationDispatcher.h"
 #include "platform/ui/Look.h"
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/SpeedButton.h"
+#include "platform/ui/TranslationDispatcher.h"
 
 #include <QFrame>
 #include <QGroupBox>

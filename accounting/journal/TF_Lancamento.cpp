@@ -90,7 +90,7 @@ const QStringList& mainTableSql() {
             "        OR NOT EXISTS (SELECT 1 FROM ORVIK_FIS.ITEM_LANCAMENTO_CONTABIL I"),
         QStringLiteral("                        WHERE I.ID_LANCAMENTO_CONTABIL = "
                        "LC.ID_LANCAMENTO_CONTABIL))"),
-        QStringLiteral(" ORDER BY LC.SEQUENCIAL_DIA"),
+        QStringLiteral(" ORDER BY LC.SEQUENCIAL_DIA, LC.DATA, LC.ID_LANCAMENTO_CONTABIL"),
         QStringLiteral(") T"),
         QStringLiteral(" WHERE (:FILTRO = 0)"),
         QStringLiteral("    OR ((:FILTRO = 1) AND (\"Origem\" = 0))"),
@@ -785,8 +785,7 @@ void TF_Lancamento::cxGrid1DBTVLancamentoFocusedRecordChanged(QObject* Sender) {
 
 void TF_Lancamento::cxGrid1DBTVLancamentoCellDblClick(QObject* Sender) {
     Q_UNUSED(Sender);
-    if (Altera1->isEnabled())
-        Altera1->performClick();
+    Altera1->performClickIfEnabled();
 }
 
 void TF_Lancamento::DBGrid2DblClick(QObject* Sender) {

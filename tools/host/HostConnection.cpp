@@ -77,6 +77,15 @@ void HostConnection::writeSessionRows(int language, int company) {
                                   3, nullptr, params, nullptr, nullptr, 0));
             check(m_conn, r, "gravação dos parâmetros da sessão");
         }
+        // The host's session works for its current company, as the ERP's session does; the
+        // screens open on it. A company that is not registered leaves the session without one.
+        const std::string value = std::to_string(company);
+        const char* params[] = {value.c_str()};
+        Result r(PQexecParams(m_conn,
+                              "SELECT pkg_orvik.set_empresa(e.codigo_empresa) "
+                              "FROM orvik_fis.empresa e WHERE e.codigo_empresa = $1::numeric",
+                              1, nullptr, params, nullptr, nullptr, 0));
+        check(m_conn, r, "gravação da empresa da sessão");
         if (own)
             exec("COMMIT");
     } catch (...) {

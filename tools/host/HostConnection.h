@@ -25,7 +25,7 @@ public:
     QString userName() const;
 
     // Leaves the session parameters for the next DBSync: one row per parameter, name prefixed
-    // with "*BDE*", the line order in N_VALUE.
+    // with "*BDE*", the line order in N_VALUE; and makes the company the session's current one.
     void writeSessionRows(int language, int company);
 
 private:

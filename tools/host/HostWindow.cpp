@@ -1,5 +1,6 @@
 #include "tools/host/HostWindow.h"
 
+#include "tools/host/DemoSteps.h"
 #include "tools/host/HostConnection.h"
 #include "tools/host/PluginModule.h"
 
@@ -39,7 +40,7 @@ HostWindow::HostWindow(const HostOptions& options, HostConnection& connection)
     , m_connection(connection)
     , m_watcher([this] {
         if (!m_shotTag.isEmpty())
-            grabWindows(m_shotTag);
+            photograph(m_shotTag);
     }) {
     setObjectName("HostWindow");
     setWindowTitle(QStringLiteral("Ravenmoor — host de demonstração"));
@@ -206,12 +207,22 @@ void HostWindow::runScripted() {
             pause.exec();
             m_watcher.disarm();
             if (!m_shotTag.isEmpty())
-                grabWindows(m_shotTag);
+                photograph(m_shotTag);
         }
         m_shotTag.clear();
     }
     if (m_options.quitAfterOpen)
         QCoreApplication::exit(m_exitCode);
+}
+
+void HostWindow::photograph(const QString& tag) {
+    if (DemoSteps::prepareVisibleScreens()) {
+        // The screens repaint what their demo step listed before the picture is taken.
+        QEventLoop pause;
+        QTimer::singleShot(500, &pause, &QEventLoop::quit);
+        pause.exec();
+    }
+    grabWindows(tag);
 }
 
 void HostWindow::grabWindows(const QString& tag) {

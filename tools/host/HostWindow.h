@@ -38,6 +38,8 @@ private:
     void runScripted();
     bool callExport(const QString& what, bool modalCall, const std::function<void()>& call);
     void reportFailure(const QString& what, const QString& message);
+    // A screen's demo step (DemoSteps), then a picture of every visible window.
+    void photograph(const QString& tag);
     void grabWindows(const QString& tag);
 
     const HostOptions& m_options;

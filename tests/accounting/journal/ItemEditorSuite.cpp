@@ -11,17 +11,26 @@
 #include "platform/ui/SpeedButton.h"
 
 #include <QApplication>
+#include <QTimer>
+#include <utility>
 
 void ItemEditorSuite::SetUpTestSuite() {
     JournalSuite::SetUpTestSuite();
     loadItemEditorData(s_conn);
-    if (F_PesquisaGlobal5 == nullptr)
-        F_PesquisaGlobal5 = new TF_PesquisaGlobal5(s_application->owner());
+    F_PesquisaGlobal5 = platform::ui::Form::make<TF_PesquisaGlobal5>(s_application->owner());
+}
+
+void ItemEditorSuite::TearDownTestSuite() {
+    // The dialog holds a query on this suite's database, which goes with the suite.
+    if (F_PesquisaGlobal5 != nullptr)
+        std::exchange(F_PesquisaGlobal5, nullptr)->release();
+    JournalSuite::TearDownTestSuite();
 }
 
 void ItemEditorSuite::SetUp() {
     JournalSuite::SetUp();
     loadItemEditorEmployee(s_conn);
+    run(QStringLiteral("UPDATE orvik.config_orvik SET tela_item_lancamento_contabil = 'S'"));
 }
 
 void ItemEditorSuite::withItemEditor(Browser& b, Operation op,
@@ -51,6 +60,20 @@ void ItemEditorSuite::withItemEditor(Browser& b, Operation op,
                 editor->B_Sair->performClick();
             }
         });
+}
+
+void ItemEditorSuite::whenItemEditorShown(std::function<void(TF_ItemLancamento&)> steps,
+                                          int tries) {
+    QTimer::singleShot(tries == 200 ? 0 : 10, qApp, [steps = std::move(steps), tries]() mutable {
+        if (F_ItemLancamento != nullptr && F_ItemLancamento->isVisible()) {
+            activate(F_ItemLancamento);
+            steps(*F_ItemLancamento);
+        } else if (tries == 0) {
+            ADD_FAILURE() << "the item editor never showed";
+        } else {
+            whenItemEditorShown(std::move(steps), tries - 1);
+        }
+    });
 }
 
 bool ItemEditorSuite::withSearch(const std::function<void()>& open,

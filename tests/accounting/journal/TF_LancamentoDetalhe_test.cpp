@@ -1,0 +1,223 @@
+// The journal header editor as its browser opens it: the command rule by origin, inserting the
+// first item of a new entry, the item commands and the closing rule for single-sided entries.
+#include "tests/accounting/journal/ItemEditorSuite.h"
+
+#include "accounting/journal/TF_ItemLancamento.h"
+#include "accounting/journal/TF_Lancamento.h"
+#include "accounting/journal/TF_LancamentoDetalhe.h"
+#include "framework/search/TF_PesquisaGlobal5.h"
+#include "platform/data/Field.h"
+#include "platform/data/Query.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DBText.h"
+#include "platform/ui/MenuItem.h"
+#include "platform/ui/SpeedButton.h"
+
+#include <QApplication>
+
+using platform::ui::Button;
+using platform::ui::MessageType;
+
+namespace {
+
+class HeaderEditorTest : public ItemEditorSuite {
+protected:
+    static QString count(const QString& where) {
+        return committed(
+            QStringLiteral("SELECT count(*) FROM orvik_fis.lancamento_contabil WHERE %1")
+                .arg(where));
+    }
+    // Alters (or consults, by the browser's rule) the entry and runs `steps` in the editor.
+    static void openEntry(Browser& b, const char* name,
+                          const std::function<void(TF_LancamentoDetalhe&)>& steps) {
+        b.focus(entry(QString::fromUtf8(name)));
+        whileModal([&] { b->B_Altera->performClick(); }, [&] { steps(*b->F_LancamentoDetalhe); });
+    }
+};
+
+TEST_F(HeaderEditorTest, CommandsFollowTheOriginAndTheAlterRight) {
+    run(QStringLiteral("UPDATE orvik_fis.lancamento_contabil SET origem = 5 "
+                       "WHERE documento = 'E4'"));
+    const struct {
+        const char* entry;
+        const char* permiteAlterar;
+        bool enabled;
+    } cases[] = {{"E1", "0", true}, {"E3", "1", false}, {"E4", "0", false}, {"E4", "1", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.entry << " " << c.permiteAlterar);
+        setAlterRight(QString::fromUtf8(c.permiteAlterar));
+        Browser b;
+        b.searchMonth();
+        openEntry(b, c.entry, [&](TF_LancamentoDetalhe& e) {
+            for (QWidget* w :
+                 {static_cast<QWidget*>(e.B_Novo), static_cast<QWidget*>(e.B_Grava),
+                  static_cast<QWidget*>(e.SpeedButton1), static_cast<QWidget*>(e.SpeedButton2),
+                  static_cast<QWidget*>(e.SpeedButton3), static_cast<QWidget*>(e.SpeedButton8),
+                  static_cast<QWidget*>(e.b_PartidaDobrada)})
+                EXPECT_EQ(w->isEnabled(), c.enabled) << w->objectName().toStdString();
+            for (platform::ui::MenuItem* m : {e.Novo1, e.Grava1, e.Adiciona1, e.Exclui1})
+                EXPECT_EQ(m->isEnabled(), c.enabled) << m->objectName().toStdString();
+            EXPECT_TRUE(e.Modifica1->isEnabled());
+            e.B_Sair->performClick();
+        });
+    }
+}
+
+TEST_F(HeaderEditorTest, DoubleEntryCommandsShowOnlyWithTheSingleItemConfiguration) {
+    Browser b;
+    b.searchMonth();
+    for (const char* tela : {"'S'", "'N'", "NULL"}) {
+        SCOPED_TRACE(tela);
+        run(QStringLiteral("UPDATE orvik.config_orvik SET tela_item_lancamento_contabil = %1")
+                .arg(QString::fromUtf8(tela)));
+        const bool shown = QString::fromUtf8(tela) == QLatin1String("'S'");
+        openEntry(b, "E1", [&](TF_LancamentoDetalhe& e) {
+            EXPECT_EQ(e.b_PartidaDobrada->isVisibleTo(&e), shown);
+            EXPECT_EQ(e.PartidaDobrada1->isVisible(), shown);
+            EXPECT_TRUE(e.PartidaDobrada2->isVisible());
+            e.B_Sair->performClick();
+        });
+    }
+}
+
+TEST_F(HeaderEditorTest, LeavingTheValueOfANewEntryStoresItThenOpensTheItemEditor) {
+    Browser b;
+    b.searchMonth();
+    QString storedWhenItemOpened;
+    bool itemEditorShown = false;
+    QString historico;
+    whileModal([&] { b->B_Novo->performClick(); },
+               [&] {
+                   TF_LancamentoDetalhe& e = *b->F_LancamentoDetalhe;
+                   EXPECT_EQ(e.activeControl(), e.DBEdit20);
+                   EXPECT_TRUE(e.SpeedButton1->isEnabled());
+                   // The history by F3 in its field.
+                   EXPECT_TRUE(withSearch(
+                       [&] { focusAndPressKey(e.DBEdit20, Qt::Key_F3); },
+                       [] { acceptSearchRow(QStringLiteral("Código"), QStringLiteral("13")); }));
+                   historico = e.DBText7->text();
+                   activate(&e);
+                   e.setActiveControl(e.DBEdit1);
+                   typeText(e.DBEdit1, QStringLiteral("100"));
+                   whenItemEditorShown([&](TF_ItemLancamento& item) {
+                       itemEditorShown = true;
+                       storedWhenItemOpened = count(QStringLiteral("documento IS NULL AND "
+                                                                   "valor = 100"));
+                       item.B_Sair->performClick();
+                   });
+                   // The new item holds its defaults: leaving it asks, and No drops it.
+                   answer({Button::No});
+                   pressKey(e.DBEdit1, Qt::Key_Tab);
+                   e.B_Sair->performClick();
+               });
+    EXPECT_EQ(historico, QStringLiteral("Tarifa bancária"));
+    EXPECT_TRUE(itemEditorShown);
+    EXPECT_EQ(storedWhenItemOpened, QStringLiteral("1"));
+    // The item editor is released with its action.
+    EXPECT_EQ(F_ItemLancamento, nullptr);
+    EXPECT_EQ(b->itemEditor(), nullptr);
+}
+
+TEST_F(HeaderEditorTest, LeavingANewEntryFromTheValueFieldWritesNothing) {
+    Browser b;
+    b.searchMonth();
+    whileModal([&] { b->B_Novo->performClick(); },
+               [&] {
+                   TF_LancamentoDetalhe& e = *b->F_LancamentoDetalhe;
+                   b->MainTable->fieldByName(QStringLiteral("Histórico")).setValue(13);
+                   e.setActiveControl(e.DBEdit1);
+                   typeText(e.DBEdit1, QStringLiteral("75"));
+                   answer({Button::No});
+                   e.B_Sair->performClick();
+               });
+    EXPECT_EQ(boxes().size(), 1);
+    EXPECT_EQ(boxes()[0].text, QStringLiteral("Dados alterados. Deseja gravar o registro?"));
+    EXPECT_EQ(count(QStringLiteral("valor = 75")), QStringLiteral("0"));
+}
+
+TEST_F(HeaderEditorTest, ClosingAnUnbalancedManualEntryIsRefusedUnlessItCannotBeEdited) {
+    Browser b;
+    b.searchMonth();
+    // E2: debit 50 only; its history's flag is null, which allows no single-sided entry.
+    bool stayed = false;
+    openEntry(b, "E2", [&](TF_LancamentoDetalhe& e) {
+        e.B_Sair->performClick();
+        stayed = e.isVisible();
+        ASSERT_EQ(boxes().size(), 1);
+        EXPECT_EQ(boxes()[0].type, MessageType::Error);
+        EXPECT_EQ(boxes()[0].text,
+                  QStringLiteral("Não é permitido partida simples para este histórico !"));
+        // Balanced with a credit of 50 it closes.
+        b->Q_Lancamento->close();
+        run(QStringLiteral("INSERT INTO orvik_fis.item_lancamento_contabil "
+                           "(id_lancamento_contabil, codigo_conta_contabil, tipo, valor, "
+                           "origem_analitica) VALUES (%1, 9002, 'C', 50, '.')")
+                .arg(entry("E2")));
+        b->Q_Lancamento->open();
+        e.B_Sair->performClick();
+    });
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(boxes().size(), 1);
+    // The browser searched again: E2 is no longer unbalanced.
+    b.searchMonth(2);
+    EXPECT_TRUE(b.listed().isEmpty());
+
+    // A user without the update right is told and may leave.
+    run(QStringLiteral("DELETE FROM orvik_fis.item_lancamento_contabil WHERE tipo = 'C' AND "
+                       "id_lancamento_contabil = %1")
+            .arg(entry("E2")));
+    run(QStringLiteral("INSERT INTO orvik.direito_usuario VALUES (session_user, 0, 1, 0)"));
+    clearBoxes();
+    b.searchMonth();
+    bool closed = false;
+    openEntry(b, "E2", [&](TF_LancamentoDetalhe& e) {
+        e.B_Sair->performClick();
+        closed = !e.isVisible();
+        if (!closed)
+            e.hide();
+    });
+    EXPECT_TRUE(closed);
+    ASSERT_EQ(boxes().size(), 1);
+    EXPECT_EQ(boxes()[0].type, MessageType::Warning);
+    EXPECT_EQ(boxes()[0].text,
+              QStringLiteral("Não é permitido partida simples para este histórico !"));
+}
+
+TEST_F(HeaderEditorTest, AlterAndDeleteItemsFromTheGrid) {
+    run(QStringLiteral("UPDATE orvik_fis.item_lancamento_contabil SET origem_analitica = 'DAC', "
+                       "codigo_analitico = 501 WHERE tipo = 'C' AND id_lancamento_contabil = %1")
+            .arg(entry("E1")));
+    Browser b;
+    b.searchMonth();
+    QString codeName;
+    QString deleted;
+    openEntry(b, "E1", [&](TF_LancamentoDetalhe& e) {
+        const int tipo = b->Q_Lancamento->fieldByName(QStringLiteral("Tipo")).index();
+        for (int row = 0; row < b->Q_Lancamento->recordCount(); ++row)
+            if (b->Q_Lancamento->valueAt(row, tipo).toString() == QLatin1String("C"))
+                b->Q_Lancamento->moveTo(row);
+        whenItemEditorShown([&](TF_ItemLancamento& item) {
+            codeName = item.Label11->text();
+            item.B_Sair->performClick();
+        });
+        e.DBGrid1DblClick(e.DBGrid1);
+        answer({Button::Yes});
+        e.Exclui1->performClick();
+        deleted =
+            committed(QStringLiteral("SELECT count(*) FROM orvik_fis.item_lancamento_contabil "
+                                     "WHERE id_lancamento_contabil = %1")
+                          .arg(entry("E1")));
+        // Unbalanced now, with a history that forbids it: balance it back by leaving through
+        // a history that allows single-sided entries.
+        b->MainTable->fieldByName(QStringLiteral("Histórico")).setValue(13);
+        answer({Button::No});
+        e.B_Sair->performClick();
+        if (e.isVisible())
+            e.hide();
+    });
+    EXPECT_EQ(codeName, QStringLiteral("Mercado Central"));
+    EXPECT_EQ(deleted, QStringLiteral("1"));
+}
+
+} // namespace
