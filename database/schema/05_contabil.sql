@@ -102,8 +102,6 @@ CREATE TABLE orvik_fis.lancamento_contabil (
 CREATE UNIQUE INDEX fis0569_0026
     ON orvik_fis.lancamento_contabil (codigo_empresa, data, sequencial_dia);
 CREATE INDEX lancamento_contabil_historico_ix ON orvik_fis.lancamento_contabil (id_historico);
-CREATE INDEX lancamento_contabil_origem_ix
-    ON orvik_fis.lancamento_contabil (codigo_empresa, origem, data);
 
 -- The last day number given per company and day. Taking a number updates this one row, so the
 -- cost is the same for the first and the ten-thousandth entry of a day, and the row lock orders
@@ -161,8 +159,9 @@ $$;
 --   and the last day" (the last bound at midnight) finds every entry of the last day.
 -- * sequencial_dia: a row that brings no number gets the next one of its company and day; so does
 --   an entry moved to another day or company unless the update gives a number itself. A number
---   given by the writer is kept (the unique index refuses a repeated one) and the day's counter
---   is raised to it, so that later entries never run into it. The screens never write it.
+--   given by the writer is kept (the unique index refuses a repeated one), and after the
+--   statement the day's counter is raised to the highest number written, so that later entries
+--   never run into it. The screens never write it.
 -- * usuario_criacao is the login user (session_user) when the insert does not give one (the
 --   screens' header insert never does); data_criacao defaults to the server's time.
 CREATE FUNCTION orvik_fis.lancamento_contabil_completa() RETURNS trigger
@@ -176,26 +175,6 @@ BEGIN
                 OR NEW.codigo_empresa IS DISTINCT FROM OLD.codigo_empresa)) THEN
         NEW.sequencial_dia :=
             orvik_fis.proximo_sequencial_dia(NEW.codigo_empresa, NEW.data);
-    ELSIF TG_OP = 'INSERT'
-          OR NEW.sequencial_dia IS DISTINCT FROM OLD.sequencial_dia
-          OR NEW.data IS DISTINCT FROM OLD.data
-          OR NEW.codigo_empresa IS DISTINCT FROM OLD.codigo_empresa THEN
-        -- The counter only grows, so a snapshot that shows it at or above the number is right
-        -- without taking its lock (the posting run's numbers come from it).
-        UPDATE orvik_fis.sequencial_dia_lancamento s
-           SET ultimo = NEW.sequencial_dia
-         WHERE s.codigo_empresa = NEW.codigo_empresa
-           AND s.data = NEW.data
-           AND s.ultimo < NEW.sequencial_dia;
-        IF NOT FOUND AND NOT EXISTS (SELECT 1
-                                       FROM orvik_fis.sequencial_dia_lancamento s
-                                      WHERE s.codigo_empresa = NEW.codigo_empresa
-                                        AND s.data = NEW.data) THEN
-            INSERT INTO orvik_fis.sequencial_dia_lancamento AS s (codigo_empresa, data, ultimo)
-            VALUES (NEW.codigo_empresa, NEW.data, NEW.sequencial_dia)
-            ON CONFLICT (codigo_empresa, data) DO UPDATE
-                SET ultimo = greatest(s.ultimo, excluded.ultimo);
-        END IF;
     END IF;
     IF TG_OP = 'INSERT' THEN
         NEW.usuario_criacao := coalesce(NEW.usuario_criacao, session_user);
@@ -207,6 +186,37 @@ $$;
 CREATE TRIGGER lancamento_contabil_completa
     BEFORE INSERT OR UPDATE ON orvik_fis.lancamento_contabil
     FOR EACH ROW EXECUTE FUNCTION orvik_fis.lancamento_contabil_completa();
+
+-- Raises the counters of the days a statement wrote to their highest number, in one statement
+-- and in the order of company and day. A counter only grows, so one that a snapshot already
+-- shows at or above that number is right and is left alone without taking its lock: numbers
+-- drawn from the counter, and edits that keep the number, cost no lock here.
+CREATE FUNCTION orvik_fis.lancamento_contabil_eleva_sequencial() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+    INSERT INTO orvik_fis.sequencial_dia_lancamento AS s (codigo_empresa, data, ultimo)
+    SELECT n.codigo_empresa, n.data, max(n.sequencial_dia)
+      FROM novos n
+     GROUP BY n.codigo_empresa, n.data
+    HAVING NOT EXISTS (SELECT 1
+                         FROM orvik_fis.sequencial_dia_lancamento c
+                        WHERE c.codigo_empresa = n.codigo_empresa
+                          AND c.data = n.data
+                          AND c.ultimo >= max(n.sequencial_dia))
+     ORDER BY n.codigo_empresa, n.data
+    ON CONFLICT (codigo_empresa, data) DO UPDATE
+        SET ultimo = greatest(s.ultimo, excluded.ultimo);
+    RETURN NULL;
+END
+$$;
+CREATE TRIGGER lancamento_contabil_eleva_sequencial_insert
+    AFTER INSERT ON orvik_fis.lancamento_contabil
+    REFERENCING NEW TABLE AS novos
+    FOR EACH STATEMENT EXECUTE FUNCTION orvik_fis.lancamento_contabil_eleva_sequencial();
+CREATE TRIGGER lancamento_contabil_eleva_sequencial_update
+    AFTER UPDATE ON orvik_fis.lancamento_contabil
+    REFERENCING NEW TABLE AS novos
+    FOR EACH STATEMENT EXECUTE FUNCTION orvik_fis.lancamento_contabil_eleva_sequencial();
 
 -- Journal entry items. Deleting a header deletes its items with it (ON DELETE CASCADE): the
 -- browser deletes an entry by its header row alone, and an entry is one document whose items

@@ -1,6 +1,7 @@
 #include "framework/search/SearchRules.h"
 
-#include "framework/search/StatementLayout.h"
+#include "framework/search/ServerCase.h"
+#include "framework/search/TypedValue.h"
 #include "platform/data/SqlText.h"
 
 namespace search_rules {
@@ -33,9 +34,9 @@ bool isTextType(platform::data::FieldType type) {
 QString convertCase(const QString& text, CaseMode mode) {
     switch (mode) {
     case CaseMode::Upper:
-        return text.toUpper();
+        return server_case::upper(text);
     case CaseMode::Lower:
-        return text.toLower();
+        return server_case::lower(text);
     case CaseMode::Identical:
         break;
     }
@@ -59,7 +60,7 @@ QString columnExpression(const QString& fieldName, CaseMode mode, bool textColum
 }
 
 QString predicate(const QString& op, const QString& value) {
-    const QString v = statement_layout::trimBlanks(value);
+    const QString v = typed_value::typedText(value);
     const QString pattern = escapeLikePattern(v);
     if (op == QLatin1String("Iniciado"))
         return QStringLiteral("LIKE ") + quoteLiteral(pattern + '%') + ' ';
@@ -79,7 +80,7 @@ QString conditionLine(const QString& fieldName, const QString& op, const QString
 
 QString wordSearchPattern(const QString& typedText, PatternMode mode) {
     const QString t =
-        escapeLikePattern(statement_layout::trimBlanks(convertCase(typedText, CaseMode::Upper)));
+        escapeLikePattern(typed_value::typedText(convertCase(typedText, CaseMode::Upper)));
     switch (mode) {
     case PatternMode::Contains:
         return '%' + t + '%';

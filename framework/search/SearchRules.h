@@ -25,8 +25,9 @@ bool isTextType(platform::data::FieldType type);
 // letters, or both as they are.
 enum class CaseMode { Upper, Lower, Identical };
 
-// The typed text in the case of the mode, by the same rules as the server's Upper and Lower,
-// so that accented letters typed in either case find the column's value.
+// The typed text in the case of the mode, character by character as the server's Upper and
+// Lower convert (server_case), so that accented letters typed in either case find the column's
+// value and "straße" stays "STRAßE".
 QString convertCase(const QString& text, CaseMode mode);
 
 // The column a condition compares: the quoted field name, under Upper or Lower by the mode.
@@ -37,9 +38,10 @@ QString columnExpression(const QString& fieldName, CaseMode mode, bool textColum
                          bool likeOperator);
 
 // The predicate behind the column expression for an operator caption and a value: the value
-// without leading and trailing blanks and control characters, inside one string literal with
-// its quotes doubled. In the LIKE forms a typed backslash is doubled (PostgreSQL's LIKE escape)
-// while % and _ keep their pattern meaning. Every predicate ends with one blank.
+// without control characters and leading and trailing blanks (typed_value::typedText), inside
+// one string literal with its quotes doubled. In the LIKE forms a typed backslash is doubled
+// (PostgreSQL's LIKE escape) while % and _ keep their pattern meaning. Every predicate ends
+// with one blank.
 QString predicate(const QString& op, const QString& value);
 
 // The condition line of a search: "WHERE ", the column expression, a blank and the predicate
@@ -51,7 +53,7 @@ QString conditionLine(const QString& fieldName, const QString& op, const QString
 enum class PatternMode { Contains, StartsWith, EndsWith };
 
 // The value the parameter search binds: the typed text in capitals (as the server's Upper
-// writes them), without leading and trailing blanks and control characters, a backslash
+// writes them), without control characters and leading and trailing blanks, a backslash
 // doubled, and % before, after or around it by the mode.
 QString wordSearchPattern(const QString& typedText, PatternMode mode);
 

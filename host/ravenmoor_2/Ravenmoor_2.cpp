@@ -1,5 +1,6 @@
 // The fiscal library's start block and exports.
 
+#include "fiscal/icms_history/TF_HistoricoICMS.h"
 #include "framework/forms/TF_Erro.h"
 #include "framework/search/TF_PesquisaGlobal.h"
 #include "framework/search/TF_PesquisaGlobal2.h"
@@ -25,8 +26,6 @@ constexpr LibraryObject kLibraryObjects[] = {
 
 RAVENMOOR_LIBRARY_ENTRY(kLibraryObjects)
 
-// A screen function is three lines:
-//   RAVENMOOR_EXPORT void Ex_F_HistoricoICMS(void*, unsigned char modal)
-//   {
-//       openScreen(F_HistoricoICMS, modal != 0);
-//   }
+RAVENMOOR_EXPORT void Ex_F_HistoricoICMS(void*, unsigned char modal) {
+    openScreen(F_HistoricoICMS, modal != 0);
+}

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <dlfcn.h>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -23,6 +24,8 @@ QSet<QString> expectedExports(const QString& module) {
     QSet<QString> names{"DBSync", "LibExit"};
     if (module == QLatin1String("Ravenmoor"))
         names << "Ex_F_Lancamento";
+    if (module == QLatin1String("Ravenmoor_2"))
+        names << "Ex_F_HistoricoICMS";
     return names;
 }
 
