@@ -477,6 +477,10 @@ void TF_ItemLancamento::ExibeCampoValor(int vPermiteLancamentoME) {
 
 void TF_ItemLancamento::AtualizaDiferenca(bool deleting) {
     Q_UNUSED(deleting);
+    // Totals that were never searched have no period yet; the header editor's closing
+    // searches them.
+    if (!m_browser.Q_Diferenca->active())
+        return;
     m_browser.Q_Diferenca->close();
     m_browser.Q_Diferenca->open();
 }

@@ -19,16 +19,6 @@ using testsupport::modulePath;
 
 const char* const kModules[] = {"Ravenmoor", "Ravenmoor_2"};
 
-// The host's calls and the screen functions each module offers.
-QSet<QString> expectedExports(const QString& module) {
-    QSet<QString> names{"DBSync", "LibExit"};
-    if (module == QLatin1String("Ravenmoor"))
-        names << "Ex_F_Lancamento";
-    if (module == QLatin1String("Ravenmoor_2"))
-        names << "Ex_F_HistoricoICMS";
-    return names;
-}
-
 QSet<QString> definedDynamicSymbols(const char* path) {
     const QString command = QString("nm -D --defined-only '%1'").arg(path);
     FILE* pipe = popen(command.toUtf8().constData(), "r");
@@ -72,12 +62,13 @@ protected:
 };
 
 TEST_F(Modules, OnlyTheHostsCallsAndScreenFunctionsAreExported) {
-    for (const char* m : kModules)
-        EXPECT_EQ(definedDynamicSymbols(modulePath(m).toUtf8().constData()),
-                  expectedExports(QString::fromUtf8(m)))
-            << m;
+    const std::pair<const char*, QSet<QString>> exported[] = {
+        {"Ravenmoor", {"DBSync", "LibExit", "Ex_F_Lancamento"}},
+        {"Ravenmoor_2", {"DBSync", "LibExit", "Ex_F_HistoricoICMS"}},
+    };
+    for (const auto& [m, names] : exported)
+        EXPECT_EQ(definedDynamicSymbols(modulePath(m).toUtf8().constData()), names) << m;
 }
-
 TEST_F(Modules, StartTableObjectsLiveFromLoadToLibExitInTableOrder) {
     const QStringList search = {"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5"};
     const QStringList tail = {"F_Erro", "DataModule_Library"};

@@ -1,0 +1,291 @@
+// The journal entry editors as the host reaches them: Ravenmoor.so loaded with dlopen, the
+// journal screen opened through Ex_F_Lancamento, a new entry written through the header and item
+// editors with their real boxes answered, and what they wrote read over a second connection.
+#include "tests/accounting/journal/ItemEditorFixture.h"
+#include "tests/accounting/journal/JournalFixture.h"
+#include "tests/support/ModuleDriver.h"
+
+#include <QAbstractButton>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTimer>
+
+namespace {
+
+using testsupport::LoadedModule;
+
+class JournalEditors : public testsupport::ModuleSuite {
+protected:
+    static void SetUpTestSuite() {
+        ModuleSuite::SetUpTestSuite();
+        loadJournalMasterData(s_conn);
+        loadItemEditorData(s_conn);
+        run("UPDATE orvik.config_orvik SET plano_contas_unificado = 1");
+    }
+    void SetUp() override {
+        ModuleSuite::SetUp();
+        m_locale = QLocale();
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        loadJournalEntries(s_conn);
+        run("DELETE FROM orvik.direito_usuario");
+        run("DELETE FROM orvik_rh.funcionario");
+        loadItemEditorEmployee(s_conn);
+        run("SELECT pkg_orvik.set_empresa(2)");
+        s_errors.clear();
+        // An error dialog nobody expects would wait forever: note its text and close it.
+        m_errorWatch = new QTimer();
+        QObject::connect(m_errorWatch, &QTimer::timeout, [] {
+            QWidget* dialog = findForm("F_Erro");
+            if (dialog != nullptr && dialog->isVisible()) {
+                s_errors << dialog->findChild<QPlainTextEdit*>("Memo1")->toPlainText();
+                dialog->findChild<QAbstractButton*>("SpeedButton1")->click();
+            }
+        });
+        m_errorWatch->start(20);
+    }
+    void TearDown() override {
+        delete m_errorWatch;
+        EXPECT_TRUE(s_errors.isEmpty()) << s_errors.join("\n").toStdString();
+        QLocale::setDefault(m_locale);
+        ModuleSuite::TearDown();
+    }
+
+    // Runs `steps` once the top-level form of that name is visible and active: a form may let
+    // queued events run while it opens, before it shows.
+    static void onceVisible(const QString& name, std::function<void(QWidget*)> steps,
+                            int tries = 300) {
+        QTimer::singleShot(10, [name, steps = std::move(steps), tries]() mutable {
+            QWidget* form = findForm(name);
+            if (form != nullptr && form->isVisible()) {
+                activate(form);
+                steps(form);
+            } else if (tries == 0) {
+                ADD_FAILURE() << name.toStdString() << " never showed";
+            } else {
+                onceVisible(name, std::move(steps), tries - 1);
+            }
+        });
+    }
+    static QAbstractButton* button(QWidget* form, const char* name) {
+        return control<QAbstractButton>(form, name);
+    }
+    static QLineEdit* edit(QWidget* form, const char* name) {
+        return control<QLineEdit>(form, name);
+    }
+    // Types into an edit as a user does and leaves it with Tab.
+    static void fill(QWidget* form, const char* name, const QString& text) {
+        QLineEdit* e = edit(form, name);
+        focusAndPressKey(e, Qt::Key_End);
+        e->selectAll();
+        pressKey(e, Qt::Key_Backspace);
+        typeText(e, text);
+        pressKey(e, Qt::Key_Tab);
+    }
+    static QString label(QWidget* form, const char* name) {
+        return control<QLabel>(form, name)->text();
+    }
+    static QStringList totals(QWidget* form) {
+        return {label(form, "DBText1"), label(form, "DBText2"), label(form, "DBText3")};
+    }
+    // Accepts the search dialog's row whose first column shows `key`.
+    static void acceptSearchRow(QWidget* search, const QString& key) {
+        auto* grid = control<QTableView>(search, "DBGrid1");
+        for (int row = 0; row < grid->model()->rowCount(); ++row)
+            if (grid->model()->index(row, 0).data().toString() == key) {
+                grid->setCurrentIndex(grid->model()->index(row, 0));
+                button(search, "B_OK")->click();
+                return;
+            }
+        ADD_FAILURE() << "no row " << key.toStdString();
+        button(search, "B_Cancela")->click();
+    }
+    static void focusEntry(QWidget* form, const QString& name) {
+        auto* view = control(form, "cxGrid1DBTVLancamento")->findChild<QTableView*>();
+        for (int row = 0; row < view->model()->rowCount(); ++row)
+            if (view->model()->index(row, 5).data().toString() == name) {
+                view->setCurrentIndex(view->model()->index(row, 0));
+                return;
+            }
+        ADD_FAILURE() << "entry " << name.toStdString() << " is not listed";
+    }
+
+    static inline QStringList s_errors;
+
+private:
+    QLocale m_locale;
+    QTimer* m_errorWatch = nullptr;
+};
+
+TEST_F(JournalEditors, NewEntryWithItsItemsThroughTheExportAndViewOnlyEntries) {
+    LoadedModule module(testsupport::modulePath("Ravenmoor"));
+    module.dbSync(s_conn);
+    const QString header =
+        QStringLiteral("SELECT id_lancamento_contabil FROM orvik_fis.lancamento_contabil "
+                       "WHERE documento IS NULL AND valor = 100");
+    QString headerStored;
+    QString historyByF3;
+    QString historyTyped;
+    QStringList refusals;
+    QString rateShown;
+    QString valueShown;
+    bool stayedUnbalanced = false;
+    QStringList listAfter;
+    QStringList totalsAfter;
+    bool integrationItemCommandsOff = false;
+    bool viewOnlyClosed = false;
+
+    module.openModal("Ex_F_Lancamento", [&] {
+        onceVisible("F_Lancamento", [&](QWidget* form) {
+            // Let the screen's show handler finish before acting on it.
+            QTimer::singleShot(50, [&, form] {
+                whileModal(
+                    [&] { button(form, "B_Novo")->click(); },
+                    [&] {
+                        onceVisible("F_LancamentoDetalhe", [&](QWidget* editor) {
+                            // The history by F3, then typed over.
+                            whileModal(
+                                [&] { focusAndPressKey(edit(editor, "DBEdit20"), Qt::Key_F3); },
+                                [&] {
+                                    onceVisible("F_PesquisaGlobal5", [&](QWidget* search) {
+                                        acceptSearchRow(search, "13");
+                                    });
+                                });
+                            historyByF3 = label(editor, "DBText7");
+                            fill(editor, "DBEdit20", "1");
+                            historyTyped = label(editor, "DBText7");
+
+                            // Leaving the value stores the header and opens the item editor.
+                            onceVisible("F_ItemLancamento", [&](QWidget* item) {
+                                headerStored = committed(header);
+                                // A debit on an account that needs a cost object.
+                                fill(item, "DBEdit3", "1007");
+                                fill(item, "DBEdit9", "100");
+                                button(item, "B_Grava")->click();
+                                fill(item, "DBEdit1", "102");
+                                button(item, "B_Grava")->click();
+                            });
+                            fill(editor, "DBEdit1", "100");
+
+                            // Debits only, with a history that forbids it: the editor stays.
+                            button(editor, "B_Sair")->click();
+                            stayedUnbalanced = editor->isVisible();
+
+                            onceVisible("F_ItemLancamento", [&](QWidget* item) {
+                                // A credit on a client account needs the client.
+                                for (QRadioButton* r :
+                                     control(item, "rgTipo")->findChildren<QRadioButton*>())
+                                    if (r->text() == "Crédito")
+                                        r->click();
+                                fill(item, "DBEdit3", "1005");
+                                fill(item, "DBEdit9", "613,62");
+                                button(item, "B_Novo")->click();
+                                fill(item, "DBEdit4", "501");
+                                button(item, "B_Novo")->click();
+                                // The next one, in foreign currency: date and rate come by
+                                // themselves, the value from the rate.
+                                onceVisible("F_ItemLancamento", [&](QWidget* next) {
+                                    fill(next, "DBEdit3", "1006");
+                                    fill(next, "DBEdit6", "100,25");
+                                    rateShown = edit(next, "DBEdit7")->text();
+                                    focusAndPressKey(edit(next, "DBEdit7"), Qt::Key_Tab);
+                                    valueShown = edit(next, "DBEdit5")->text();
+                                    button(next, "B_Grava")->click();
+                                });
+                            });
+                            button(editor, "SpeedButton1")->click();
+                            button(editor, "B_Sair")->click();
+                        });
+                    });
+                listAfter.clear();
+                auto* view = control(form, "cxGrid1DBTVLancamento")->findChild<QTableView*>();
+                for (int row = 0; row < view->model()->rowCount(); ++row)
+                    listAfter << view->model()->index(row, 3).data().toString();
+                totalsAfter = totals(form);
+
+                // An integration entry opens view-only with its item commands off.
+                control<QDateEdit>(form, "TervokDateTimeEdit1")->setDate(monthStart());
+                control<QDateEdit>(form, "cxDateEdit1")->setDate(monthEnd());
+                button(form, "B_Localiza")->click();
+                focusEntry(form, "E3");
+                whileModal([&] { button(form, "B_Altera")->click(); },
+                           [&] {
+                               onceVisible("F_LancamentoDetalhe", [&](QWidget* editor) {
+                                   integrationItemCommandsOff =
+                                       !button(editor, "SpeedButton1")->isEnabled() &&
+                                       !button(editor, "SpeedButton2")->isEnabled() &&
+                                       !button(editor, "SpeedButton3")->isEnabled() &&
+                                       !button(editor, "B_Grava")->isEnabled();
+                                   button(editor, "B_Sair")->click();
+                               });
+                           });
+
+                // Without the update right an unbalanced entry is shown and may be left.
+                run("INSERT INTO orvik.direito_usuario VALUES (session_user, 0, 1, 0)");
+                focusEntry(form, "E2");
+                whileModal([&] { button(form, "B_Altera")->click(); },
+                           [&] {
+                               onceVisible("F_LancamentoDetalhe", [&](QWidget* editor) {
+                                   button(editor, "B_Sair")->click();
+                                   viewOnlyClosed = !editor->isVisible();
+                                   if (!viewOnlyClosed)
+                                       editor->hide();
+                               });
+                           });
+                button(form, "B_Sair")->click();
+            });
+        });
+    });
+
+    EXPECT_EQ(historyByF3, "Tarifa bancária");
+    EXPECT_EQ(historyTyped, "Pagamento a fornecedor");
+    EXPECT_FALSE(headerStored.isEmpty()) << "the header was not committed before its first item";
+    EXPECT_TRUE(stayedUnbalanced);
+    EXPECT_EQ(rateShown, "5,12");
+    EXPECT_EQ(valueShown, "513,62");
+    EXPECT_TRUE(integrationItemCommandsOff);
+    EXPECT_TRUE(viewOnlyClosed);
+
+    QStringList texts;
+    for (const testsupport::ShownBox& box : shownBoxes())
+        texts << QString::number(int(box.icon)) + " " + box.text;
+    const QString warning = QString::number(int(QMessageBox::Warning)) + " ";
+    const QString error = QString::number(int(QMessageBox::Critical)) + " ";
+    EXPECT_EQ(texts,
+              (QStringList{warning + "Objeto Custo é um campo necessário!",
+                           error + "Não é permitido partida simples para este histórico !",
+                           warning + "Código Analítico é um campo necessário!",
+                           warning + "Não é permitido partida simples para este histórico !"}));
+
+    // The browser searched again when the editor closed: today's entry and its totals.
+    EXPECT_EQ(listAfter.size(), 1);
+    EXPECT_EQ(totalsAfter, (QStringList{"613,62", "613,62", "0,00"}));
+
+    // Exactly those rows.
+    EXPECT_EQ(committed(QStringLiteral(
+                  "SELECT count(*) || ' ' || min(h.codigo_historico) || ' ' || "
+                  "min(l.origem) || ' ' || bool_and(l.data = date_trunc('day', "
+                  "LOCALTIMESTAMP)) FROM orvik_fis.lancamento_contabil l JOIN "
+                  "orvik_fis.historico h USING (id_historico) WHERE l.documento IS NULL")),
+              "1 1 0 true");
+    EXPECT_EQ(
+        committed(
+            QStringLiteral(
+                "SELECT string_agg(i.tipo || ' ' || c.conta || ' ' || i.valor || ' ' || "
+                "COALESCE(i.codigo_objeto_custo::text, '-') || ' ' || i.origem_analitica || "
+                "' ' || COALESCE(i.codigo_analitico::text, '-') || ' ' || "
+                "COALESCE(i.valor_moeda_estrangeira, 0) || ' ' || COALESCE(i.valor_cambio, 0), "
+                "'; ' ORDER BY i.id_item_lancamento) FROM orvik_fis.item_lancamento_contabil i "
+                "JOIN orvik_fis.conta_contabil c USING (codigo_conta_contabil) "
+                "WHERE i.id_lancamento_contabil = (%1)")
+                .arg(header)),
+        "D 1007 100.00 102 . - 0.00 0.00000000; C 1005 613.62 - DAC 501 0.00 "
+        "0.00000000; D 1006 513.62 - . - 100.25 5.12340000");
+}
+
+} // namespace
