@@ -4,6 +4,8 @@
 #include "accounting/journal/JournalRules.h"
 #include "accounting/journal/TF_ItemLancamento.h"
 #include "accounting/journal/TF_Lancamento.h"
+#include "accounting/journal/TF_LancamentoDetalhePartidaDobrada.h"
+#include "framework/forms/TNumEdit.h"
 #include "framework/search/TF_PesquisaGlobal5.h"
 #include "framework/shell/U_ORVIK.h"
 #include "platform/data/DataSource.h"
@@ -286,6 +288,28 @@ void TF_LancamentoDetalhe::b_PartidaDobradaClick(QObject* Sender) {
     Q_UNUSED(Sender);
     prepareHeaderForItems();
     runDoubleEntry();
+}
+
+void TF_LancamentoDetalhe::runDoubleEntry() {
+    const auto dialog =
+        platform::ui::makeOwnedForm<TF_LancamentoDetalhePartidaDobrada>(this, m_browser);
+    F_LancamentoDetalhePartidaDobrada = dialog.get();
+    Query* filialDefault = m_browser.Q_FilialDefault;
+    filialDefault->close();
+    filialDefault->setParam(QStringLiteral("codigo_empresa"),
+                            qint64(asNumber(m_browser.empresaEscolhida())));
+    filialDefault->setParam(QStringLiteral("id_filial"),
+                            qint64(asNumber(m_browser.filialEscolhida())));
+    filialDefault->open();
+    dialog->NumFilial->setValue(double(
+        qint64(asNumber(filialDefault->fieldByName(QStringLiteral("codigo_empresa")).value()))));
+    dialog->NumFilialExit(dialog->NumFilial);
+    if (dialog->showModal() == platform::ui::ModalResult::Ok) {
+        m_browser.Q_Lancamento->close();
+        m_browser.Q_Lancamento->open();
+        m_browser.Q_Diferenca->close();
+        m_browser.Q_Diferenca->open();
+    }
 }
 
 void TF_LancamentoDetalhe::SpeedButton2Click(QObject* Sender) {

@@ -46,9 +46,10 @@ public:
 protected:
     // The double-entry steps: the dialog that writes a debit and a credit item in one step,
     // opened by "Inserir item" when the configuration does not ask for the single-item editor
-    // and by the double-entry commands. The header is stored and being edited when it runs.
-    // This editor has no such dialog of its own: the screen that provides it overrides this.
-    virtual void runDoubleEntry() {}
+    // and by the double-entry commands. The header is stored and being edited when it runs:
+    // the dialog is preset with the browser's default branch, shown modally and released
+    // however it ends; when it wrote its items the item list and the totals are read again.
+    virtual void runDoubleEntry();
 
 private:
     void bindControls();

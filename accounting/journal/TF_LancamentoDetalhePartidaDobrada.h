@@ -1,0 +1,188 @@
+#pragma once
+
+#include "framework/forms/TFilter5.h"
+
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+class QComboBox;
+class QGroupBox;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class TF_Lancamento;
+class TNumEdit;
+
+namespace platform::data {
+class Query;
+}
+namespace platform::ui {
+class MenuItem;
+class SpeedButton;
+} // namespace platform::ui
+
+// The double-entry dialog: a debit and a credit item of one value on the journal entry being
+// edited, in one step. The user gives a branch, the value and, for each side, an account, a cost
+// object, an analytic origin with its code and a complement; OK checks them against the chart of
+// accounts and writes both items with one server call, in one transaction.
+//
+// It works on the current header of the browser it is given (its company and key) and on the
+// database of the browser's header query. The header editor creates it for one use, presets the
+// branch, shows it modally and releases it; F_LancamentoDetalhePartidaDobrada names it meanwhile.
+//
+// Accounts are looked up, checked and read for their cost-object facts under the company the
+// write finds them in: the parent of the company's affiliated row, else the company itself. Only
+// accounts that take postings (active, without children) pass. OK ends the dialog only after
+// the items were written and committed; a refused check or a failed write leaves it open with
+// everything typed.
+class TF_LancamentoDetalhePartidaDobrada : public TFilter5 {
+    Q_OBJECT
+public:
+    TF_LancamentoDetalhePartidaDobrada(QWidget* parent, TF_Lancamento& browser);
+    ~TF_LancamentoDetalhePartidaDobrada() override;
+
+    // 1 turns on the unified chart of accounts (the cost objects of an account are restricted to
+    // its apportionment rows); read from the configuration at each showing, no row reads 0.
+    int plano_contas_unificado = 0;
+
+    // --- components ---------------------------------------------------------------------
+    TNumEdit* NumFilial = nullptr;
+    platform::ui::SpeedButton* b_filial = nullptr;
+    QLabel* lbNomeFilial = nullptr;
+    QGroupBox* GroupDebito = nullptr;
+    TNumEdit* NumContaDebito = nullptr;
+    platform::ui::SpeedButton* b_ContaDebito = nullptr;
+    QLabel* lbNomeContaDebito = nullptr;
+    TNumEdit* NumObjetoDebito = nullptr;
+    platform::ui::SpeedButton* b_objetoDebito = nullptr;
+    QLabel* lbDescricaoObjetoDebito = nullptr;
+    QComboBox* cxComboOrigemDebito = nullptr;
+    TNumEdit* NumCodigoAnaliticoDebito = nullptr;
+    platform::ui::SpeedButton* b_AnaliticoDebito = nullptr;
+    QLabel* lbDescricaoAnaliticoDebito = nullptr;
+    QLineEdit* EditComplementoDebito = nullptr;
+    QGroupBox* GroupCredito = nullptr;
+    TNumEdit* NumContaCredito = nullptr;
+    platform::ui::SpeedButton* b_ContaCredito = nullptr;
+    QLabel* lbNomeContaCredito = nullptr;
+    TNumEdit* NumObjetoCredito = nullptr;
+    platform::ui::SpeedButton* b_objetoCredito = nullptr;
+    QLabel* lbDescricaoObjetoCredito = nullptr;
+    QComboBox* cxComboOrigemCredito = nullptr;
+    TNumEdit* NumCodigoAnaliticoCredito = nullptr;
+    platform::ui::SpeedButton* b_AnaliticoCredito = nullptr;
+    QLabel* lbDescricaoAnaliticoCredito = nullptr;
+    QLineEdit* EditComplementoCredito = nullptr;
+    TNumEdit* NumValor = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    platform::ui::MenuItem* OK1 = nullptr;
+    platform::ui::MenuItem* Cancela1 = nullptr;
+    // The cost-object facts of the account last read (either side), left open.
+    platform::data::Query* Q_ContaContabil = nullptr;
+    // The server call that writes the items.
+    platform::data::Query* Q_InsereItem = nullptr;
+
+    // --- handlers -----------------------------------------------------------------------
+    virtual void FormShow(QObject* Sender);
+    virtual void NumFilialExit(QObject* Sender);
+    virtual void NumContaDebitoExit(QObject* Sender);
+    virtual void NumContaCreditoExit(QObject* Sender);
+    // Reads the cost-object facts of account `conta` into Q_ContaContabil and applies them to the
+    // side `tipo` ("D" debit, any other text credit): the one allowed cost object forced, the
+    // field open, or emptied and locked for an account that takes none.
+    virtual void verifica_conta_contabil(double conta, const QString& tipo);
+    virtual void NumObjetoDebitoExit(QObject* Sender);
+    virtual void NumObjetoCreditoExit(QObject* Sender);
+    virtual void cxComboOrigemDebitoPropertiesChange(QObject* Sender);
+    virtual void cxComboOrigemCreditoPropertiesChange(QObject* Sender);
+    // Opens (Status true) or locks the analytic code of the side `Tipo`.
+    virtual void MudaStatus(bool Status, const QString& Tipo);
+    virtual void NumCodigoAnaliticoDebitoExit(QObject* Sender);
+    virtual void NumCodigoAnaliticoCreditoExit(QObject* Sender);
+    virtual void b_filialClick(QObject* Sender);
+    virtual void b_ContaDebitoClick(QObject* Sender);
+    virtual void b_ContaCreditoClick(QObject* Sender);
+    virtual void b_objetoDebitoClick(QObject* Sender);
+    virtual void b_objetoCreditoClick(QObject* Sender);
+    virtual void b_AnaliticoDebitoClick(QObject* Sender);
+    virtual void b_AnaliticoCreditoClick(QObject* Sender);
+    // F3 clicks the edit's lookup button while the button is enabled.
+    virtual void NumFilialKeyDown(QObject* Sender, QKeyEvent* Key, bool& Handled);
+    virtual void NumContaDebitoKeyDown(QObject* Sender, QKeyEvent* Key, bool& Handled);
+    virtual void NumContaCreditoKeyDown(QObject* Sender, QKeyEvent* Key, bool& Handled);
+    virtual void NumObjetoDebitoKeyDown(QObject* Sender, QKeyEvent* Key, bool& Handled);
+    virtual void NumObjetoCreditoKeyDown(QObject* Sender, QKeyEvent* Key, bool& Handled);
+    virtual void NumCodigoAnaliticoDebitoKeyDown(QObject* Sender, QKeyEvent* Key, bool& Handled);
+    virtual void NumCodigoAnaliticoCreditoKeyDown(QObject* Sender, QKeyEvent* Key, bool& Handled);
+    // The checks, the write and then the base's OK.
+    void SpeedButton2Click(QObject* Sender) override;
+    virtual void OK1Click(QObject* Sender);
+    virtual void Cancela1Click(QObject* Sender);
+
+protected:
+    void formShow() override { FormShow(this); }
+    void formDestroy() override;
+
+private:
+    // The controls of one side, so that the two sides share one implementation.
+    struct Side {
+        QString tipo;
+        const char* nome = nullptr;      // "Débito" / "Crédito" in the messages
+        const char* nomeConta = nullptr; // "débito" / "crédito"
+        TNumEdit* conta = nullptr;
+        platform::ui::SpeedButton* bConta = nullptr;
+        QLabel* lbConta = nullptr;
+        TNumEdit* objeto = nullptr;
+        platform::ui::SpeedButton* bObjeto = nullptr;
+        QLabel* lbObjeto = nullptr;
+        QComboBox* origem = nullptr;
+        TNumEdit* codigo = nullptr;
+        platform::ui::SpeedButton* bAnalitico = nullptr;
+        QLabel* lbAnalitico = nullptr;
+        QLineEdit* complemento = nullptr;
+    };
+
+    void buildLayout();
+    QGroupBox* buildSide(const char* caption, const char* suffix, Side& side);
+    void buildQueries();
+    void wireHandlers();
+    void wireSide(Side& side, void (TF_LancamentoDetalhePartidaDobrada::*contaExit)(QObject*),
+                  void (TF_LancamentoDetalhePartidaDobrada::*objetoExit)(QObject*),
+                  void (TF_LancamentoDetalhePartidaDobrada::*origemChange)(QObject*),
+                  void (TF_LancamentoDetalhePartidaDobrada::*codigoExit)(QObject*));
+    Side& side(const QString& tipo);
+
+    // The header's "Código Empresa" and key.
+    QVariant empresa() const;
+    QVariant idLancamento() const;
+    // The company the accounts are found under (see the class comment).
+    double empresaDasContas() const;
+
+    void contaExit(Side& side);
+    void objetoExit(Side& side);
+    void origemChange(Side& side);
+    void codigoExit(Side& side);
+    void objetoLookup(Side& side, bool onlyTheUsers);
+    void analiticoLookup(Side& side);
+    // Focuses `edit`, opens the search and, with a value chosen, stores it and runs `exit`.
+    void lookup(TNumEdit* edit, const QString& sql, int defaultField,
+                const std::function<void()>& exit);
+    void f3(platform::ui::SpeedButton* button, QKeyEvent* key, bool& handled);
+
+    // One check of OK: its box and focus, then the silent abort.
+    [[noreturn]] void refuse(bool error, const QString& text, QWidget* focus);
+    void checkSide(Side& side);
+    void checkApportionment(Side& side);
+    void write();
+
+    TF_Lancamento& m_browser;
+    Side m_debito;
+    Side m_credito;
+    // Set by the showing: the parent company of an affiliated header company.
+    QVariant m_empresaDasContas;
+};
+
+// The double-entry dialog the header editor created last; cleared when it is released.
+extern TF_LancamentoDetalhePartidaDobrada* F_LancamentoDetalhePartidaDobrada;
