@@ -96,7 +96,8 @@ bool hasShot(const HostRun& r, const QString& tag, const QString& window) {
 // screens open modally (the scripted run closes the dialog) and modeless; every module is
 // stopped with LibExit before it is unloaded.
 TEST_F(HostTest, WritesSessionRowsBeforeEachDBSyncAndStopsModulesBeforeUnloading) {
-    // A row that a failed earlier DBSync would have left must not reach the module twice.
+    // Session rows are private to the session that wrote them: rows of another connection never
+    // reach the host's modules, and the host's clean-up leaves them alone.
     testsupport::exec(s_conn, "INSERT INTO orvik.orvik_session VALUES ('*BDE*LANGUAGE', 9, '2')");
     // Rows of other programs are not the host's to touch.
     testsupport::exec(s_conn, "INSERT INTO orvik.orvik_session VALUES ('BDE_LANGUAGE', 1, '2')");
@@ -124,8 +125,9 @@ TEST_F(HostTest, WritesSessionRowsBeforeEachDBSyncAndStopsModulesBeforeUnloading
         "Alfa.so unload",
     };
     EXPECT_EQ(r.log, expected) << r.log.join('\n').toStdString();
-    EXPECT_EQ(testsupport::scalar(s_conn, "SELECT string_agg(name, ',') FROM orvik.orvik_session"),
-              "BDE_LANGUAGE");
+    EXPECT_EQ(testsupport::scalar(s_conn, "SELECT string_agg(name, ',' ORDER BY name) "
+                                          "FROM orvik.orvik_session"),
+              "*BDE*LANGUAGE,BDE_LANGUAGE");
 
     EXPECT_TRUE(hasShot(r, "Ex_F_Lancamento", "F_TesteModal")) << r.out.toStdString();
     EXPECT_TRUE(hasShot(r, "Ex_F_Lancamento", "HostWindow")) << r.out.toStdString();
