@@ -1,9 +1,10 @@
 // The accounting library's start block and exports.
 
-#include "framework/shell/LibraryEntry.h"
-#include "framework/shell/TDataModule_Library.h"
+#include "accounting/processing/TF_ProcessarContabilizacao.h"
 #include "framework/forms/TF_Erro.h"
 #include "framework/search/TF_PesquisaGlobal5.h"
+#include "framework/shell/LibraryEntry.h"
+#include "framework/shell/TDataModule_Library.h"
 
 namespace {
 
@@ -21,8 +22,8 @@ constexpr LibraryObject kLibraryObjects[] = {
 
 RAVENMOOR_LIBRARY_ENTRY(kLibraryObjects)
 
-// A screen function is three lines:
-//   RAVENMOOR_EXPORT void Ex_F_Lancamento(void*, unsigned char modal)
-//   {
-//       openScreen(F_Lancamento, modal != 0);
-//   }
+// Each screen function creates its screen into the screen's reference and shows it.
+
+RAVENMOOR_EXPORT void Ex_F_ProcessarContabilizacao(void*, unsigned char modal) {
+    openScreen(F_ProcessarContabilizacao, modal != 0);
+}

@@ -15,6 +15,14 @@ using testsupport::modulePath;
 
 const char* const kModules[] = {"Ravenmoor", "Ravenmoor_2"};
 
+// The host's calls and the screen functions each module offers.
+QSet<QString> expectedExports(const QString& module) {
+    QSet<QString> names{"DBSync", "LibExit"};
+    if (module == QLatin1String("Ravenmoor"))
+        names << "Ex_F_ProcessarContabilizacao";
+    return names;
+}
+
 QSet<QString> definedDynamicSymbols(const char* path) {
     const QString command = QString("nm -D --defined-only '%1'").arg(path);
     FILE* pipe = popen(command.toUtf8().constData(), "r");
@@ -41,10 +49,10 @@ protected:
     }
 };
 
-TEST_F(Modules, OnlyTheHostsCallsAreExported) {
+TEST_F(Modules, OnlyTheHostsCallsAndScreenFunctionsAreExported) {
     for (const char* m : kModules)
         EXPECT_EQ(definedDynamicSymbols(modulePath(m).toUtf8().constData()),
-                  (QSet<QString>{"DBSync", "LibExit"}))
+                  expectedExports(QString::fromUtf8(m)))
             << m;
 }
 
