@@ -140,16 +140,20 @@ void verify(PGconn* conn, const char* what) {
 const std::string kGeneration =
     std::string("SELECT pkg_contabilizacao.gera_contabilizacao(1, 0, ") + kPeriod + ", 0)";
 
-// The same headers and items written by a plain statement, without any check.
+// The same headers and items written by a plain statement, without any check: the day numbers
+// come with the rows (counted within each day, above any number the rounds have used), as the
+// generation's do.
 const std::string kPlainInsert =
     "WITH b AS MATERIALIZED (SELECT l.*, h.id_historico, h.descricao, "
     "h.codigo_conta_contabil_debito AS debito, h.codigo_conta_contabil_credito AS credito, "
-    "nextval('orvik_fis.sq_lancamento_contabil') AS id "
+    "nextval('orvik_fis.sq_lancamento_contabil') AS id, "
+    "row_number() OVER (PARTITION BY l.data ORDER BY l.id_livro_icms) AS n "
     "FROM orvik_fis.livro_icms l JOIN orvik_fis.historico_icms h USING (id_historico_icms) "
     "WHERE l.codigo_empresa IN (1, 2, 3) AND l.data BETWEEN '2026-03-01' AND '2026-03-30'), "
     "c AS (INSERT INTO orvik_fis.lancamento_contabil (id_lancamento_contabil, id_historico, "
-    "codigo_empresa, data, documento, complemento, valor, origem) SELECT b.id, b.id_historico, "
-    "1, b.data, b.documento, b.descricao, b.valor_icms, 20 FROM b RETURNING 1) "
+    "codigo_empresa, data, documento, complemento, valor, origem, sequencial_dia) "
+    "SELECT b.id, b.id_historico, 1, b.data, b.documento, b.descricao, b.valor_icms, 20, "
+    "500000 + b.n FROM b RETURNING 1) "
     "INSERT INTO orvik_fis.item_lancamento_contabil (id_item_lancamento, "
     "id_lancamento_contabil, codigo_conta_contabil, id_filial, tipo, valor, origem_analitica) "
     "SELECT nextval('orvik_fis.sq_item_lancamento_contabil'), b.id, "
@@ -194,6 +198,8 @@ int main(int argc, char** argv) {
         plain.push_back(secondsOf(conn, kPlainInsert));
         verify(conn, "plain insert");
         ratio.push_back(first.back() / plain.back());
+        std::fprintf(stderr, "round %d: first %.2f s, replace %.2f s, plain %.2f s\n", round + 1,
+                     first.back(), replace.back(), plain.back());
     }
 
     // The validation window's work: the roots of the unvalidated accounts, one call per root,

@@ -69,18 +69,31 @@ BEGIN
                                                ELSE p_classificacao_raiz END || '/')
            AND pkg_conta_contabil.na_raiz(c.classificacao, p_classificacao_raiz)
     ), larguras AS MATERIALIZED (
-        -- The usual width of the last segment among the active children of each parent.
-        SELECT x.pai, mode() WITHIN GROUP (ORDER BY length(regexp_replace(
-                   o.classificacao, '^.*\.', ''))) AS largura
-          FROM (SELECT DISTINCT c.pai FROM contas c) x
-          JOIN orvik_fis.conta_contabil o
-            ON o.codigo_empresa = p_codigo_empresa
-           AND o.ativa = 1
-           AND CASE WHEN x.pai IS NULL THEN strpos(o.classificacao, '.') = 0
-                    ELSE o.classificacao::text ~>=~ (x.pai || '.')
-                         AND o.classificacao::text ~<~ (x.pai || '/')
-                         AND strpos(substr(o.classificacao, length(x.pai) + 2), '.') = 0 END
-         GROUP BY x.pai
+        -- The usual width of the last segment among the active children of each parent (the
+        -- accounts without a dot for the top level).
+        SELECT f.pai, mode() WITHIN GROUP (ORDER BY length(regexp_replace(
+                   f.classificacao, '^.*\.', ''))) AS largura
+          FROM (SELECT x.pai, o.classificacao
+                  FROM (SELECT DISTINCT c.pai FROM contas c WHERE c.pai IS NOT NULL) x
+                  JOIN orvik_fis.conta_contabil o
+                    ON o.codigo_empresa = p_codigo_empresa
+                   AND o.classificacao::text ~>=~ (x.pai || '.')
+                   AND o.classificacao::text ~<~ (x.pai || '/')
+                 WHERE o.ativa = 1
+                   AND strpos(substr(o.classificacao, length(x.pai) + 2), '.') = 0
+                UNION ALL
+                SELECT NULL, o.classificacao
+                  FROM orvik_fis.conta_contabil o
+                 WHERE o.codigo_empresa = p_codigo_empresa
+                   AND o.ativa = 1
+                   AND strpos(o.classificacao, '.') = 0
+                   AND EXISTS (SELECT 1 FROM contas c WHERE c.pai IS NULL)) f
+         GROUP BY f.pai
+    ), com_itens AS MATERIALIZED (
+        -- Accounts of the subtree that journal items use.
+        SELECT DISTINCT i.codigo_conta_contabil
+          FROM orvik_fis.item_lancamento_contabil i
+         WHERE i.codigo_conta_contabil IN (SELECT c.codigo_conta_contabil FROM contas c)
     ), problemas AS MATERIALIZED (
         SELECT c.codigo_conta_contabil, c.classificacao, p.ordem, p.texto
           FROM contas c
@@ -115,9 +128,8 @@ BEGIN
             (5, c.largura <> w.largura,
              format('Último segmento de %s com %s caractere(s); os demais do mesmo nível têm %s.',
                     c.classificacao, c.largura, w.largura)),
-            (6, CASE WHEN EXISTS (SELECT 1
-                                    FROM orvik_fis.item_lancamento_contabil i
-                                   WHERE i.codigo_conta_contabil = c.codigo_conta_contabil)
+            (6, CASE WHEN c.codigo_conta_contabil IN (SELECT t.codigo_conta_contabil
+                                                        FROM com_itens t)
                      THEN pkg_conta_contabil.possui_filhos(c.codigo_conta_contabil) = 1
                      ELSE false END,
              format('Conta %s possui lançamentos e contas inferiores.', c.classificacao)))

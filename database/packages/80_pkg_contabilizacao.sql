@@ -176,25 +176,34 @@ BEGIN
                         p_codigo_empresa, pkg_inconsistencia_contabil.qtde_pendente();
     END IF;
 
-    -- The run's own earlier entries of these establishments and days.
-    DELETE FROM orvik_fis.lancamento_contabil l
-     WHERE l.codigo_empresa = p_codigo_empresa
-       AND l.origem = v_origem
-       AND l.data BETWEEN v_inicio AND v_fim
-       AND coalesce((SELECT max(i.id_filial)
-                       FROM orvik_fis.item_lancamento_contabil i
-                      WHERE i.id_lancamento_contabil = l.id_lancamento_contabil), 0)
-           IN (SELECT coalesce(e.id_filial, 0)
-                 FROM pkg_contabilizacao.estabelecimentos(p_codigo_empresa, p_id_filial) e);
+    -- The run's own earlier entries of these establishments and days. This statement and the
+    -- posting below run as dynamic statements, planned afresh with the tables as they are now:
+    -- a plan cached in the session from a run over nearly empty tables would scan the whole
+    -- item table once per entry.
+    EXECUTE $sql$
+        DELETE FROM orvik_fis.lancamento_contabil l
+         WHERE l.codigo_empresa = $1
+           AND l.origem = $2
+           AND l.data BETWEEN $3 AND $4
+           AND ($5 = 0
+                OR coalesce((SELECT max(i.id_filial)
+                               FROM orvik_fis.item_lancamento_contabil i
+                              WHERE i.id_lancamento_contabil = l.id_lancamento_contabil), 0)
+                   IN (SELECT coalesce(e.id_filial, 0)
+                         FROM pkg_contabilizacao.estabelecimentos($1, $5) e))
+    $sql$ USING p_codigo_empresa, v_origem, v_inicio, v_fim, p_id_filial;
 
     -- The problems of a history hold for every line of it: they are found once per history.
+    -- Parameters: $1 company, $2 branch key, $3 and $4 the period, $5 the chart's company,
+    -- $6 the run's origin.
+    EXECUTE $sql$
     WITH linhas AS MATERIALIZED (
         SELECT b.id_livro_icms, b.codigo_empresa, b.data, b.especie, b.documento, b.valor_icms,
                b.id_historico_icms, e.id_filial
-          FROM pkg_contabilizacao.estabelecimentos(p_codigo_empresa, p_id_filial) e
+          FROM pkg_contabilizacao.estabelecimentos($1, $2) e
           JOIN orvik_fis.livro_icms b
             ON b.codigo_empresa = e.codigo_empresa_livro
-           AND b.data BETWEEN v_inicio AND v_fim
+           AND b.data BETWEEN $3 AND $4
           JOIN orvik_fis.historico_icms h ON h.id_historico_icms = b.id_historico_icms
          WHERE h.contabilizar = 1
            AND b.valor_icms <> 0
@@ -221,17 +230,17 @@ BEGIN
                     (2, h.codigo_conta_contabil_credito IS NULL,
                      'Histórico de ICMS sem conta contábil de crédito.'),
                     (3, h.id_historico IS NULL, 'Histórico de ICMS sem histórico contábil.'),
-                    (4, d.codigo_empresa <> v_plano,
+                    (4, d.codigo_empresa <> $5,
                      format('Conta contábil de débito %s fora do plano de contas da empresa %s.',
-                            d.conta, v_plano)),
+                            d.conta, $5)),
                     (5, d.ativa = 0, format('Conta contábil de débito %s inativa.', d.conta)),
                     (6, d.filhos,
                      format('Conta contábil de débito %s possui contas inferiores.', d.conta)),
                     (7, d.possui_centro_custo = 1,
                      format('Conta contábil de débito %s exige objeto de custo.', d.conta)),
-                    (8, c.codigo_empresa <> v_plano,
+                    (8, c.codigo_empresa <> $5,
                      format('Conta contábil de crédito %s fora do plano de contas da empresa %s.',
-                            c.conta, v_plano)),
+                            c.conta, $5)),
                     (9, c.ativa = 0, format('Conta contábil de crédito %s inativa.', c.conta)),
                     (10, c.filhos,
                      format('Conta contábil de crédito %s possui contas inferiores.', c.conta)),
@@ -267,7 +276,7 @@ BEGIN
     ), blocos AS MATERIALIZED (
         SELECT r.data, r.primeiro
           FROM orvik_fis.reserva_sequencial_dia(
-                   (SELECT array_agg(p_codigo_empresa) FROM boas b WHERE b.n = 1),
+                   (SELECT array_agg($1) FROM boas b WHERE b.n = 1),
                    (SELECT array_agg(b.data ORDER BY b.data) FROM boas b WHERE b.n = 1),
                    (SELECT array_agg(q.n ORDER BY q.data)
                       FROM (SELECT b.data, count(*)::integer AS n FROM boas b GROUP BY b.data) q))
@@ -275,8 +284,8 @@ BEGIN
     ), cabecalhos AS (
         INSERT INTO orvik_fis.lancamento_contabil (id_lancamento_contabil, id_historico,
             codigo_empresa, data, documento, complemento, valor, origem, sequencial_dia)
-        SELECT b.id_lancamento_contabil, b.id_historico, p_codigo_empresa, b.data, b.documento,
-               b.descricao, b.valor_icms, v_origem, k.primeiro + b.n - 1
+        SELECT b.id_lancamento_contabil, b.id_historico, $1, b.data, b.documento,
+               b.descricao, b.valor_icms, $6, k.primeiro + b.n - 1
           FROM boas b
           JOIN blocos k ON k.data = b.data
         RETURNING 1
@@ -292,8 +301,9 @@ BEGIN
         RETURNING 1
     )
     SELECT (SELECT count(*) FROM cabecalhos)
-      INTO v_lancamentos
-      FROM (SELECT count(*) FROM registradas) r, (SELECT count(*) FROM itens) i;
+      FROM (SELECT count(*) FROM registradas) r, (SELECT count(*) FROM itens) i
+    $sql$ INTO v_lancamentos
+          USING p_codigo_empresa, p_id_filial, v_inicio, v_fim, v_plano, v_origem;
     RETURN v_lancamentos;
 END
 $$;

@@ -333,15 +333,15 @@ QVariant DataSet::currentOldValue(int column) const {
     return rowValue(m_current, column, true);
 }
 
-const char* DataSet::currentText(int column) const {
+DataSet::StoredText DataSet::currentText(int column) const {
     if (!m_textStore || m_state != State::Browse || m_current < 0)
-        return nullptr;
+        return {};
     if (!m_mapped)
-        return m_textStore->text(m_current, column);
+        return {true, m_textStore->text(m_current, column)};
     const Row& r = m_rows[size_t(m_current)];
     if (r.data || r.source < 0)
-        return nullptr;
-    return m_textStore->text(r.source, column);
+        return {};
+    return {true, m_textStore->text(r.source, column)};
 }
 
 bool DataSet::currentIsNull(int column) const {

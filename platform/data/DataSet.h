@@ -205,7 +205,14 @@ private:
     QVariant currentValue(int column) const;
     QVariant currentOldValue(int column) const;
     bool currentIsNull(int column) const;
-    const char* currentText(int column) const;
+    // The server text of a column of the current record, when the record reads unchanged from a
+    // text store (`stored` true; `text` nullptr for a null value). Fields read it without
+    // building a QVariant; a null needs no detour through the value either.
+    struct StoredText {
+        bool stored = false;
+        const char* text = nullptr;
+    };
+    StoredText currentText(int column) const;
     void setFieldValue(int column, const QVariant& value);
     bool fieldModified(int column) const;
     void resetRows();

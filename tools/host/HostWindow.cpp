@@ -1,5 +1,6 @@
 #include "tools/host/HostWindow.h"
 
+#include "tools/host/DemoSteps.h"
 #include "tools/host/HostConnection.h"
 #include "tools/host/PluginModule.h"
 
@@ -39,7 +40,7 @@ HostWindow::HostWindow(const HostOptions& options, HostConnection& connection)
     , m_connection(connection)
     , m_watcher([this] {
         if (!m_shotTag.isEmpty())
-            grabWindows(m_shotTag);
+            photograph(m_shotTag);
     }) {
     setObjectName("HostWindow");
     setWindowTitle(QStringLiteral("Ravenmoor — host de demonstração"));
@@ -152,6 +153,9 @@ bool HostWindow::callExport(const QString& what, bool modalCall,
 
 void HostWindow::reportFailure(const QString& what, const QString& message) {
     complain(QStringLiteral("erro em %1: %2").arg(what, message));
+    // Whoever runs a script reads the exit code, not the window.
+    if (m_options.scripted())
+        m_exitCode = 1;
     QMessageBox box(QMessageBox::Critical, windowTitle(),
                     QStringLiteral("Erro em %1:\n%2").arg(what, message), QMessageBox::Ok,
                     isVisible() ? this : nullptr);
@@ -206,7 +210,7 @@ void HostWindow::runScripted() {
             pause.exec();
             m_watcher.disarm();
             if (!m_shotTag.isEmpty())
-                grabWindows(m_shotTag);
+                photograph(m_shotTag);
         }
         m_shotTag.clear();
     }
@@ -214,10 +218,21 @@ void HostWindow::runScripted() {
         QCoreApplication::exit(m_exitCode);
 }
 
+void HostWindow::photograph(const QString& tag) {
+    if (DemoSteps::prepareVisibleScreens()) {
+        // The screens repaint what their demo step listed before the picture is taken.
+        QEventLoop pause;
+        QTimer::singleShot(500, &pause, &QEventLoop::quit);
+        pause.exec();
+    }
+    grabWindows(tag);
+}
+
 void HostWindow::grabWindows(const QString& tag) {
     QDir dir(m_options.screenshotDir);
     if (!dir.mkpath(".")) {
         complain(QStringLiteral("erro: não foi possível criar %1").arg(dir.path()));
+        m_exitCode = 1;
         return;
     }
     static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9_.-]"));
@@ -230,10 +245,12 @@ void HostWindow::grabWindows(const QString& tag) {
         name.replace(unsafe, "_");
         const QString file = dir.filePath(
             QStringLiteral("%1-%2-%3.png").arg(++m_shotCount, 2, 10, QChar('0')).arg(tag, name));
-        if (w->grab().save(file, "PNG"))
+        if (w->grab().save(file, "PNG")) {
             say(QStringLiteral("screenshot: %1").arg(file));
-        else
+        } else {
             complain(QStringLiteral("erro: não foi possível gravar %1").arg(file));
+            m_exitCode = 1;
+        }
     }
 }
 

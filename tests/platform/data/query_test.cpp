@@ -104,6 +104,35 @@ TEST_F(QueryOnServer, FieldsByNameTypesAndValues) {
     EXPECT_EQ(amount->displayLabel(), "Valor");
 }
 
+// Values read straight from the server's text, whole result and streamed alike: nulls read as
+// nothing, an empty text stays an empty (not null) string, text outside ASCII decodes as UTF-8.
+TEST_F(QueryOnServer, ServerTextReadsTheSameWholeAndStreamed) {
+    for (int batch : {0, 1}) {
+        SCOPED_TRACE(batch);
+        Query q;
+        q.setDatabase(m_db.get());
+        q.setFetchBatch(batch);
+        q.setSql("SELECT NULL::numeric AS n, NULL::integer AS i, NULL::text AS t, "
+                 "''::text AS e, 'D'::char(1) AS flag, 'Lançamento nº 12 à vista'::text AS u, "
+                 "-0.5::numeric(15,2) AS amount, 123456789012345.67::numeric AS long_amount");
+        q.open();
+        EXPECT_TRUE(q.fieldByName("n").isNull());
+        EXPECT_EQ(q.fieldByName("n").asFloat(), 0.0);
+        EXPECT_EQ(q.fieldByName("n").asInteger(), 0);
+        EXPECT_TRUE(q.fieldByName("n").asString().isNull());
+        EXPECT_TRUE(q.fieldByName("n").displayText().isEmpty());
+        EXPECT_EQ(q.fieldByName("i").asInteger(), 0);
+        EXPECT_TRUE(q.fieldByName("t").asString().isNull());
+        EXPECT_FALSE(q.fieldByName("e").isNull());
+        EXPECT_FALSE(q.fieldByName("e").asString().isNull());
+        EXPECT_TRUE(q.fieldByName("e").asString().isEmpty());
+        EXPECT_EQ(q.fieldByName("flag").asString(), "D");
+        EXPECT_EQ(q.fieldByName("u").asString(), "Lançamento nº 12 à vista");
+        EXPECT_EQ(q.fieldByName("amount").asFloat(), -0.5);
+        EXPECT_EQ(q.fieldByName("long_amount").asFloat(), 123456789012345.67);
+    }
+}
+
 TEST_F(QueryOnServer, BindsTakeValuesByNameAndKeepThemAcrossEdits) {
     Query q;
     q.setDatabase(m_db.get());
