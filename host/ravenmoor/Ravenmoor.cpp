@@ -1,6 +1,7 @@
 // The accounting library's start block and exports.
 
 #include "accounting/journal/TF_Lancamento.h"
+#include "accounting/processing/TF_ProcessarContabilizacao.h"
 #include "framework/forms/TF_Erro.h"
 #include "framework/search/TF_PesquisaGlobal.h"
 #include "framework/search/TF_PesquisaGlobal2.h"
@@ -32,4 +33,8 @@ RAVENMOOR_LIBRARY_ENTRY(kLibraryObjects)
 
 RAVENMOOR_EXPORT void Ex_F_Lancamento(void*, unsigned char modal) {
     openScreen(F_Lancamento, modal != 0);
+}
+
+RAVENMOOR_EXPORT void Ex_F_ProcessarContabilizacao(void*, unsigned char modal) {
+    openScreen(F_ProcessarContabilizacao, modal != 0);
 }

@@ -63,7 +63,7 @@ protected:
 
 TEST_F(Modules, OnlyTheHostsCallsAndScreenFunctionsAreExported) {
     const std::pair<const char*, QSet<QString>> exported[] = {
-        {"Ravenmoor", {"DBSync", "LibExit", "Ex_F_Lancamento"}},
+        {"Ravenmoor", {"DBSync", "LibExit", "Ex_F_Lancamento", "Ex_F_ProcessarContabilizacao"}},
         {"Ravenmoor_2", {"DBSync", "LibExit", "Ex_F_HistoricoICMS"}},
     };
     for (const auto& [m, names] : exported)
