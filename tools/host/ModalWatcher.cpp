@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QScopedValueRollback>
 
 namespace {
 constexpr int firstLookMs = 1000;
@@ -43,6 +44,9 @@ QWidget* ModalWatcher::newWindow() const {
 }
 
 void ModalWatcher::look() {
+    if (m_handling)
+        return;
+    const QScopedValueRollback handling(m_handling, true);
     m_timer.setInterval(laterLookMs);
     QWidget* target = QApplication::activeModalWidget();
     if (!target && m_modalCall)

@@ -28,6 +28,9 @@ private:
 
     std::function<void()> m_onModal;
     QTimer m_timer;
+    // True while a modal window is being handled: taking its picture runs a short event loop in
+    // which the timer fires again, and the same window must not be handled twice.
+    bool m_handling = false;
     bool m_modalCall = false;
     QList<QPointer<QWidget>> m_before;
 };

@@ -5,6 +5,7 @@
 #include "tools/host/HostWindow.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
@@ -19,6 +20,9 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("orvik-host");
     // The main window decides when the host ends; a module's last screen closing does not.
     QApplication::setQuitOnLastWindowClosed(false);
+    // The ERP host runs under the Brazilian regional settings, whose separators the screens'
+    // amounts and dates follow; a machine set up in another language gets them too.
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
 
     HostOptions options;
     try {
