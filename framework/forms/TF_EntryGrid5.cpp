@@ -377,11 +377,11 @@ void TF_EntryGrid5::ordena(Query& query, const QString& fieldName, const QString
     }
 }
 
-void TF_EntryGrid5::CliqueTitulo(platform::ui::DBGrid* Grid, int Column) {
-    auto* query = Grid != nullptr ? qobject_cast<Query*>(Grid->dataSet()) : nullptr;
+void TF_EntryGrid5::CliqueTitulo(platform::ui::DBGrid* pGrid, int Column) {
+    auto* query = pGrid != nullptr ? qobject_cast<Query*>(pGrid->dataSet()) : nullptr;
     if (query == nullptr)
         throw platform::data::DataError(QStringLiteral("The grid does not show a query"));
-    ordena(*query, Grid->columnFieldName(Column), QString());
+    ordena(*query, pGrid->columnFieldName(Column), QString());
 }
 
 void TF_EntryGrid5::CliqueTituloCxGrid(platform::ui::GridTableView* pGrid,
