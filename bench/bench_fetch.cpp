@@ -1,4 +1,5 @@
-// Fetch cost of the data-set layer against raw libpq on the same statement and connection.
+// Fetch cost of the data-set layer against raw libpq on the same statement and connection, and
+// against Qt's own PostgreSQL driver (QtSql's QPSQL) on a second connection to the same server.
 //
 //   bench_fetch [conninfo]
 //
@@ -13,6 +14,11 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -48,6 +54,28 @@ QString conninfoFrom(int argc, char** argv) {
     if (!f.open(QIODevice::ReadOnly))
         return QString();
     return QString::fromUtf8(f.readAll()).trimmed();
+}
+
+// The bench table holds the same rows on every connection: each builds it in its own session
+// from these statements, with the random generator seeded alike.
+QList<QByteArray> tableStatements() {
+    return {"SET client_min_messages = warning", "SELECT setseed(0.25)",
+            "CREATE TEMP TABLE bench_item (id numeric(12) PRIMARY KEY, "
+            "header_id numeric(12) NOT NULL, account_code varchar(20) NOT NULL, "
+            "branch numeric(4), cost_object varchar(15), amount numeric(15,2) NOT NULL, "
+            "dc_flag char(1) NOT NULL, history varchar(200), entry_date timestamp(0), "
+            "foreign_amount numeric(15,2))",
+            "INSERT INTO bench_item SELECT g, 1 + g / 4, "
+            "'1.1.' || lpad((g % 97)::text, 2, '0') || '.' || lpad((g % 13)::text, 3, '0'), "
+            "1 + g % 7, CASE WHEN g % 3 = 0 THEN NULL ELSE 'CC' || (g % 120) END, "
+            "round((random() * 100000)::numeric, 2), "
+            "CASE WHEN g % 2 = 0 THEN 'D' ELSE 'C' END, "
+            "'Pagamento ref. nota fiscal ' || g || ' fornecedor ' || left(md5(g::text), 20), "
+            "TIMESTAMP '2026-01-01' + (g % 365) * INTERVAL '1 day', "
+            "CASE WHEN g % 5 = 0 THEN round((random() * 1000)::numeric, 2) END "
+            "FROM generate_series(1, " +
+                QByteArray::number(kRows) + ") g",
+            "ANALYZE bench_item"};
 }
 
 void run(PGconn* conn, const QByteArray& sql) {
@@ -175,6 +203,69 @@ double browseFull(Database& db) {
     return msSince(t0);
 }
 
+// QtSql's connection to the server of `conn`. QPSQL takes no connection string; the private
+// cluster listens on a unix socket only, and libpq reads a host name that is a folder as the
+// socket's folder, so the socket folder goes in as the host name.
+QSqlDatabase openQtSql(PGconn* conn) {
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL"))) {
+        std::fprintf(stderr, "QtSql's PostgreSQL driver (QPSQL) is missing: install "
+                             "libqt6sql6-psql\n");
+        std::exit(2);
+    }
+    QSqlDatabase qdb = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("peer"));
+    qdb.setHostName(QString::fromUtf8(PQhost(conn)));
+    qdb.setPort(QByteArray(PQport(conn)).toInt());
+    qdb.setUserName(QString::fromUtf8(PQuser(conn)));
+    qdb.setDatabaseName(QString::fromUtf8(PQdb(conn)));
+    if (!qdb.open()) {
+        std::fprintf(stderr, "QtSql cannot connect: %s\n",
+                     qdb.lastError().text().toUtf8().constData());
+        std::exit(2);
+    }
+    for (const QByteArray& sql : tableStatements()) {
+        QSqlQuery q(qdb);
+        if (!q.exec(QString::fromUtf8(sql))) {
+            std::fprintf(stderr, "%s\n%s\n", sql.constData(),
+                         q.lastError().text().toUtf8().constData());
+            std::exit(1);
+        }
+    }
+    return qdb;
+}
+
+// (e) QtSql: the statement prepared with its bind, run forward-only (QPSQL streams such a query
+// row by row) and walked as walk() does: numbers as floats, the rest as text.
+double qtsqlWalk(const QSqlDatabase& qdb) {
+    const auto t0 = Clock::now();
+    QSqlQuery q(qdb);
+    q.setForwardOnly(true);
+    q.prepare(QString::fromLatin1(kNamedStatement));
+    q.bindValue(QStringLiteral(":header"), 0);
+    if (!q.exec()) {
+        std::fprintf(stderr, "QtSql: %s\n", q.lastError().text().toUtf8().constData());
+        std::exit(1);
+    }
+    std::vector<int> numbers, texts;
+    const QSqlRecord record = q.record();
+    for (int c = 0; c < record.count(); ++c) {
+        const QMetaType type = record.field(c).metaType();
+        const bool number = type.id() == QMetaType::Double || type.id() == QMetaType::Int ||
+                            type.id() == QMetaType::LongLong;
+        (number ? numbers : texts).push_back(c);
+    }
+    double total = 0;
+    size_t chars = 0;
+    while (q.next()) {
+        for (int c : numbers)
+            total += q.value(c).toDouble();
+        for (int c : texts)
+            chars += size_t(q.value(c).toString().size());
+    }
+    g_sink = chars + size_t(total);
+    q.finish();
+    return msSince(t0);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -191,22 +282,9 @@ int main(int argc, char** argv) {
         PQfinish(conn);
         return 2;
     }
-    run(conn, "SET client_min_messages = warning");
-    run(conn, "CREATE TEMP TABLE bench_item (id numeric(12) PRIMARY KEY, "
-              "header_id numeric(12) NOT NULL, account_code varchar(20) NOT NULL, "
-              "branch numeric(4), cost_object varchar(15), amount numeric(15,2) NOT NULL, "
-              "dc_flag char(1) NOT NULL, history varchar(200), entry_date timestamp(0), "
-              "foreign_amount numeric(15,2))");
-    run(conn, "INSERT INTO bench_item SELECT g, 1 + g / 4, "
-              "'1.1.' || lpad((g % 97)::text, 2, '0') || '.' || lpad((g % 13)::text, 3, '0'), "
-              "1 + g % 7, CASE WHEN g % 3 = 0 THEN NULL ELSE 'CC' || (g % 120) END, "
-              "round((random() * 100000)::numeric, 2), CASE WHEN g % 2 = 0 THEN 'D' ELSE 'C' END, "
-              "'Pagamento ref. nota fiscal ' || g || ' fornecedor ' || left(md5(g::text), 20), "
-              "TIMESTAMP '2026-01-01' + (g % 365) * INTERVAL '1 day', "
-              "CASE WHEN g % 5 = 0 THEN round((random() * 1000)::numeric, 2) END "
-              "FROM generate_series(1, " +
-                  QByteArray::number(kRows) + ") g");
-    run(conn, "ANALYZE bench_item");
+    for (const QByteArray& sql : tableStatements())
+        run(conn, sql);
+    QSqlDatabase qdb = openQtSql(conn);
 
     Database db("bench");
     db.attach(conn);
@@ -218,23 +296,28 @@ int main(int argc, char** argv) {
     queryFull(db);
     firstRows(db, &visible);
     browseFull(db);
+    qtsqlWalk(qdb);
 
-    std::vector<double> a, b, c, d, e, fullRatio, singleRatio, firstRatio, browseRatio;
+    std::vector<double> a, b, c, d, e, f, fullRatio, singleRatio, firstRatio, browseRatio,
+        qtsqlRatio;
     for (int round = 0; round < kRounds; ++round) {
         const double ta = rawFull(conn);
         const double tb = rawSingle(conn);
         const double tc = queryFull(db);
         const double td = firstRows(db, &visible);
         const double te = browseFull(db);
+        const double tf = qtsqlWalk(qdb);
         a.push_back(ta);
         b.push_back(tb);
         c.push_back(tc);
         d.push_back(td);
         e.push_back(te);
+        f.push_back(tf);
         fullRatio.push_back(tc / ta);
         singleRatio.push_back(tb / ta);
         firstRatio.push_back(td / tc);
         browseRatio.push_back(te / tb);
+        qtsqlRatio.push_back(tc / tf);
     }
 
     // Memory held by a whole result: raw PGresult against an open Query.
@@ -265,6 +348,7 @@ int main(int argc, char** argv) {
     }
     db.detach();
     PQfinish(conn);
+    qdb.close();
 
     std::printf("rows: %d, rounds: %d (medians)\n", kRows, kRounds);
     std::printf("raw_exec_params_ms: %.2f\n", median(a));
@@ -272,6 +356,7 @@ int main(int argc, char** argv) {
     std::printf("query_open_walk_ms: %.2f\n", median(c));
     std::printf("query_first_rows_ms: %.3f (%d rows visible)\n", median(d), visible);
     std::printf("query_browse_walk_ms: %.2f\n", median(e));
+    std::printf("qtsql_walk_ms: %.2f\n", median(f));
     std::printf("raw_result_bytes: %zu\n", rawBytes);
     std::printf("query_bytes: %zu\n", queryBytes);
     std::printf("query_streamed_bytes: %zu\n", streamedBytes);
@@ -279,6 +364,7 @@ int main(int argc, char** argv) {
     std::printf("full_fetch_ratio: %.2f\n", median(fullRatio));
     std::printf("single_row_ratio: %.2f\n", median(singleRatio));
     std::printf("first_rows_ratio: %.2f\n", median(firstRatio));
+    std::printf("qtsql_walk_ratio: %.2f\n", median(qtsqlRatio));
     std::printf("memory_ratio: %.2f\n", double(queryBytes) / double(rawBytes));
     return 0;
 }

@@ -9,11 +9,11 @@ void CopiaCriterios(platform::data::DataSet& Destino, platform::data::DataSet& O
     Destino.open();
     if (!Origem.active())
         return;
-    const int campos = std::min(Destino.fieldCount(), Origem.fieldCount());
+    const int columns = std::min(Destino.fieldCount(), Origem.fieldCount());
     Origem.first();
     while (!Origem.eof()) {
         Destino.append();
-        for (int i = 0; i < campos; ++i)
+        for (int i = 0; i < columns; ++i)
             Destino.field(i).setValue(Origem.field(i).value());
         Origem.next();
         Destino.post();

@@ -12,7 +12,7 @@
 #include <QMenu>
 #include <QString>
 
-namespace FormParts {
+namespace form_parts {
 
 // The template forms' toolbar: "Panel_ToolBar", at least 37 pixels high, with its top strip,
 // bevel and button row named "Panel_TopToolBar", "Bevel_Panel" and "ToolBar1".
@@ -53,4 +53,4 @@ inline platform::ui::MenuItem* addItem(QMenu* menu, const char* name, const char
     return m;
 }
 
-} // namespace FormParts
+} // namespace form_parts

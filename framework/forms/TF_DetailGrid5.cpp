@@ -1,25 +1,27 @@
 #include "framework/forms/TF_DetailGrid5.h"
 
 #include "framework/forms/FormParts.h"
-#include "framework/search/StatementLayout.h"
-#include "framework/shell/TDataModule_Library.h"
 #include "framework/forms/TF_EntryGrid5.h"
+#include "framework/search/StatementLayout.h"
+#include "framework/shell/FrameworkError.h"
+#include "framework/shell/TDataModule_Library.h"
 #include "framework/shell/U_ORVIK.h"
 #include "framework/shell/WaitCursor.h"
-#include "platform/data/DataError.h"
 #include "platform/data/Database.h"
 #include "platform/data/Query.h"
+#include "platform/data/RunUnderSavepoint.h"
 #include "platform/data/TransactionGuard.h"
 #include "platform/ui/Abort.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/FormTranslation.h"
+#include "platform/ui/LeaveActiveControl.h"
 #include "platform/ui/TranslationDispatcher.h"
 
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -45,18 +47,6 @@ void checkDeferred(platform::data::TransactionGuard& guard, platform::data::Data
 const QString kSpeedButton = QStringLiteral("TSpeedButton");
 const QString kMenuItem = QStringLiteral("TMenuItem");
 const QString kDBGrid = QStringLiteral("TDBGrid");
-
-template <class F> class ScopeExit {
-public:
-    explicit ScopeExit(F f)
-        : m_f(std::move(f)) {}
-    ~ScopeExit() { m_f(); }
-    ScopeExit(const ScopeExit&) = delete;
-    ScopeExit& operator=(const ScopeExit&) = delete;
-
-private:
-    F m_f;
-};
 
 bool canTakeFocus(const QWidget* w) {
     return w != nullptr && w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus;
@@ -92,14 +82,14 @@ void TF_DetailGrid5::buildComponents() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    Panel_ToolBar = FormParts::templateToolbar(this);
+    Panel_ToolBar = form_parts::templateToolbar(this);
     Panel_TopToolBar = Panel_ToolBar->topStrip();
     Bevel_Panel = Panel_ToolBar->bevel();
     ToolBar1 = Panel_ToolBar->toolBar();
     column->addWidget(Panel_ToolBar);
 
     auto* bar = Panel_ToolBar;
-    using FormParts::addButton;
+    using form_parts::addButton;
     Template_Separator1 = bar->addSeparator(QStringLiteral("Template_Separator1"));
     B_Novo = addButton(bar, "B_Novo", "&Novo", "Gravar e inserir um registro", Glyph::New);
     B_Grava = addButton(bar, "B_Grava", "&Grava", "Gravar e fechar a tela", Glyph::Save);
@@ -107,7 +97,7 @@ void TF_DetailGrid5::buildComponents() {
     B_Sair = addButton(bar, "B_Sair", "&Sair", "Fechar a janela", Glyph::Exit);
     bar->addStretch();
 
-    using FormParts::addItem;
+    using form_parts::addItem;
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     Novo1 = addItem(PopupMenu1, "Novo1", "&Novo", QKeySequence(Qt::Key_Insert));
@@ -188,12 +178,12 @@ void TF_DetailGrid5::buildTranslation() {
         t->bind(DataModule_Library->siLangDispatcher_Main);
 }
 
-void TF_DetailGrid5::leDireitos() {
-    TF_EntryGrid5::LeDireitos(this, NO_Insert, NO_Update, NO_Delete);
+void TF_DetailGrid5::readRights() {
+    TF_EntryGrid5::readRights(this, NO_Insert, NO_Update, NO_Delete);
 }
 
-void TF_DetailGrid5::recusa(const QString& texto) {
-    dialogs().messageBox(MessageType::Warning, texto, Button::Ok, {}, Button::NoButton,
+void TF_DetailGrid5::refuse(const QString& text) {
+    dialogs().messageBox(MessageType::Warning, text, Button::Ok, {}, Button::NoButton,
                          siLang_F_DetailGrid5->messageCaptions());
     platform::ui::silentAbort();
 }
@@ -220,7 +210,7 @@ void TF_DetailGrid5::restoreSavedObjects() {
 }
 
 void TF_DetailGrid5::runModal() {
-    ScopeExit cancelLeftOpen([this] {
+    const auto cancelLeftOpen = qScopeGuard([this] {
         if (editing(MainTable))
             MainTable->cancel();
     });
@@ -229,9 +219,9 @@ void TF_DetailGrid5::runModal() {
 
 void TF_DetailGrid5::NovoRegistro(Query& MTable) {
     MainTable = &MTable;
-    leDireitos();
+    readRights();
     if (NO_Insert)
-        recusa(QStringLiteral("Usuário sem permissão para incluir registros."));
+        refuse(QStringLiteral("Usuário sem permissão para incluir registros."));
     restoreSavedObjects();
     SaveObjectsNow = false;
     MainTable->insert();
@@ -240,7 +230,7 @@ void TF_DetailGrid5::NovoRegistro(Query& MTable) {
 
 void TF_DetailGrid5::AlteraRegistro(Query& MTable) {
     MainTable = &MTable;
-    leDireitos();
+    readRights();
     // An earlier view-only showing is undone first, so that this showing starts from the
     // controls' own states: with the update right the editor is whole again, and a second
     // view-only showing records those states, not the disabled ones.
@@ -255,17 +245,17 @@ void TF_DetailGrid5::ConsultaRegistro(Query& MTable) {
     QWidget* const buttons[] = {B_Grava, B_Novo};
     const bool grava = B_Grava->isEnabled();
     const bool novo = B_Novo->isEnabled();
-    const bool grava1 = Grava1->isEnabled();
-    const bool novo1 = Novo1->isEnabled();
+    const bool grava1Enabled = Grava1->isEnabled();
+    const bool novo1Enabled = Novo1->isEnabled();
     for (QWidget* b : buttons)
         b->setEnabled(false);
     Grava1->setEnabled(false);
     Novo1->setEnabled(false);
-    ScopeExit restore([&] {
+    const auto restore = qScopeGuard([&] {
         B_Grava->setEnabled(grava);
         B_Novo->setEnabled(novo);
-        Grava1->setEnabled(grava1);
-        Novo1->setEnabled(novo1);
+        Grava1->setEnabled(grava1Enabled);
+        Novo1->setEnabled(novo1Enabled);
     });
     showModal();
 }
@@ -275,9 +265,9 @@ void TF_DetailGrid5::ExcluiRegistro(Query& MTable, bool Pergunta, int Retorno) {
         return;
     // The delete right is checked before anything is asked: a caller that offers delete by
     // mistake must not delete for a user who lacks it.
-    leDireitos();
+    readRights();
     if (NO_Delete)
-        recusa(QStringLiteral("Usuário sem permissão para excluir registros."));
+        refuse(QStringLiteral("Usuário sem permissão para excluir registros."));
     if (Pergunta) {
         const Button answer = dialogs().messageBox(
             MessageType::Confirmation, siLang_F_DetailGrid5->string(QStringLiteral("IDS_0")),
@@ -339,22 +329,7 @@ void TF_DetailGrid5::Cancela() {
 }
 
 void TF_DetailGrid5::ExecutaOnExit() {
-    QPointer<QWidget> control = activeControl();
-    QPointer<platform::ui::DBEdit> edit = qobject_cast<platform::ui::DBEdit*>(control.data());
-    std::function<void()> held;
-    if (edit) {
-        held = std::move(edit->onExit);
-        edit->onExit = nullptr;
-    }
-    ScopeExit restore([&] {
-        if (edit && held)
-            edit->onExit = held;
-        if (canTakeFocus(control))
-            setActiveControl(control);
-    });
-    setActiveControl(nullptr);
-    if (held)
-        held();
+    platform::ui::leaveActiveControl(*this);
 }
 
 void TF_DetailGrid5::FormCreate(QObject* Sender) {
@@ -442,7 +417,7 @@ void TF_DetailGrid5::B_NovoClick(QObject* Sender) {
     // Save-and-new starts a new record: an alter showing must not open a way around the
     // insert right.
     if (NO_Insert)
-        recusa(QStringLiteral("Usuário sem permissão para incluir registros."));
+        refuse(QStringLiteral("Usuário sem permissão para incluir registros."));
     ExecutaOnExit();
     Grava();
     Novo();
@@ -480,11 +455,12 @@ void TF_DetailGrid5::Sair1Click(QObject* Sender) {
 void TF_DetailGrid5::CliqueTitulo(platform::ui::DBGrid* Grid, int Column) {
     auto* query = Grid != nullptr ? qobject_cast<Query*>(Grid->dataSet()) : nullptr;
     if (query == nullptr)
-        throw platform::data::DataError(QStringLiteral("The grid does not show a query"));
+        throw FrameworkError(QStringLiteral("The grid does not show a query"));
     WaitCursor wait;
     QStringList lines = query->sql();
-    StatementLayout::applyTitleSort(lines, Grid->columnFieldName(Column), QString(),
-                                    StatementLayout::WhereMarkerRule::WhenNoOrderByMarker);
+    statement_layout::applyTitleSort(lines, Grid->columnFieldName(Column), QString(),
+                                     statement_layout::WhereMarkerRule::WhenNoOrderByMarker);
     query->setSql(lines);
-    query->open();
+    // A sort the server refuses must not leave the host's open transaction aborted.
+    platform::data::runUnderSavepoint(query->database(), [&] { query->open(); });
 }

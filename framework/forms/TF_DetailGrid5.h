@@ -130,11 +130,11 @@ protected:
 private:
     void buildComponents();
     void buildTranslation();
-    void leDireitos();
+    void readRights();
     // Gives the controls of the view-only record their earlier states back and empties it.
     void restoreSavedObjects();
     void runModal();
-    void recusa(const QString& texto);
+    void refuse(const QString& text);
     // Deletes (true) or posts (false) the current record of MainTable and writes it with
     // OnCommit(deleting) in one transaction; on failure rolls back, then drops the cached
     // delete or goes back to editing, and raises again.

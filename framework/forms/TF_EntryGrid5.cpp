@@ -2,20 +2,22 @@
 
 #include "framework/forms/CopiaCriterios.h"
 #include "framework/forms/FormParts.h"
-#include "framework/search/StatementLayout.h"
-#include "framework/shell/TDataModule_Library.h"
-#include "framework/search/TF_FiltroGlobal2.h"
 #include "framework/listing/TF_Listagem5.h"
+#include "framework/search/StatementLayout.h"
+#include "framework/search/TF_FiltroGlobal2.h"
+#include "framework/shell/FrameworkError.h"
+#include "framework/shell/TDataModule_Library.h"
 #include "framework/shell/WaitCursor.h"
-#include "platform/data/DataError.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/MemoryDataSet.h"
 #include "platform/data/Query.h"
+#include "platform/data/RunUnderSavepoint.h"
 #include "platform/data/UpdateSql.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BandedGridTableView.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/EnterKeyTarget.h"
+#include "platform/ui/FormOwner.h"
 #include "platform/ui/FormTranslation.h"
 #include "platform/ui/GridColumn.h"
 #include "platform/ui/GridTableView.h"
@@ -23,6 +25,7 @@
 
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 using platform::data::DataSet;
@@ -58,7 +61,7 @@ void TF_EntryGrid5::buildComponents() {
     auto* outer = new QVBoxLayout(Template_Panel1);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    Panel_ToolBar = FormParts::templateToolbar(Template_Panel1);
+    Panel_ToolBar = form_parts::templateToolbar(Template_Panel1);
     outer->addWidget(Panel_ToolBar);
     Panel_TopToolBar = Panel_ToolBar->topStrip();
     Bevel_Panel = Panel_ToolBar->bevel();
@@ -66,7 +69,7 @@ void TF_EntryGrid5::buildComponents() {
     column->addWidget(Template_Panel1);
 
     auto* bar = Panel_ToolBar;
-    using FormParts::addButton;
+    using form_parts::addButton;
     Template_Separator1 = bar->addSeparator(QStringLiteral("Template_Separator1"));
     B_Novo = addButton(bar, "B_Novo", "&Novo", "Cria um novo registro", Glyph::New);
     B_Altera = addButton(bar, "B_Altera", "&Altera", "Altera o registro corrente", Glyph::Edit);
@@ -85,7 +88,7 @@ void TF_EntryGrid5::buildComponents() {
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    using FormParts::addItem;
+    using form_parts::addItem;
     Novo1 = addItem(PopupMenu1, "Novo1", "&Novo", QKeySequence(Qt::Key_Insert));
     Altera1 = addItem(PopupMenu1, "Altera1", "&Altera", QKeySequence(Qt::ALT | Qt::Key_Return));
     Exclui1 = addItem(PopupMenu1, "Exclui1", "&Exclui", QKeySequence(Qt::CTRL | Qt::Key_Delete));
@@ -200,7 +203,7 @@ void TF_EntryGrid5::buildTranslation() {
         t->bind(DataModule_Library->siLangDispatcher_Main);
 }
 
-void TF_EntryGrid5::LeDireitos(QObject* owner, bool& noInsert, bool& noUpdate, bool& noDelete) {
+void TF_EntryGrid5::readRights(QObject* owner, bool& noInsert, bool& noUpdate, bool& noDelete) {
     Query q(owner);
     q.setDatabaseName(QStringLiteral("Data_Base"));
     q.setSql(QStringLiteral("SELECT COALESCE(pkg_orvik.get_no_insert(),0) NO_INSERT, "
@@ -220,11 +223,11 @@ void TF_EntryGrid5::Ativa_Desativa_Botoes() {
     // A hidden button still serves its menu item and shortcut, so its state follows the
     // rights and the rows exactly as a visible one does: hiding B_Exclui must not leave
     // Ctrl+Del deleting for a user without the delete right.
-    const bool temLinhas = MainTable->active() && !MainTable->isEmpty();
+    const bool hasRows = MainTable->active() && !MainTable->isEmpty();
     B_Novo->setEnabled(!NO_Insert);
-    B_Altera->setEnabled(temLinhas);
-    B_Exclui->setEnabled(temLinhas && !NO_Delete);
-    B_Print->setEnabled(temLinhas);
+    B_Altera->setEnabled(hasRows);
+    B_Exclui->setEnabled(hasRows && !NO_Delete);
+    B_Print->setEnabled(hasRows);
     Novo1->setEnabled(B_Novo->isEnabled());
     Altera1->setEnabled(B_Altera->isEnabled());
     Exclui1->setEnabled(B_Exclui->isEnabled());
@@ -240,7 +243,7 @@ void TF_EntryGrid5::FormShow(QObject* Sender) {
     Q_Criterio_Filtro2->close();
     Q_Criterio_Filtro2->open();
     platform::ui::Application::processMessages();
-    LeDireitos(this, NO_Insert, NO_Update, NO_Delete);
+    readRights(this, NO_Insert, NO_Update, NO_Delete);
     MainTable->open();
     Ativa_Desativa_Botoes();
 }
@@ -285,15 +288,10 @@ void TF_EntryGrid5::B_LocalizaClick(QObject* Sender) {
 
 void TF_EntryGrid5::B_FiltroClick(QObject* Sender) {
     Q_UNUSED(Sender);
-    F_FiltroGlobal2 = platform::ui::Form::make<TF_FiltroGlobal2>(this);
-    struct Release {
-        TF_FiltroGlobal2*& dialog;
-        ~Release() {
-            TF_FiltroGlobal2* d = dialog;
-            dialog = nullptr;
-            d->release();
-        }
-    } release{F_FiltroGlobal2};
+    const auto dialog = platform::ui::makeOwnedForm<TF_FiltroGlobal2>(this);
+    F_FiltroGlobal2 = dialog.get();
+    // Declared after the owner, so the reference is cleared before the dialog goes.
+    const auto clearReference = qScopeGuard([this] { F_FiltroGlobal2 = nullptr; });
 
     CopiaCriterios(*F_FiltroGlobal2->Q_Criterio, *Q_Criterio_Filtro2);
     F_FiltroGlobal2->Filtro(*MainTable);
@@ -305,9 +303,9 @@ void TF_EntryGrid5::B_PrintClick(QObject* Sender) {
     Q_UNUSED(Sender);
     if (Grid == nullptr && cxGridTV == nullptr && cxGridBandTV == nullptr)
         return;
-    ImprimeListagem(Grid, Grid != nullptr ? nullptr : cxGridTV,
-                    Grid != nullptr || cxGridTV != nullptr ? nullptr : cxGridBandTV,
-                    siLang_F_EntryGrid5->string(QStringLiteral("IDS_0")) + windowTitle());
+    printListing(Grid, Grid != nullptr ? nullptr : cxGridTV,
+                 Grid != nullptr || cxGridTV != nullptr ? nullptr : cxGridBandTV,
+                 siLang_F_EntryGrid5->string(QStringLiteral("IDS_0")) + windowTitle());
 }
 
 void TF_EntryGrid5::B_SairClick(QObject* Sender) {
@@ -360,14 +358,15 @@ void TF_EntryGrid5::MainTableAfterDelete(DataSet& DataSet) {
     Ativa_Desativa_Botoes();
 }
 
-void TF_EntryGrid5::ordena(Query& query, const QString& fieldName, const QString& direction) {
+void TF_EntryGrid5::sortByTitle(Query& query, const QString& fieldName, const QString& direction) {
     WaitCursor wait;
     QStringList lines = query.sql();
-    StatementLayout::applyTitleSort(lines, fieldName, direction,
-                                    StatementLayout::WhereMarkerRule::WhenStatementHasNone);
+    statement_layout::applyTitleSort(lines, fieldName, direction,
+                                     statement_layout::WhereMarkerRule::WhenStatementHasNone);
     query.setSql(lines);
     try {
-        query.open();
+        // A sort the server refuses must not leave the host's open transaction aborted.
+        platform::data::runUnderSavepoint(query.database(), [&] { query.open(); });
     } catch (...) {
         // The refused statement leaves the query closed: the commands must not offer work on
         // rows that are no longer there.
@@ -380,8 +379,8 @@ void TF_EntryGrid5::ordena(Query& query, const QString& fieldName, const QString
 void TF_EntryGrid5::CliqueTitulo(platform::ui::DBGrid* pGrid, int Column) {
     auto* query = pGrid != nullptr ? qobject_cast<Query*>(pGrid->dataSet()) : nullptr;
     if (query == nullptr)
-        throw platform::data::DataError(QStringLiteral("The grid does not show a query"));
-    ordena(*query, pGrid->columnFieldName(Column), QString());
+        throw FrameworkError(QStringLiteral("The grid does not show a query"));
+    sortByTitle(*query, pGrid->columnFieldName(Column), QString());
 }
 
 void TF_EntryGrid5::CliqueTituloCxGrid(platform::ui::GridTableView* pGrid,
@@ -394,9 +393,9 @@ void TF_EntryGrid5::CliqueTituloCxGrid(platform::ui::GridTableView* pGrid,
     }
     auto* query = view != nullptr ? qobject_cast<Query*>(view->dataSet()) : nullptr;
     if (query == nullptr || Column == nullptr)
-        throw platform::data::DataError(QStringLiteral("The view does not show a query"));
+        throw FrameworkError(QStringLiteral("The view does not show a query"));
     const QString direction = Column->sortOrder() == platform::ui::GridColumn::SortOrder::Ascending
                                   ? QStringLiteral("DESC")
                                   : QStringLiteral("ASC");
-    ordena(*query, Column->fieldName(), direction);
+    sortByTitle(*query, Column->fieldName(), direction);
 }

@@ -47,7 +47,7 @@ public:
 
     // Reads the session user's rights: each flag is true when its right is denied (the
     // database says 1; 0 and null grant it). The statement object is released in every case.
-    static void LeDireitos(QObject* owner, bool& NO_Insert, bool& NO_Update, bool& NO_Delete);
+    static void readRights(QObject* owner, bool& NO_Insert, bool& NO_Update, bool& NO_Delete);
 
     // Enables the commands from the rights and from whether MainTable has rows.
     void Ativa_Desativa_Botoes();
@@ -136,7 +136,8 @@ private:
     void buildComponents();
     void buildTranslation();
     // Rewrites the order part of the query and reopens it, under the hourglass.
-    void ordena(platform::data::Query& query, const QString& fieldName, const QString& direction);
+    void sortByTitle(platform::data::Query& query, const QString& fieldName,
+                     const QString& direction);
 
     TF_FiltroGlobal2* F_FiltroGlobal2 = nullptr;
     bool NO_Insert = false;

@@ -19,7 +19,7 @@ TF_Global_Form5::TF_Global_Form5(QWidget* parent)
     p.setColor(QPalette::WindowText, Qt::white);
     setPalette(p);
 
-    Panel_ToolBar = FormParts::templateToolbar(this);
+    Panel_ToolBar = form_parts::templateToolbar(this);
     Bevel_Panel = Panel_ToolBar->bevel();
     Panel_TopToolBar = Panel_ToolBar->topStrip();
     ToolBar1 = Panel_ToolBar->toolBar();

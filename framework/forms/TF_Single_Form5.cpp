@@ -16,12 +16,12 @@ TF_Single_Form5::TF_Single_Form5(QWidget* parent)
     setPalette(p);
     setKeyPreview(true);
 
-    B_Sair = FormParts::addButton(Panel_ToolBar, "B_Sair", "&Sair", "Fechar a tela",
-                                  platform::ui::Glyph::Exit);
+    B_Sair = form_parts::addButton(Panel_ToolBar, "B_Sair", "&Sair", "Fechar a tela",
+                                   platform::ui::Glyph::Exit);
 
     PopupMenu3 = new QMenu(this);
     PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
-    Sair1 = FormParts::addItem(PopupMenu3, "Sair1", "&Sair", QKeySequence(Qt::Key_Escape));
+    Sair1 = form_parts::addItem(PopupMenu3, "Sair1", "&Sair", QKeySequence(Qt::Key_Escape));
     setPopupMenu(PopupMenu3);
 
     B_Sair->setOnClick([this] { B_SairClick(B_Sair); });

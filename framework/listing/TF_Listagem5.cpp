@@ -9,8 +9,10 @@
 #include "platform/ui/GridColumn.h"
 #include "platform/ui/GridTableView.h"
 
+#include <QScopeGuard>
 #include <QTableView>
 #include <memory>
+#include <utility>
 
 using platform::data::DataSet;
 using platform::data::Field;
@@ -113,18 +115,18 @@ void TF_Listagem5::CriaRelatorio(platform::ui::BandedGridTableView* cxGridBDTV) 
 }
 
 void TF_Listagem5::CriaColuna(const platform::ui::DBGridColumn& column, Field* field) {
-    adicionaColuna(column.title, column.width, column.fieldName, gridAlignment(field));
+    addColumn(column.title, column.width, column.fieldName, gridAlignment(field));
 }
 
 void TF_Listagem5::CriaColunaCx(platform::ui::GridColumn* column) {
     int width = column->width();
     if (width < 0)
         width = shownWidth(column->view()->tableView(), column->index());
-    adicionaColuna(column->caption(), width, column->fieldName(), viewAlignment(column->field()));
+    addColumn(column->caption(), width, column->fieldName(), viewAlignment(column->field()));
 }
 
-void TF_Listagem5::adicionaColuna(const QString& caption, int width, const QString& fieldName,
-                                  Qt::Alignment alignment) {
+void TF_Listagem5::addColumn(const QString& caption, int width, const QString& fieldName,
+                             Qt::Alignment alignment) {
     ReportPrintable* label = ColumnHeaderBand1->addPrintable(ReportPrintable::Kind::Label);
     label->setAutoSize(false);
     label->setCaption(caption);
@@ -153,19 +155,14 @@ void TF_Listagem5::adicionaColuna(const QString& caption, int width, const QStri
     }
 }
 
-void ImprimeListagem(platform::ui::DBGrid* grid, platform::ui::GridTableView* tableView,
-                     platform::ui::BandedGridTableView* bandedView, const QString& titulo) {
+void printListing(platform::ui::DBGrid* grid, platform::ui::GridTableView* tableView,
+                  platform::ui::BandedGridTableView* bandedView, const QString& title) {
     if (grid == nullptr && tableView == nullptr && bandedView == nullptr)
         return;
     auto* application = platform::ui::Application::instance();
     F_Listagem5 = new TF_Listagem5(application != nullptr ? application->owner() : nullptr);
     // Freed and the reference cleared however the steps end.
-    struct Release {
-        ~Release() {
-            delete F_Listagem5;
-            F_Listagem5 = nullptr;
-        }
-    } release;
+    const auto release = qScopeGuard([] { delete std::exchange(F_Listagem5, nullptr); });
 
     if (grid != nullptr)
         F_Listagem5->CriaRelatorio(grid);
@@ -173,6 +170,6 @@ void ImprimeListagem(platform::ui::DBGrid* grid, platform::ui::GridTableView* ta
         F_Listagem5->CriaRelatorio(tableView);
     else
         F_Listagem5->CriaRelatorio(bandedView);
-    F_Listagem5->QRLabel1->setCaption(titulo);
+    F_Listagem5->QRLabel1->setCaption(title);
     F_Listagem5->preview(application != nullptr ? application->owner() : nullptr);
 }

@@ -34,16 +34,16 @@ public:
 private:
     void CriaColuna(const platform::ui::DBGridColumn& column, platform::data::Field* field);
     void CriaColunaCx(platform::ui::GridColumn* column);
-    void adicionaColuna(const QString& caption, int width, const QString& fieldName,
-                        Qt::Alignment alignment);
+    void addColumn(const QString& caption, int width, const QString& fieldName,
+                   Qt::Alignment alignment);
 };
 
 // The listing being previewed by a browse screen's print button; null otherwise.
 extern TF_Listagem5* F_Listagem5;
 
 // The print button of a browse screen: lists the first of the grid, the table view and the
-// banded view that is set (nothing when none is), with `titulo` as the listing's title,
+// banded view that is set (nothing when none is), with `title` as the listing's title,
 // previews it and frees it, also when a step fails. The listing is owned by the application
 // object and held in F_Listagem5 while it lives.
-void ImprimeListagem(platform::ui::DBGrid* grid, platform::ui::GridTableView* tableView,
-                     platform::ui::BandedGridTableView* bandedView, const QString& titulo);
+void printListing(platform::ui::DBGrid* grid, platform::ui::GridTableView* tableView,
+                  platform::ui::BandedGridTableView* bandedView, const QString& title);

@@ -1,6 +1,8 @@
 #include "framework/search/StatementLayout.h"
 
-namespace StatementLayout {
+#include "platform/data/SqlText.h"
+
+namespace statement_layout {
 
 int findLastMarker(const QStringList& lines, const QString& marker, FirstLine firstLine) {
     const int stop = firstLine == FirstLine::Ignored ? 1 : 0;
@@ -59,7 +61,7 @@ void applyTitleSort(QStringList& lines, const QString& fieldName, const QString&
     const bool addWhere = rule == WhereMarkerRule::WhenStatementHasNone ? !hadWhere : orderAt < 0;
     if (addWhere)
         lines << QString::fromLatin1(kWhereMarker);
-    QString sortLine = QStringLiteral("ORDER BY ") + quoteIdentifier(fieldName);
+    QString sortLine = QStringLiteral("ORDER BY ") + platform::data::quoteIdentifier(fieldName);
     if (!direction.isEmpty())
         sortLine += QLatin1Char(' ') + direction;
     lines << QString::fromLatin1(kOrderByMarker) << sortLine;
@@ -75,16 +77,4 @@ QString trimBlanks(const QString& text) {
     return text.mid(begin, end - begin);
 }
 
-QString quoteIdentifier(const QString& name) {
-    QString inner = name;
-    inner.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + inner + QLatin1Char('"');
-}
-
-QString quoteLiteral(const QString& value) {
-    QString inner = value;
-    inner.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + inner + QLatin1Char('\'');
-}
-
-} // namespace StatementLayout
+} // namespace statement_layout

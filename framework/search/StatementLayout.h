@@ -17,7 +17,7 @@
 // the caller's own statement therefore never count. Both markers are SQL comments, so the
 // statement is valid with or without the parts behind them. Everything here works on the lines
 // alone and needs no database.
-namespace StatementLayout {
+namespace statement_layout {
 
 inline constexpr char kWhereMarker[] = "/* Clausula WHERE */";
 inline constexpr char kOrderByMarker[] = "/* Clausula ORDER BY */";
@@ -71,11 +71,4 @@ void applyTitleSort(QStringList& lines, const QString& fieldName,
 // take a sequence name.
 QString trimBlanks(const QString& text);
 
-// A field name as a quoted SQL identifier, every embedded double quote doubled.
-QString quoteIdentifier(const QString& name);
-// A text as one SQL string literal, every embedded single quote doubled. The connection runs
-// with standard_conforming_strings on (the data layer refuses any other), so a backslash is an
-// ordinary character inside it.
-QString quoteLiteral(const QString& value);
-
-} // namespace StatementLayout
+} // namespace statement_layout

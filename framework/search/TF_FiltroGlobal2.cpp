@@ -6,11 +6,14 @@
 #include "platform/data/Database.h"
 #include "platform/data/MemoryDataSet.h"
 #include "platform/data/Query.h"
-#include "platform/data/TransactionGuard.h"
+#include "platform/data/RunUnderSavepoint.h"
+#include "platform/data/SqlText.h"
 #include "platform/ui/Abort.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ConnectHandler.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DialogService.h"
+#include "platform/ui/DispatchingEventFilter.h"
 #include "platform/ui/SpeedButton.h"
 #include "platform/ui/ToolbarPanel.h"
 
@@ -22,10 +25,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <optional>
 
 using platform::data::DataSet;
 using platform::data::Field;
@@ -39,28 +43,6 @@ const char* const kCriteriaError = "Erro no Critério de Seleção!";
 
 // A value that breaks the number or list rule: refused like a failed trial.
 struct RefusedCriterion {};
-
-// Runs a handler on the events that mean "the user clicked or entered the control".
-class ClickFilter : public QObject {
-public:
-    ClickFilter(QObject* parent, bool withEntry, std::function<void()> handler)
-        : QObject(parent)
-        , m_withEntry(withEntry)
-        , m_handler(std::move(handler)) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        const QEvent::Type t = event->type();
-        if (t == QEvent::MouseButtonPress ||
-            (m_withEntry && (t == QEvent::MouseButtonDblClick || t == QEvent::FocusIn)))
-            Application::dispatch(m_handler);
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    bool m_withEntry;
-    std::function<void()> m_handler;
-};
 
 bool isPlainNumber(const QString& text) {
     static const QRegularExpression number(QStringLiteral("^[+-]?[0-9]+(\\.[0-9]+)?$"));
@@ -100,7 +82,7 @@ bool isValueList(const QString& text) {
             const qsizetype start = i;
             while (i < n && text.at(i) != QLatin1Char(','))
                 ++i;
-            if (!isPlainNumber(StatementLayout::trimBlanks(text.mid(start, i - start))))
+            if (!isPlainNumber(statement_layout::trimBlanks(text.mid(start, i - start))))
                 return false;
         }
         if (i >= n)
@@ -138,7 +120,7 @@ QString valueByClass(const Field& field, const QString& value) {
     switch (field.type()) {
     case FieldType::String:
     case FieldType::Memo:
-        return StatementLayout::quoteLiteral(value);
+        return platform::data::quoteLiteral(value);
     case FieldType::Date:
     case FieldType::DateTime: {
         const QDate date = QDate::fromString(value, QStringLiteral("d/M/yyyy"));
@@ -160,22 +142,19 @@ QString valueByClass(const Field& field, const QString& value) {
 }
 
 QString text(const DataSet& table, const char* name) {
-    return StatementLayout::trimBlanks(table.fieldByName(QLatin1String(name)).asString());
+    return statement_layout::trimBlanks(table.fieldByName(QLatin1String(name)).asString());
 }
 
 // Runs the trial so that a statement the server refuses cannot leave the host's open
 // transaction aborted.
 bool opensWithoutRows(platform::data::Query& query) {
     try {
-        platform::data::Database& db = query.database();
-        std::optional<platform::data::TransactionGuard> guard;
-        if (db.isConnected() && db.inTransaction())
-            guard.emplace(db, platform::data::TransactionGuard::OnCommit::ReleaseSavepoint);
-        query.open();
-        const bool opened = query.active();
-        query.close();
-        if (guard)
-            guard->commit();
+        bool opened = false;
+        platform::data::runUnderSavepoint(query.database(), [&] {
+            query.open();
+            opened = query.active();
+            query.close();
+        });
         return opened;
     } catch (const std::exception&) {
         return false;
@@ -211,8 +190,8 @@ void TF_FiltroGlobal2::buildComponents() {
 
     Panel_ToolBar = new platform::ui::ToolbarPanel(this);
     Panel_ToolBar->setObjectName(QStringLiteral("Panel_ToolBar"));
-    B_OK = FormParts::addButton(Panel_ToolBar, "B_OK", "&OK", nullptr);
-    B_Cancela = FormParts::addButton(Panel_ToolBar, "B_Cancela", "&Cancela", nullptr);
+    B_OK = form_parts::addButton(Panel_ToolBar, "B_OK", "&OK", nullptr);
+    B_Cancela = form_parts::addButton(Panel_ToolBar, "B_Cancela", "&Cancela", nullptr);
     Panel_ToolBar->addStretch();
     layout->addWidget(Panel_ToolBar);
 
@@ -313,43 +292,37 @@ void TF_FiltroGlobal2::buildComponents() {
     B_Cancela->setOnClick([this] { B_Cancela1Click(); });
     Q_Criterio->afterInsert = [this](DataSet& dataSet) { Q_CriterioAfterInsert(dataSet); };
 
-    connect(DBNavigator1Insert, &QToolButton::clicked, this, [this] {
-        Application::dispatch([this] {
-            if (!Q_Criterio->active())
-                Q_Criterio->open();
-            Q_Criterio->post();
-            Q_Criterio->insert();
-            Q_Criterio->post();
-        });
+    using platform::ui::connectHandler;
+    connectHandler(DBNavigator1Insert, &QToolButton::clicked, this, [this] {
+        if (!Q_Criterio->active())
+            Q_Criterio->open();
+        Q_Criterio->post();
+        Q_Criterio->insert();
+        Q_Criterio->post();
     });
-    connect(DBNavigator1Delete, &QToolButton::clicked, this, [this] {
-        Application::dispatch([this] {
-            if (Q_Criterio->active() && !Q_Criterio->isEmpty())
-                Q_Criterio->remove();
-        });
+    connectHandler(DBNavigator1Delete, &QToolButton::clicked, this, [this] {
+        if (Q_Criterio->active() && !Q_Criterio->isEmpty())
+            Q_Criterio->remove();
     });
-    connect(DBComboBox3, &QComboBox::activated, this, [this] {
-        Application::dispatch(
-            [this] { writeField(QStringLiteral("CONECTOR"), DBComboBox3->currentText()); });
+    connectHandler(DBComboBox3, &QComboBox::activated, this,
+                   [this] { writeField(QStringLiteral("CONECTOR"), DBComboBox3->currentText()); });
+    connectHandler(DBComboBox1, &QComboBox::activated, this,
+                   [this] { writeField(QStringLiteral("CAMPO"), DBComboBox1->currentText()); });
+    connectHandler(DBComboBox2, &QComboBox::activated, this, [this] {
+        writeField(QStringLiteral("OPERADOR"), DBComboBox2->currentText());
+        DBComboBox2Change();
     });
-    connect(DBComboBox1, &QComboBox::activated, this, [this] {
-        Application::dispatch(
-            [this] { writeField(QStringLiteral("CAMPO"), DBComboBox1->currentText()); });
-    });
-    connect(DBComboBox2, &QComboBox::activated, this, [this] {
-        Application::dispatch([this] {
-            writeField(QStringLiteral("OPERADOR"), DBComboBox2->currentText());
-            DBComboBox2Change();
-        });
-    });
-    connect(DBEdit1, &QLineEdit::textEdited, this, [this](const QString& value) {
-        Application::dispatch([this, value] { writeField(QStringLiteral("VALOR1"), value); });
-    });
-    connect(DBEdit2, &QLineEdit::textEdited, this, [this](const QString& value) {
-        Application::dispatch([this, value] { writeField(QStringLiteral("VALOR2"), value); });
-    });
-    DBEdit1->installEventFilter(new ClickFilter(DBEdit1, false, [this] { DBEdit1Click(); }));
-    DBEdit2->installEventFilter(new ClickFilter(DBEdit2, true, [this] { DBEdit2Click(); }));
+    connectHandler(DBEdit1, &QLineEdit::textEdited, this,
+                   [this](const QString& value) { writeField(QStringLiteral("VALOR1"), value); });
+    connectHandler(DBEdit2, &QLineEdit::textEdited, this,
+                   [this](const QString& value) { writeField(QStringLiteral("VALOR2"), value); });
+    // The value boxes react when the user clicks them; the second one also when it is entered.
+    using platform::ui::DispatchingEventFilter;
+    new DispatchingEventFilter(DBEdit1, {QEvent::MouseButtonPress},
+                               [this](QEvent*) { DBEdit1Click(); });
+    new DispatchingEventFilter(
+        DBEdit2, {QEvent::MouseButtonPress, QEvent::MouseButtonDblClick, QEvent::FocusIn},
+        [this](QEvent*) { DBEdit2Click(); });
 
     connect(DS_Criterio, &platform::data::DataSource::dataChanged, this,
             [this] { loadControls(); });
@@ -378,19 +351,15 @@ void TF_FiltroGlobal2::loadControls() {
 void TF_FiltroGlobal2::writeField(const QString& name, const QString& value) {
     if (!Q_Criterio->active())
         Q_Criterio->open();
-    m_loading = true;
-    try {
+    {
+        const QScopedValueRollback loading(m_loading, true);
         if (Q_Criterio->isEmpty())
             Q_Criterio->append();
         else if (Q_Criterio->state() == DataSet::State::Browse)
             Q_Criterio->edit();
         Q_Criterio->fieldByName(name).setValue(value);
         Q_Criterio->post();
-    } catch (...) {
-        m_loading = false;
-        throw;
     }
-    m_loading = false;
     loadControls();
 }
 
@@ -435,9 +404,9 @@ void TF_FiltroGlobal2::DBEdit2Click() {
 }
 
 QString TF_FiltroGlobal2::buildLine(platform::data::Query& MTable, bool first) {
-    const QString campo = text(*Q_Criterio, "CAMPO");
+    const QString column = text(*Q_Criterio, "CAMPO");
     const Operator* op = findOperator(text(*Q_Criterio, "OPERADOR"));
-    const Field* field = MTable.findField(campo);
+    const Field* field = MTable.findField(column);
     if (!op || !field)
         throw RefusedCriterion();
     QString connector;
@@ -459,15 +428,11 @@ QString TF_FiltroGlobal2::buildLine(platform::data::Query& MTable, bool first) {
         value = valueByClass(*field, v) + QStringLiteral(" AND ") + valueByClass(*field, w);
     } else {
         const bool like = QLatin1String(op->sql) == QLatin1String("LIKE");
-        QString typed = v;
-        // Inside a LIKE pattern PostgreSQL takes the backslash as its escape character;
-        // doubled, a typed backslash stays an ordinary character.
-        if (like)
-            typed.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+        const QString typed = like ? platform::data::escapeLikePattern(v) : v;
         value = valueByClass(*field, QString::fromLatin1(op->before) + typed +
                                          QString::fromLatin1(op->after));
     }
-    return connector + QStringLiteral("  ") + StatementLayout::quoteIdentifier(campo) +
+    return connector + QStringLiteral("  ") + platform::data::quoteIdentifier(column) +
            QLatin1Char(' ') + QString::fromLatin1(op->sql) + QLatin1Char(' ') + value;
 }
 
@@ -489,10 +454,7 @@ void TF_FiltroGlobal2::Filtro(platform::data::Query& MTable) {
     for (const platform::data::Param& p : MTable.params())
         ParametersValues << p.value();
     // The saved values are dropped on every way out.
-    struct ClearOnExit {
-        QVariantList& values;
-        ~ClearOnExit() { values.clear(); }
-    } clearOnExit{ParametersValues};
+    const auto clearOnExit = qScopeGuard([this] { ParametersValues.clear(); });
 
     if (!Q_Criterio->active())
         Q_Criterio->open();
@@ -520,9 +482,9 @@ void TF_FiltroGlobal2::Filtro(platform::data::Query& MTable) {
 
     QStringList statement = MTable.sql();
     const int orderAt =
-        StatementLayout::findOrderByMarker(statement, StatementLayout::FirstLine::Ignored);
+        statement_layout::findOrderByMarker(statement, statement_layout::FirstLine::Ignored);
     const qsizetype orderLines = orderAt >= 0 ? statement.size() - orderAt : 0;
-    StatementLayout::replaceCondition(statement, condition, StatementLayout::FirstLine::Ignored);
+    statement_layout::replaceCondition(statement, condition, statement_layout::FirstLine::Ignored);
 
     if (!refused) {
         QryTeste->close();
@@ -538,7 +500,9 @@ void TF_FiltroGlobal2::Filtro(platform::data::Query& MTable) {
     MTable.close();
     MTable.setSql(statement);
     restoreParameters(MTable);
-    MTable.open();
+    // The trial ran the condition alone; the order part can still be refused here, and that
+    // must not leave the host's open transaction aborted.
+    platform::data::runUnderSavepoint(MTable.database(), [&] { MTable.open(); });
     OK = true;
 }
 
@@ -549,7 +513,7 @@ bool TF_FiltroGlobal2::TestaCriterio(platform::data::Query& query) {
         // The criteria may join with OR; in parentheses the trial's own condition holds for
         // all of them, so the trial fetches no row whatever they select.
         const int whereAt =
-            StatementLayout::findWhereMarker(lines, StatementLayout::FirstLine::Ignored);
+            statement_layout::findWhereMarker(lines, statement_layout::FirstLine::Ignored);
         if (whereAt >= 0 && whereAt + 1 < lines.size() &&
             lines.at(whereAt + 1) == QLatin1String("WHERE ")) {
             lines.insert(whereAt + 2, QStringLiteral("("));

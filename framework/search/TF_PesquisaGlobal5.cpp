@@ -2,15 +2,19 @@
 
 #include "framework/forms/FormParts.h"
 #include "framework/search/StatementLayout.h"
+#include "framework/shell/FrameworkError.h"
 #include "framework/shell/WaitCursor.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Database.h"
 #include "platform/data/Query.h"
-#include "platform/data/TransactionGuard.h"
+#include "platform/data/RunUnderSavepoint.h"
+#include "platform/data/SqlText.h"
 #include "platform/ui/Abort.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ConnectHandler.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DialogTypes.h"
+#include "platform/ui/DispatchingEventFilter.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -21,7 +25,6 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QVBoxLayout>
-#include <stdexcept>
 
 TF_PesquisaGlobal5* F_PesquisaGlobal5 = nullptr;
 
@@ -30,31 +33,6 @@ using platform::data::FieldType;
 using platform::ui::Application;
 
 namespace {
-
-// Key presses that reach the search text after the form's menu shortcuts had their turn.
-class KeyDownFilter : public QObject {
-public:
-    KeyDownFilter(QObject* parent, std::function<void(QKeyEvent*)> handler)
-        : QObject(parent)
-        , m_handler(std::move(handler)) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FocusIn && m_onFocusIn)
-            m_onFocusIn();
-        if (event->type() == QEvent::KeyPress) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            Application::dispatch([&] { m_handler(key); });
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-public:
-    std::function<void()> m_onFocusIn;
-
-private:
-    std::function<void(QKeyEvent*)> m_handler;
-};
 
 bool isLikeOperator(const QString& op) {
     return op == QLatin1String("Iniciado") || op == QLatin1String("Finalizado") ||
@@ -66,17 +44,9 @@ bool isTextType(FieldType type) {
 }
 
 // Opens the query so that a statement the server refuses cannot leave the host's open
-// transaction aborted: inside a transaction the open runs under a savepoint.
+// transaction aborted.
 void openProtected(platform::data::Query& query) {
-    platform::data::Database& db = query.database();
-    if (!db.isConnected() || !db.inTransaction()) {
-        query.open();
-        return;
-    }
-    platform::data::TransactionGuard guard(
-        db, platform::data::TransactionGuard::OnCommit::ReleaseSavepoint);
-    query.open();
-    guard.commit();
+    platform::data::runUnderSavepoint(query.database(), [&] { query.open(); });
 }
 
 } // namespace
@@ -98,10 +68,10 @@ void TF_PesquisaGlobal5::buildComponents() {
 
     Panel_ToolBar = new platform::ui::ToolbarPanel(this);
     Panel_ToolBar->setObjectName(QStringLiteral("Panel_ToolBar"));
-    B_OK = FormParts::addButton(Panel_ToolBar, "B_OK", "&OK", nullptr);
-    B_Cancela = FormParts::addButton(Panel_ToolBar, "B_Cancela", "&Cancela", nullptr);
+    B_OK = form_parts::addButton(Panel_ToolBar, "B_OK", "&OK", nullptr);
+    B_Cancela = form_parts::addButton(Panel_ToolBar, "B_Cancela", "&Cancela", nullptr);
     B_Localiza =
-        FormParts::addButton(Panel_ToolBar, "B_Localiza", "&Localizar", "Localiza um registro");
+        form_parts::addButton(Panel_ToolBar, "B_Localiza", "&Localizar", "Localiza um registro");
     B_Localiza->setEnabled(false);
     Panel_ToolBar->addStretch();
     layout->addWidget(Panel_ToolBar);
@@ -158,7 +128,7 @@ void TF_PesquisaGlobal5::buildComponents() {
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    using FormParts::addItem;
+    using form_parts::addItem;
     Pesquisar1 = addItem(PopupMenu1, "Pesquisar1", "&Localizar", QKeySequence(Qt::Key_F3));
     N1 = PopupMenu1->addSeparator();
     N1->setObjectName(QStringLiteral("N1"));
@@ -179,22 +149,23 @@ void TF_PesquisaGlobal5::buildComponents() {
     OK1->setOnClick([this] { OK1Click(); });
     Cancela1->setOnClick([this] { Cancela1Click(); });
     Localizar1->setOnClick([this] { Localizar1Click(); });
-    connect(Word_Search, &QLineEdit::textChanged, this,
-            [this] { Application::dispatch([this] { Word_SearchChange(); }); });
-    auto* keys = new KeyDownFilter(Word_Search, [this](QKeyEvent* e) { Word_SearchKeyDown(e); });
-    keys->m_onFocusIn = [this] {
-        if (m_selectOnEntry) {
-            m_selectOnEntry = false;
-            Word_Search->selectAll();
-        }
-    };
-    Word_Search->installEventFilter(keys);
-    connect(DBGrid1, &QAbstractItemView::doubleClicked, this,
-            [this] { Application::dispatch([this] { DBGrid1DblClick(); }); });
-    connect(DBGrid1, &platform::ui::DBGrid::titleClicked, this,
-            [this](int, const QString& fieldName) {
-                Application::dispatch([this, fieldName] { DBGrid1TitleClick(fieldName); });
-            });
+    using platform::ui::connectHandler;
+    connectHandler(Word_Search, &QLineEdit::textChanged, this,
+                   &TF_PesquisaGlobal5::Word_SearchChange);
+    // Key presses reach the search text after the form's menu shortcuts had their turn.
+    new platform::ui::DispatchingEventFilter(
+        Word_Search, {QEvent::KeyPress, QEvent::FocusIn}, [this](QEvent* event) {
+            if (event->type() == QEvent::KeyPress) {
+                Word_SearchKeyDown(static_cast<QKeyEvent*>(event));
+            } else if (m_selectOnEntry) {
+                m_selectOnEntry = false;
+                Word_Search->selectAll();
+            }
+        });
+    connectHandler(DBGrid1, &QAbstractItemView::doubleClicked, this,
+                   &TF_PesquisaGlobal5::DBGrid1DblClick);
+    connectHandler(DBGrid1, &platform::ui::DBGrid::titleClicked, this,
+                   [this](int, const QString& fieldName) { DBGrid1TitleClick(fieldName); });
     Query->afterOpen = [this](DataSet& dataSet) { QueryAfterOpen(dataSet); };
 }
 
@@ -202,12 +173,12 @@ QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int Defau
                                   int DefaultOperator, pgStyle Style, const QString& OrderField) {
     Query->close();
     QStringList lines = {QStringLiteral("SELECT * FROM ("), SQL, QStringLiteral(") T"),
-                         QString::fromLatin1(StatementLayout::kWhereMarker),
-                         QString::fromLatin1(StatementLayout::kOrderByMarker)};
+                         QString::fromLatin1(statement_layout::kWhereMarker),
+                         QString::fromLatin1(statement_layout::kOrderByMarker)};
     // An order field of blanks only names no column: it is treated as none.
-    const QString orderField = StatementLayout::trimBlanks(OrderField);
+    const QString orderField = statement_layout::trimBlanks(OrderField);
     if (!orderField.isEmpty())
-        lines << QStringLiteral("ORDER BY ") + StatementLayout::quoteIdentifier(orderField);
+        lines << QStringLiteral("ORDER BY ") + platform::data::quoteIdentifier(orderField);
     Query->setSql(lines);
     openProtected(*Query);
 
@@ -252,13 +223,12 @@ QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int Defau
         return QVariant();
     }
     if (!Query->active())
-        throw std::runtime_error("The search has no open result to accept");
+        throw FrameworkError(QStringLiteral("The search has no open result to accept"));
     if (ResultField < 1 || ResultField > Query->fieldCount()) {
         // The rows stay open until the next call closes them.
-        throw std::out_of_range(QStringLiteral("Result field %1 is not one of the %2 columns")
-                                    .arg(ResultField)
-                                    .arg(Query->fieldCount())
-                                    .toStdString());
+        throw FrameworkError(QStringLiteral("Result field %1 is not one of the %2 columns")
+                                 .arg(ResultField)
+                                 .arg(Query->fieldCount()));
     }
     QVariant value;
     if (!Query->isEmpty() && !Query->field(ResultField - 1).isNull())
@@ -268,22 +238,19 @@ QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int Defau
 }
 
 QString TF_PesquisaGlobal5::Predicado(const QString& operador, const QString& valor) const {
-    const QString v = StatementLayout::trimBlanks(valor);
-    // Inside a LIKE pattern PostgreSQL takes the backslash as its escape character; doubling it
-    // keeps a typed backslash an ordinary character, as the search means it.
-    QString pattern = v;
-    pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    const QString v = statement_layout::trimBlanks(valor);
+    const QString pattern = platform::data::escapeLikePattern(v);
     if (operador == QLatin1String("Iniciado"))
-        return QStringLiteral("LIKE ") + StatementLayout::quoteLiteral(pattern + '%') + ' ';
+        return QStringLiteral("LIKE ") + platform::data::quoteLiteral(pattern + '%') + ' ';
     if (operador == QLatin1String("Finalizado"))
-        return QStringLiteral("LIKE ") + StatementLayout::quoteLiteral('%' + pattern) + ' ';
+        return QStringLiteral("LIKE ") + platform::data::quoteLiteral('%' + pattern) + ' ';
     if (operador == QLatin1String("Contendo"))
-        return QStringLiteral("LIKE ") + StatementLayout::quoteLiteral('%' + pattern + '%') + ' ';
-    return operador + ' ' + StatementLayout::quoteLiteral(v) + ' ';
+        return QStringLiteral("LIKE ") + platform::data::quoteLiteral('%' + pattern + '%') + ' ';
+    return operador + ' ' + platform::data::quoteLiteral(v) + ' ';
 }
 
 QString TF_PesquisaGlobal5::columnExpression(const QString& fieldName, bool likeOperator) const {
-    const QString column = StatementLayout::quoteIdentifier(fieldName);
+    const QString column = platform::data::quoteIdentifier(fieldName);
     // PostgreSQL has no implicit text form of numbers and dates for Upper, Lower and LIKE; the
     // cast gives the comparison as text that the search means for such columns.
     const bool text = m_textColumns.value(fieldName, true);
@@ -318,7 +285,7 @@ void TF_PesquisaGlobal5::B_LocalizaClick() {
                                   columnExpression(ComboBox1->currentText(), isLikeOperator(op)) +
                                   ' ' + Predicado(op, text);
         QStringList lines = Query->sql();
-        StatementLayout::replaceCondition(lines, {condition});
+        statement_layout::replaceCondition(lines, {condition});
         Query->setSql(lines);
         openProtected(*Query);
     }
@@ -350,8 +317,8 @@ void TF_PesquisaGlobal5::DBGrid1DblClick() {
 void TF_PesquisaGlobal5::DBGrid1TitleClick(const QString& fieldName) {
     WaitCursor wait;
     QStringList lines = Query->sql();
-    StatementLayout::replaceOrder(
-        lines, {QStringLiteral("ORDER BY ") + StatementLayout::quoteIdentifier(fieldName)});
+    statement_layout::replaceOrder(
+        lines, {QStringLiteral("ORDER BY ") + platform::data::quoteIdentifier(fieldName)});
     Query->setSql(lines);
     openProtected(*Query);
 }

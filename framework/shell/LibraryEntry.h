@@ -20,15 +20,15 @@
 #define RAVENMOOR_LIBRARY_ENTRY(objects)                                                          \
     namespace {                                                                                   \
     __attribute__((constructor)) void LibInit() {                                                 \
-        LibraryShell::libInit(objects, std::size(objects));                                       \
+        library_shell::libInit(objects, std::size(objects));                                      \
     }                                                                                             \
     __attribute__((destructor)) void LibFinalize() {                                              \
-        LibraryShell::libFinalize();                                                              \
+        library_shell::libFinalize();                                                             \
     }                                                                                             \
     }                                                                                             \
     RAVENMOOR_EXPORT void DBSync(void*, void* handle, void*) {                                    \
-        LibraryShell::dbSync(handle);                                                             \
+        library_shell::dbSync(handle);                                                            \
     }                                                                                             \
     RAVENMOOR_EXPORT void LibExit() {                                                             \
-        LibraryShell::libExit();                                                                  \
+        library_shell::libExit();                                                                 \
     }

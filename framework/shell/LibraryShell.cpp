@@ -1,10 +1,11 @@
 #include "framework/shell/LibraryShell.h"
 
-#include "framework/shell/TDataModule_Library.h"
 #include "framework/forms/TF_Erro.h"
+#include "framework/shell/TDataModule_Library.h"
 #include "framework/shell/U_ORVIK.h"
 #include "platform/data/Database.h"
 #include "platform/ui/DialogService.h"
+#include "platform/ui/FormOwner.h"
 #include "platform/ui/TranslationDispatcher.h"
 
 #include <utility>
@@ -17,23 +18,10 @@ Application* s_application = nullptr;
 const LibraryObject* s_objects = nullptr;
 std::size_t s_objectCount = 0;
 bool s_stopped = false;
-LibraryShell::Clock s_localClock = nullptr;
+library_shell::Clock s_localClock = nullptr;
 
 // Three hours, the tolerance between the server's clock and the local one.
 constexpr qint64 kClockToleranceMs = qint64(3) * 60 * 60 * 1000;
-
-// Destroys a modal screen form on every way out of ExibeForm.
-class FormRelease {
-public:
-    explicit FormRelease(platform::ui::Form* form)
-        : m_form(form) {}
-    ~FormRelease() { m_form->release(); }
-    FormRelease(const FormRelease&) = delete;
-    FormRelease& operator=(const FormRelease&) = delete;
-
-private:
-    platform::ui::Form* m_form;
-};
 
 int languageOf(const QString& text) {
     bool ok = false;
@@ -43,7 +31,7 @@ int languageOf(const QString& text) {
 
 } // namespace
 
-namespace LibraryShell {
+namespace library_shell {
 
 void libInit(const LibraryObject* objects, std::size_t count) {
     s_application = new Application();
@@ -118,17 +106,18 @@ Application::ExceptionHandler libraryExceptionHandler() {
     return [](const std::exception& e) { F_Erro->Translate(nullptr, e); };
 }
 
-} // namespace LibraryShell
+} // namespace library_shell
 
 void ExibeForm(platform::ui::Form* form, bool modal) {
     const QDateTime server = GetDataServidor();
-    const QDateTime local = LibraryShell::localNow();
+    const QDateTime local = library_shell::localNow();
     if (!modal) {
         form->showModeless();
         return;
     }
-    const FormRelease release(form);
-    if (!LibraryShell::serverClockAgrees(server, local)) {
+    // Destroyed on every way out.
+    const platform::ui::FormOwner<platform::ui::Form> owner(form);
+    if (!library_shell::serverClockAgrees(server, local)) {
         Application::instance()->dialogs().messageBox(
             platform::ui::MessageType::Warning,
             QStringLiteral("Data/hora do servidor é muito diferente do computador local."),

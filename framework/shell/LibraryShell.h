@@ -12,7 +12,7 @@
 #include <QDateTime>
 #include <cstddef>
 
-namespace LibraryShell {
+namespace library_shell {
 
 // Creates the library's application object (and a QApplication when the host has none), then
 // the library-wide objects in table order. A failure in one of them is reported by the plain
@@ -46,7 +46,7 @@ bool serverClockAgrees(const QDateTime& server, const QDateTime& local);
 // has one; an empty handler keeps the plain error box of the application object.
 platform::ui::Application::ExceptionHandler libraryExceptionHandler();
 
-} // namespace LibraryShell
+} // namespace library_shell
 
 // Shows a screen form that a screen function created. The server's clock is read first (a
 // failure propagates and leaves the form alive, hidden). Modeless: shown, and it lives on.

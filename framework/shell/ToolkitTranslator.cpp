@@ -1,8 +1,9 @@
 #include "framework/shell/ToolkitTranslator.h"
 
+#include "framework/shell/FrameworkError.h"
+
 #include <QFile>
 #include <QTextStream>
-#include <stdexcept>
 
 ToolkitTranslator::ToolkitTranslator(QObject* parent)
     : QTranslator(parent) {}
@@ -10,8 +11,8 @@ ToolkitTranslator::ToolkitTranslator(QObject* parent)
 void ToolkitTranslator::loadFromFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw std::runtime_error("Cannot read the translation file " + path.toStdString() + ": " +
-                                 file.errorString().toStdString());
+        throw FrameworkError("Cannot read the translation file " + path + ": " +
+                             file.errorString());
     QStringList languages;
     QList<QHash<QString, QString>> texts;
     QTextStream in(&file);
@@ -30,8 +31,7 @@ void ToolkitTranslator::loadFromFile(const QString& path) {
             texts.last().insert(line.left(eq), line.mid(eq + 1));
     }
     if (languages.isEmpty())
-        throw std::runtime_error("The translation file " + path.toStdString() +
-                                 " holds no language");
+        throw FrameworkError("The translation file " + path + " holds no language");
     m_languages = languages;
     m_texts = texts;
     m_current = -1;

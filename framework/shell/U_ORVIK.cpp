@@ -25,23 +25,23 @@ QString variantText(const QVariant& value) {
 
 } // namespace
 
-QString GetNomeEmpresa(double codigoEmpresa) {
-    if (codigoEmpresa <= 0)
+QString GetNomeEmpresa(double company) {
+    if (company <= 0)
         return QStringLiteral("<Todas>");
     Query q;
     q.setDatabaseName(kDatabaseName);
     q.setSql("select RAZAO_SOCIAL NOME from ORVIK_FIS.EMPRESA WHERE Codigo_Empresa=:empresa");
-    q.setParam("empresa", codigoEmpresa);
+    q.setParam("empresa", company);
     q.open();
     if (q.isEmpty())
         return QString();
-    QString nome = q.fieldByName("NOME").asString();
+    QString name = q.fieldByName("NOME").asString();
     // Only the plain letters: the names are stored with their accents, and an accented
     // lower-case letter stays as the users typed it.
-    for (QChar& c : nome)
+    for (QChar& c : name)
         if (c >= u'a' && c <= u'z')
             c = QChar(c.unicode() - u'a' + u'A');
-    return nome;
+    return name;
 }
 
 QImage GetLogotipo() {
@@ -76,28 +76,28 @@ QString GetUsuario() {
     return q.fieldByName("USER").asString();
 }
 
-QVariant GetValor(const QString& tabela, const QString& campo, const QString& campoChave,
-                  const QString& filtro, const QVariant& valorChave) {
+QVariant GetValor(const QString& table, const QString& column, const QString& keyColumn,
+                  const QString& filter, const QVariant& keyValue) {
     Query q;
     q.setDatabaseName(kDatabaseName);
-    q.sql() << "SELECT " + campo + " FROM " + tabela + " WHERE " + campoChave + " = :1";
-    if (!filtro.isEmpty())
-        q.sql() << "AND (" + filtro + ")";
-    q.setParam("1", variantText(valorChave));
+    q.sql() << "SELECT " + column + " FROM " + table + " WHERE " + keyColumn + " = :1";
+    if (!filter.isEmpty())
+        q.sql() << "AND (" + filter + ")";
+    q.setParam("1", variantText(keyValue));
     q.open();
     if (q.isEmpty())
         return QVariant();
     return q.field(0).value();
 }
 
-QVariant GetConfig(const QString& campo) {
+QVariant GetConfig(const QString& column) {
     Query q;
     q.setDatabaseName(kDatabaseName);
-    q.setSql("SELECT " + campo + " FROM ORVIK.CONFIG_ORVIK");
+    q.setSql("SELECT " + column + " FROM ORVIK.CONFIG_ORVIK");
     q.open();
     if (q.isEmpty())
         return QVariant();
-    return q.fieldByName(campo).value();
+    return q.fieldByName(column).value();
 }
 
 QVariant GetEmpresa() {
@@ -108,18 +108,18 @@ QVariant GetEmpresa() {
     return QVariant(q.fieldByName("EMPRESA").asInteger());
 }
 
-double GetSequencial(const QString& sequencia) {
-    const QString nome = StatementLayout::trimBlanks(sequencia);
+double GetSequencial(const QString& sequenceName) {
+    const QString name = statement_layout::trimBlanks(sequenceName);
     try {
         Query q;
         q.setDatabaseName(kDatabaseName);
         // The name is bound and resolved by the server, so a caller's text never becomes SQL.
         q.setSql("SELECT nextval(CAST(:sequencia AS regclass)) SEQUENCIAL");
-        q.setParam("sequencia", nome);
+        q.setParam("sequencia", name);
         q.open();
         return q.fieldByName("SEQUENCIAL").asFloat();
     } catch (const std::exception&) {
-        throw DataError("Sequence " + nome + " não existe!");
+        throw DataError("Sequence " + name + " não existe!");
     }
 }
 
@@ -159,8 +159,8 @@ bool RegistroModificado(DataSet* dataSet) {
     return false;
 }
 
-QVariant IIF(const QVariant& condicao, const QVariant& seVerdadeiro, const QVariant& seFalso) {
-    return condicao.toBool() ? seVerdadeiro : seFalso;
+QVariant IIF(const QVariant& condition, const QVariant& ifTrue, const QVariant& ifFalse) {
+    return condition.toBool() ? ifTrue : ifFalse;
 }
 
 QString GetParametrosSessao() {

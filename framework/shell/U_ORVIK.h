@@ -15,7 +15,7 @@ class DataSet;
 
 // Name of the company, letters a to z in capitals (accented letters stay as they are);
 // "<Todas>" for 0 or less without asking the database; empty when there is no such company.
-QString GetNomeEmpresa(double codigoEmpresa);
+QString GetNomeEmpresa(double company);
 
 // Logo of the session's current company; a null image when there is none, when the stored
 // bytes are no image, or on any failure (never an error).
@@ -29,18 +29,18 @@ QString GetUsuario();
 // The names and the filter are written into the statement as given: callers pass fixed names
 // and conditions of their own code only, never text a user typed. The key is bound as text
 // (null becomes NULL).
-QVariant GetValor(const QString& tabela, const QString& campo, const QString& campoChave,
-                  const QString& filtro, const QVariant& valorChave);
+QVariant GetValor(const QString& table, const QString& column, const QString& keyColumn,
+                  const QString& filter, const QVariant& keyValue);
 
 // A column of the one-row configuration table; null when the table has no row.
-QVariant GetConfig(const QString& campo);
+QVariant GetConfig(const QString& column);
 
 // The session's current company (an integer; null reads as 0).
 QVariant GetEmpresa();
 
 // Next value of a sequence. The name is trimmed of spaces and control characters and bound,
 // never written into the statement; any failure becomes "Sequence <name> não existe!".
-double GetSequencial(const QString& sequencia);
+double GetSequencial(const QString& sequenceName);
 
 // The server's date and time (second precision) as the server's session sees it. The result
 // carries the session time zone's offset from UTC, so that comparing it with another date-time
@@ -52,7 +52,7 @@ QDateTime GetDataServidor();
 bool RegistroModificado(platform::data::DataSet* dataSet);
 
 // The second value when the condition reads as true, otherwise the third.
-QVariant IIF(const QVariant& condicao, const QVariant& seVerdadeiro, const QVariant& seFalso);
+QVariant IIF(const QVariant& condition, const QVariant& ifTrue, const QVariant& ifFalse);
 
 // Consumes the session parameter rows that the host left for this library and returns them as
 // name=value lines, each ended by CR LF. Commits nothing.

@@ -333,15 +333,15 @@ QVariant DataSet::currentOldValue(int column) const {
     return rowValue(m_current, column, true);
 }
 
-const char* DataSet::currentText(int column) const {
+DataSet::StoredText DataSet::currentText(int column) const {
     if (!m_textStore || m_state != State::Browse || m_current < 0)
-        return nullptr;
+        return {};
     if (!m_mapped)
-        return m_textStore->text(m_current, column);
+        return {true, m_textStore->text(m_current, column)};
     const Row& r = m_rows[size_t(m_current)];
     if (r.data || r.source < 0)
-        return nullptr;
-    return m_textStore->text(r.source, column);
+        return {};
+    return {true, m_textStore->text(r.source, column)};
 }
 
 bool DataSet::currentIsNull(int column) const {
@@ -431,6 +431,50 @@ void DataSet::moveTo(int row) {
     row = std::clamp(row, 0, fetchedCount() - 1);
     setCurrent(row);
     m_bof = m_eof = false;
+}
+
+namespace {
+
+bool sameValue(const Field& field, const QVariant& held, const QVariant& wanted) {
+    const bool heldNull = held.isNull() || !held.isValid();
+    const bool wantedNull = wanted.isNull() || !wanted.isValid();
+    if (heldNull || wantedNull)
+        return heldNull && wantedNull;
+    if (field.isNumeric()) {
+        bool ok = false;
+        const double w = wanted.toDouble(&ok);
+        return ok && held.toDouble() == w;
+    }
+    QVariant converted = wanted;
+    if (converted.metaType() != held.metaType() && !converted.convert(held.metaType()))
+        return false;
+    return converted == held;
+}
+
+} // namespace
+
+bool DataSet::locate(const QString& fieldNames, const QVariantList& values) {
+    checkActive();
+    QList<const Field*> fields;
+    for (const QString& name : fieldNames.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        fields << &fieldByName(name.trimmed());
+    if (fields.size() != values.size())
+        throw DataError(QStringLiteral("Locate: %1 fields and %2 values")
+                            .arg(fields.size())
+                            .arg(values.size()));
+    checkBrowseMode();
+    for (int row = 0;; ++row) {
+        ensureRow(row);
+        if (row >= fetchedCount())
+            return false;
+        bool all = true;
+        for (int i = 0; all && i < fields.size(); ++i)
+            all = sameValue(*fields.at(i), valueAt(row, fields.at(i)->index()), values.at(i));
+        if (all) {
+            moveTo(row);
+            return true;
+        }
+    }
 }
 
 Bookmark DataSet::bookmark() const {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/data/detail/Bookmark.h"
 #include "platform/data/Field.h"
+#include "platform/data/detail/Bookmark.h"
 #include "platform/data/detail/RowData.h"
 
 #include <QObject>
@@ -76,6 +76,15 @@ public:
     bool eof() const { return m_eof; }
     // True after first() and after prior() on the first row.
     bool bof() const { return m_bof; }
+
+    // Moves to the first row whose fields (names separated by ';', found without regard to
+    // case) hold the given values, one value per field in the same order, and returns true;
+    // returns false and stays where it is when no row does. An open edit is posted first, as
+    // with any move; the rest of a streaming result is read only as far as the match. A null
+    // value matches null only; numbers compare by value whatever their type (2 matches 2.0),
+    // other values after conversion to the field's type. An unknown field or a value count
+    // that differs from the field count throws DataError.
+    bool locate(const QString& fieldNames, const QVariantList& values);
 
     Bookmark bookmark() const;
     void gotoBookmark(const Bookmark& bookmark);
@@ -196,7 +205,14 @@ private:
     QVariant currentValue(int column) const;
     QVariant currentOldValue(int column) const;
     bool currentIsNull(int column) const;
-    const char* currentText(int column) const;
+    // The server text of a column of the current record, when the record reads unchanged from a
+    // text store (`stored` true; `text` nullptr for a null value). Fields read it without
+    // building a QVariant; a null needs no detour through the value either.
+    struct StoredText {
+        bool stored = false;
+        const char* text = nullptr;
+    };
+    StoredText currentText(int column) const;
     void setFieldValue(int column, const QVariant& value);
     bool fieldModified(int column) const;
     void resetRows();

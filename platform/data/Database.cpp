@@ -1,10 +1,11 @@
 #include "platform/data/Database.h"
 
-#include "platform/data/detail/BindParser.h"
 #include "platform/data/DataError.h"
 #include "platform/data/Param.h"
-#include "platform/data/detail/PgExec.h"
 #include "platform/data/Query.h"
+#include "platform/data/SqlText.h"
+#include "platform/data/detail/BindParser.h"
+#include "platform/data/detail/PgExec.h"
 
 #include <QDebug>
 #include <algorithm>
@@ -17,12 +18,6 @@ namespace {
 std::vector<Database*>& registry() {
     static std::vector<Database*> list;
     return list;
-}
-
-QString quoteIdentifier(const QString& name) {
-    QString q = name;
-    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
 }
 
 // Notices of our own connections (RAISE NOTICE, warnings) go to the debug log instead of the

@@ -224,14 +224,14 @@ bool Field::isNull() const {
 }
 
 QString Field::asString() const {
-    if (const char* t = m_dataSet->currentText(m_index))
-        return stringFromText(t, m_type);
+    if (const DataSet::StoredText t = m_dataSet->currentText(m_index); t.stored)
+        return stringFromText(t.text, m_type);
     return stringFromValue(value(), m_type);
 }
 
 double Field::asFloat() const {
-    if (const char* t = m_dataSet->currentText(m_index))
-        return doubleFromText(t);
+    if (const DataSet::StoredText t = m_dataSet->currentText(m_index); t.stored)
+        return doubleFromText(t.text);
     const QVariant v = value();
     if (v.typeId() == QMetaType::QString) {
         bool ok = false;
@@ -242,8 +242,8 @@ double Field::asFloat() const {
 }
 
 qint64 Field::asInteger() const {
-    if (const char* t = m_dataSet->currentText(m_index))
-        return integerFromText(t);
+    if (const DataSet::StoredText t = m_dataSet->currentText(m_index); t.stored)
+        return integerFromText(t.text);
     const QVariant v = value();
     if (v.typeId() == QMetaType::Double)
         return qint64(std::llround(v.toDouble()));
@@ -277,7 +277,7 @@ QByteArray Field::asBytes() const {
 }
 
 QString Field::displayText() const {
-    if (isNumeric() && m_dataSet->currentText(m_index))
+    if (isNumeric() && m_dataSet->currentText(m_index).text)
         return formatNumber(asFloat(), m_displayFormat, QLocale());
     return displayText(value());
 }

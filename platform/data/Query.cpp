@@ -1,13 +1,13 @@
 #include "platform/data/Query.h"
 
-#include "platform/data/detail/BindParser.h"
 #include "platform/data/DataError.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Database.h"
+#include "platform/data/UpdateSql.h"
+#include "platform/data/detail/BindParser.h"
 #include "platform/data/detail/PgExec.h"
 #include "platform/data/detail/ResultStore.h"
 #include "platform/data/detail/TextValue.h"
-#include "platform/data/UpdateSql.h"
 
 #include <libpq-fe.h>
 
@@ -207,24 +207,7 @@ void Query::openData() {
         m_store->adopt(r.release());
         setTextStore(m_store.get());
     } else {
-        std::vector<const char*> values(wire.size());
-        std::vector<int> lengths(wire.size());
-        std::vector<int> formats(wire.size());
-        std::vector<Oid> types(wire.size());
-        for (size_t i = 0; i < wire.size(); ++i) {
-            values[i] = wire[i].null ? nullptr : wire[i].value.constData();
-            lengths[i] = int(wire[i].value.size());
-            formats[i] = wire[i].binary ? 1 : 0;
-            types[i] = wire[i].type;
-        }
-        const QByteArray text = m_parsedText.toUtf8();
-        if (!PQsendQueryParams(conn, text.constData(), int(wire.size()), types.data(),
-                               values.data(), lengths.data(), formats.data(), 0)) {
-            DatabaseError e = databaseError(conn, nullptr);
-            discardPending(conn);
-            throw e;
-        }
-        PQsetSingleRowMode(conn);
+        sendParamsSingleRow(conn, m_parsedText, wire);
         m_streamConn = conn;
         m_streamComplete = false;
         setTextStore(m_store.get());

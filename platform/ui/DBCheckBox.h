@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/FieldDataLink.h"
+#include "platform/ui/FocusHandlers.h"
 
 #include <QCheckBox>
 #include <functional>
@@ -12,7 +13,7 @@ namespace platform::ui {
 // A click by the user puts the record into Edit (when the source's autoEdit allows it; the
 // box does not change otherwise) and writes the checked or unchecked value at once, then runs
 // onClick.
-class DBCheckBox : public QCheckBox {
+class DBCheckBox : public QCheckBox, public FocusHandlers {
     Q_OBJECT
 public:
     explicit DBCheckBox(QWidget* parent = nullptr);
@@ -31,8 +32,6 @@ public:
     QString valueUnchecked() const { return m_unchecked; }
 
     std::function<void()> onClick;
-    std::function<void()> onEnter;
-    std::function<void()> onExit;
 
 protected:
     void nextCheckState() override;

@@ -1,6 +1,7 @@
 #include "platform/ui/DBEdit.h"
 
 #include "platform/data/Field.h"
+#include "platform/ui/RunHandler.h"
 
 #include <QKeyEvent>
 
@@ -38,6 +39,13 @@ void DBEdit::showField() {
 }
 
 void DBEdit::keyPressEvent(QKeyEvent* event) {
+    if (onKeyDown) {
+        bool handled = false;
+        // The handler may take onKeyDown away or replace it while it runs.
+        const auto handler = onKeyDown;
+        if (!runHandler([&] { handler(event, handled); }) || handled)
+            return;
+    }
     if (!m_editor.enterKey(event)) {
         selectAll();
         return;

@@ -17,10 +17,17 @@ namespace platform::ui {
 // onEnter and onExit (FieldControl) run around the write. A record editor may take onExit away,
 // clear the active control and call it itself, so that its failure reaches the save that asked for
 // it.
+//
+// onKeyDown sees every key press that reaches the edit (after the form's menu shortcuts and key
+// preview had their turn) before the edit handles it, through Application::dispatch; setting
+// `handled` swallows the key (a screen opens its lookup on F3 that way). A handler that fails is
+// reported and the key goes no further.
 class DBEdit : public QLineEdit, public FieldControl {
     Q_OBJECT
 public:
     explicit DBEdit(QWidget* parent = nullptr);
+
+    std::function<void(QKeyEvent* event, bool& handled)> onKeyDown;
 
     // Typed text not yet written (QLineEdit's own flag is another thing).
     using FieldControl::isModified;

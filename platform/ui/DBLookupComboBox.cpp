@@ -162,6 +162,10 @@ QVariant DBLookupComboBox::keyValue() const {
     return index >= 0 && index < m_keys.size() ? m_keys.at(index) : QVariant();
 }
 
+void DBLookupComboBox::setKeyValue(const QVariant& key) {
+    setItemIndex(indexOfKey(key));
+}
+
 QString DBLookupComboBox::listText(int index) const {
     const QStandardItem* item = m_items->item(index, 0);
     return item ? item->text() : QString();

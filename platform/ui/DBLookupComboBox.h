@@ -4,6 +4,7 @@
 #include "platform/data/DataSource.h"
 
 #include "platform/ui/FieldDataLink.h"
+#include "platform/ui/FocusHandlers.h"
 
 #include <QComboBox>
 #include <QPointer>
@@ -27,7 +28,7 @@ namespace platform::ui {
 // onChange runs after every change of the chosen key (by the user or by setItemIndex),
 // onCloseUp after the drop-down has closed (and its choice is applied), onEnter/onExit on
 // focus; all through Application::dispatch.
-class DBLookupComboBox : public QComboBox {
+class DBLookupComboBox : public QComboBox, public FocusHandlers {
     Q_OBJECT
 public:
     explicit DBLookupComboBox(QWidget* parent = nullptr);
@@ -52,6 +53,11 @@ public:
     void setItemIndex(int index);
     // The chosen row's key; null when none.
     QVariant keyValue() const;
+    // Chooses the row whose key equals `key` (compared as text, so 2 and 2.0 match), as
+    // setItemIndex does: the list data set moves to it, a bound field takes the key, and
+    // onChange runs when the choice changed. No row with that key (or a null key): nothing is
+    // chosen and the list data set stays where it is.
+    void setKeyValue(const QVariant& key);
     // What the list shows for a row (its first list field).
     QString listText(int index) const;
     // Reads the list data set anew (done by itself when the list source reports changes).
@@ -59,8 +65,6 @@ public:
 
     std::function<void()> onChange;
     std::function<void()> onCloseUp;
-    std::function<void()> onEnter;
-    std::function<void()> onExit;
 
     void showPopup() override;
     void hidePopup() override;

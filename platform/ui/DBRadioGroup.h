@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/FieldDataLink.h"
+#include "platform/ui/FocusHandlers.h"
 
 #include <QGroupBox>
 #include <QList>
@@ -18,7 +19,7 @@ namespace platform::ui {
 // none when no value matches. A click by the user puts the record into Edit (when the
 // source's autoEdit allows it; the selection stays otherwise), writes the item's value at
 // once and then runs onClick. Without a data source it is a plain radio group.
-class DBRadioGroup : public QGroupBox {
+class DBRadioGroup : public QGroupBox, public FocusHandlers {
     Q_OBJECT
 public:
     explicit DBRadioGroup(QWidget* parent = nullptr);
@@ -49,8 +50,6 @@ public:
     QRadioButton* button(int index) const;
 
     std::function<void()> onClick;
-    std::function<void()> onEnter;
-    std::function<void()> onExit;
 
 private:
     void rebuild();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/FieldEditor.h"
+#include "platform/ui/FocusHandlers.h"
 
 #include <functional>
 #include <utility>
@@ -13,7 +14,7 @@ namespace platform::ui {
 //
 // onEnter and onExit are the screen's handlers for gaining and leaving the focus; they run
 // through Application::dispatch, onExit after the value was written.
-class FieldControl {
+class FieldControl : public FocusHandlers {
 public:
     FieldControl(const FieldControl&) = delete;
     FieldControl& operator=(const FieldControl&) = delete;
@@ -31,9 +32,6 @@ public:
     void updateRecord() { m_editor.updateRecord(); }
     // A value changed by the user and not yet written.
     bool isModified() const { return m_editor.pending(); }
-
-    std::function<void()> onEnter;
-    std::function<void()> onExit;
 
 protected:
     FieldControl(QWidget* widget, FieldEditor::Control control)

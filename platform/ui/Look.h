@@ -27,9 +27,32 @@ inline QColor bevelShadow() {
 inline QColor bevelLight() {
     return Qt::white;
 }
+// The background of a field that takes no input (the classic inactive-border grey).
+inline QColor inactiveBorder() {
+    return QColor(0xd4, 0xd0, 0xc8);
+}
+// The background of a field that takes input.
+inline QColor fieldWindow() {
+    return Qt::white;
+}
 } // namespace look
 
 // Gives a top-level window the standard font and window colour.
 void applyFormLook(QWidget* window);
+
+// How a locked field refuses input.
+enum class FieldLock {
+    // Disabled (it takes no focus at all), as the branch of an affiliated company.
+    Disabled,
+    // Read-only and out of the tab order; a click still focuses it, so its text can be read
+    // and copied. A control without a read-only property is disabled instead.
+    ReadOnly,
+};
+
+// Sets a field locked or open in one call. Locked: it refuses input the way `how` says and
+// shows the inactive-border colour. Open: enabled, editable, in the tab order, on the window
+// colour. The screens lock fields by business rule (an affiliated company's branch, an analytic
+// code without origin), and a field must never look open while it refuses input.
+void setFieldLocked(QWidget* field, bool locked, FieldLock how = FieldLock::Disabled);
 
 } // namespace platform::ui

@@ -1,6 +1,6 @@
 #include "platform/ui/MenuItem.h"
 
-#include "platform/ui/Application.h"
+#include "platform/ui/ConnectHandler.h"
 #include "platform/ui/SpeedButton.h"
 
 namespace platform::ui {
@@ -10,9 +10,9 @@ MenuItem::MenuItem(QObject* parent)
     // The form serves the shortcut itself (Form::previewKey); Qt's own shortcut map is only
     // used while the menu is open.
     setShortcutContext(Qt::WidgetShortcut);
-    connect(this, &QAction::triggered, this, [this] {
+    connectHandler(this, &QAction::triggered, this, [this] {
         if (m_onClick)
-            Application::dispatch(m_onClick);
+            m_onClick();
     });
 }
 
@@ -29,6 +29,13 @@ void MenuItem::performClick() {
         auto handler = m_onClick;
         handler();
     }
+}
+
+bool MenuItem::performClickIfEnabled() {
+    if (!isEnabled())
+        return false;
+    performClick();
+    return true;
 }
 
 void MenuItem::followButton(SpeedButton* button, int what) {

@@ -21,6 +21,9 @@ public:
     void setOnClick(std::function<void()> handler) { m_onClick = std::move(handler); }
     const std::function<void()>& onClick() const { return m_onClick; }
     void performClick();
+    // Runs the handler as performClick does, but only while the item is enabled, for the
+    // commands that act "only while the item is enabled"; whether it ran.
+    bool performClickIfEnabled();
 
     // Keeps this item's enabled state (and, when asked, its visibility) equal to the button's
     // from now on, starting with the button's present state.

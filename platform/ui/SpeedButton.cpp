@@ -1,6 +1,6 @@
 #include "platform/ui/SpeedButton.h"
 
-#include "platform/ui/Application.h"
+#include "platform/ui/ConnectHandler.h"
 #include "platform/ui/Look.h"
 
 #include <QEvent>
@@ -20,9 +20,9 @@ SpeedButton::SpeedButton(QWidget* parent)
     p.setColor(QPalette::Disabled, QPalette::ButtonText, look::bevelShadow());
     p.setColor(QPalette::Disabled, QPalette::WindowText, look::bevelShadow());
     setPalette(p);
-    connect(this, &QToolButton::clicked, this, [this] {
+    connectHandler(this, &QToolButton::clicked, this, [this] {
         if (m_onClick)
-            Application::dispatch(m_onClick);
+            m_onClick();
     });
 }
 
@@ -39,6 +39,13 @@ void SpeedButton::performClick() {
         auto handler = m_onClick; // the handler may replace itself while it runs
         handler();
     }
+}
+
+bool SpeedButton::performClickIfEnabled() {
+    if (!isEnabled())
+        return false;
+    performClick();
+    return true;
 }
 
 QSize SpeedButton::sizeHint() const {

@@ -20,6 +20,9 @@ public:
     void setOnClick(std::function<void()> handler) { m_onClick = std::move(handler); }
     const std::function<void()>& onClick() const { return m_onClick; }
     void performClick();
+    // Runs the handler as performClick does, but only while the button is enabled (hidden or
+    // not), for the commands that act "only while the button is enabled"; whether it ran.
+    bool performClickIfEnabled();
 
     void setCaption(const QString& caption) { setText(caption); }
     void setHint(const QString& hint) { setToolTip(hint); }

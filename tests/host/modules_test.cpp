@@ -1,6 +1,6 @@
 // The plug-in modules as a host uses them: loaded with dlopen, found by name, synchronised with
 // the host's connection, stopped and unloaded.
-#include "tests/support/TestDatabase.h"
+#include "tests/support/ModuleDriver.h"
 
 #include <QSet>
 #include <QString>
@@ -10,46 +10,10 @@
 
 namespace {
 
-using DBSyncFn = void (*)(void*, void*, void*);
-using LibExitFn = void (*)();
+using testsupport::LoadedModule;
+using testsupport::modulePath;
 
-struct ModuleFile {
-    const char* name;
-    const char* path;
-};
-const ModuleFile kModules[] = {
-    {"Ravenmoor", RAVENMOOR_MODULE},
-    {"Ravenmoor_2", RAVENMOOR_2_MODULE},
-};
-
-// One loaded module and its calls.
-class Module {
-public:
-    explicit Module(const char* path)
-        : m_handle(dlopen(path, RTLD_NOW | RTLD_LOCAL)) {
-        if (m_handle == nullptr)
-            throw std::runtime_error(dlerror());
-        DBSync = reinterpret_cast<DBSyncFn>(dlsym(m_handle, "DBSync"));
-        LibExit = reinterpret_cast<LibExitFn>(dlsym(m_handle, "LibExit"));
-    }
-    ~Module() {
-        if (m_handle != nullptr)
-            dlclose(m_handle);
-    }
-    Module(const Module&) = delete;
-    Module& operator=(const Module&) = delete;
-    int unload() {
-        const int rc = dlclose(m_handle);
-        m_handle = nullptr;
-        return rc;
-    }
-
-    DBSyncFn DBSync = nullptr;
-    LibExitFn LibExit = nullptr;
-
-private:
-    void* m_handle;
-};
+const char* const kModules[] = {"Ravenmoor", "Ravenmoor_2"};
 
 QSet<QString> definedDynamicSymbols(const char* path) {
     const QString command = QString("nm -D --defined-only '%1'").arg(path);
@@ -67,65 +31,63 @@ QSet<QString> definedDynamicSymbols(const char* path) {
     return names;
 }
 
-class Modules : public testsupport::DatabaseSuite {
+class Modules : public testsupport::ModuleSuite {
 protected:
     static void writeSession(const QString& language) {
-        testsupport::exec(s_conn, "INSERT INTO orvik.orvik_session (name, n_value, c_value) "
-                                  "VALUES ('*BDE*LANGUAGE', 1, '" +
-                                      language +
-                                      "'), "
-                                      "('*BDE*DEFAULT COMPANY', 2, '1')");
+        testsupport::writeSessionRows(s_conn, {{"LANGUAGE", language}, {"DEFAULT COMPANY", "1"}});
     }
     static int sessionRows() {
-        return testsupport::scalar(s_conn, "SELECT count(*) FROM orvik.orvik_session").toInt();
+        return committed("SELECT count(*) FROM orvik.orvik_session").toInt();
     }
 };
 
 TEST_F(Modules, OnlyTheHostsCallsAreExported) {
-    for (const ModuleFile& m : kModules)
-        EXPECT_EQ(definedDynamicSymbols(m.path), (QSet<QString>{"DBSync", "LibExit"})) << m.name;
+    for (const char* m : kModules)
+        EXPECT_EQ(definedDynamicSymbols(modulePath(m).toUtf8().constData()),
+                  (QSet<QString>{"DBSync", "LibExit"}))
+            << m;
 }
 
 TEST_F(Modules, LoadSynchroniseStopAndUnload) {
-    for (const ModuleFile& m : kModules) {
-        Module module(m.path);
-        ASSERT_NE(module.DBSync, nullptr) << m.name;
-        ASSERT_NE(module.LibExit, nullptr) << m.name;
+    for (const char* name : kModules) {
+        const QByteArray path = modulePath(name).toUtf8();
+        LoadedModule module(modulePath(name));
+        ASSERT_TRUE(module.exports("DBSync")) << name;
+        ASSERT_TRUE(module.exports("LibExit")) << name;
 
-        writeSession("2");
-        module.DBSync(nullptr, s_conn, nullptr);
-        EXPECT_EQ(sessionRows(), 0) << m.name;
+        module.dbSync(s_conn, 2);
+        EXPECT_EQ(sessionRows(), 0) << name;
 
         // A refused handle reaches the host as an exception; the library goes on working.
-        EXPECT_THROW(module.DBSync(nullptr, nullptr, nullptr), std::runtime_error) << m.name;
+        EXPECT_THROW(module.callDBSync(nullptr), std::runtime_error) << name;
         writeSession("3");
-        module.DBSync(nullptr, s_conn, nullptr);
-        EXPECT_EQ(sessionRows(), 0) << m.name;
+        module.callDBSync(s_conn);
+        EXPECT_EQ(sessionRows(), 0) << name;
 
-        module.LibExit();
-        EXPECT_EQ(module.unload(), 0) << m.name;
-        void* still = dlopen(m.path, RTLD_NOW | RTLD_NOLOAD);
-        EXPECT_EQ(still, nullptr) << m.name << " stayed loaded after dlclose";
+        module.libExit();
+        EXPECT_EQ(module.unload(), 0) << name;
+        void* still = dlopen(path.constData(), RTLD_NOW | RTLD_NOLOAD);
+        EXPECT_EQ(still, nullptr) << name << " stayed loaded after dlclose";
         if (still != nullptr)
             dlclose(still);
         // The host's connection is the host's: still open and usable.
-        EXPECT_EQ(testsupport::scalar(s_conn, "SELECT 1"), "1") << m.name;
+        EXPECT_EQ(value("SELECT 1"), "1") << name;
     }
 }
 
 TEST_F(Modules, BothLibrariesInOneHostEachConsumeTheirOwnRows) {
-    Module first(kModules[0].path);
-    Module second(kModules[1].path);
+    LoadedModule first(modulePath(kModules[0]));
+    LoadedModule second(modulePath(kModules[1]));
     writeSession("2");
-    first.DBSync(nullptr, s_conn, nullptr);
+    first.callDBSync(s_conn);
     EXPECT_EQ(sessionRows(), 0);
     // The rows are gone, so the second library gets an empty parameter list; that is no failure.
-    second.DBSync(nullptr, s_conn, nullptr);
+    second.callDBSync(s_conn);
     writeSession("3");
-    second.DBSync(nullptr, s_conn, nullptr);
+    second.callDBSync(s_conn);
     EXPECT_EQ(sessionRows(), 0);
-    first.LibExit();
-    second.LibExit();
+    first.libExit();
+    second.libExit();
     EXPECT_EQ(second.unload(), 0);
     EXPECT_EQ(first.unload(), 0);
 }

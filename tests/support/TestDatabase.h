@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <gtest/gtest.h>
 
@@ -24,14 +25,46 @@ void exec(PGconn* conn, const QString& sql);
 // First column of the first row as text; empty when there is no row, "<null>" for a null.
 QString scalar(PGconn* conn, const QString& sql);
 
-// Base of suites that work on a database of their own: a fresh clone for the whole suite,
-// plus a connection to it that the tests may use as "the host's" connection.
+// One session parameter row of orvik.orvik_session as a host writes it before DBSync: the name
+// without its "*BDE*" prefix, its value as text.
+struct SessionRow {
+    QString name;
+    QString value;
+};
+
+// Writes the session parameter rows the way the host does: rows left by an earlier run are
+// removed first, then each row goes in with its position as n_value. The statements run on
+// `conn` in whatever transaction state it is in (autocommit: committed at once).
+void writeSessionRows(PGconn* conn, const QList<SessionRow>& rows);
+// The host's two rows: language 1, 2 or 3 and the default company.
+void writeSessionRows(PGconn* conn, int language, int company);
+
+// Base of suites that work on a database of their own: a fresh clone for the whole suite, a
+// connection to it that the tests use as "the host's" connection, and a second session on the
+// same database to see what was committed.
 class DatabaseSuite : public ::testing::Test {
 protected:
     static void SetUpTestSuite();
     static void TearDownTestSuite();
+
     static QString s_conninfo;
     static PGconn* s_conn;
+    static PGconn* s_other;
+};
+
+// A database suite with short names for the statements on the host's connection and in the
+// second session, for the suites of the test kit and those deriving from them.
+class HostDatabaseSuite : public DatabaseSuite {
+protected:
+    // First column of the first row on the host's connection (see scalar()).
+    static QString value(const QString& sql) { return scalar(s_conn, sql); }
+    // Runs a statement on the host's connection.
+    static void run(const QString& sql) { exec(s_conn, sql); }
+    // What another session sees: only committed rows.
+    static QString committed(const QString& sql) { return scalar(s_other, sql); }
+    // Runs a statement in the second session (autocommit), e.g. to change a row behind the
+    // host's back.
+    static void runElsewhere(const QString& sql) { exec(s_other, sql); }
 };
 
 } // namespace testsupport

@@ -2,6 +2,32 @@
 
 namespace platform::data {
 
+namespace {
+
+// The binds as libpq's parallel arrays; the values point into `params`, which outlives them.
+struct WireArrays {
+    explicit WireArrays(const std::vector<WireParam>& params)
+        : values(params.size())
+        , lengths(params.size())
+        , formats(params.size())
+        , types(params.size()) {
+        for (size_t i = 0; i < params.size(); ++i) {
+            values[i] = params[i].null ? nullptr : params[i].value.constData();
+            lengths[i] = int(params[i].value.size());
+            formats[i] = params[i].binary ? 1 : 0;
+            types[i] = params[i].type;
+        }
+    }
+    int count() const { return int(values.size()); }
+
+    std::vector<const char*> values;
+    std::vector<int> lengths;
+    std::vector<int> formats;
+    std::vector<Oid> types;
+};
+
+} // namespace
+
 DatabaseError databaseError(PGconn* conn, const PGresult* result) {
     QString message;
     QString state;
@@ -19,19 +45,10 @@ DatabaseError databaseError(PGconn* conn, const PGresult* result) {
 }
 
 PgResult execParams(PGconn* conn, const QString& sql, const std::vector<WireParam>& params) {
-    std::vector<const char*> values(params.size());
-    std::vector<int> lengths(params.size());
-    std::vector<int> formats(params.size());
-    std::vector<Oid> types(params.size());
-    for (size_t i = 0; i < params.size(); ++i) {
-        values[i] = params[i].null ? nullptr : params[i].value.constData();
-        lengths[i] = int(params[i].value.size());
-        formats[i] = params[i].binary ? 1 : 0;
-        types[i] = params[i].type;
-    }
+    const WireArrays wire(params);
     const QByteArray text = sql.toUtf8();
-    PgResult result(PQexecParams(conn, text.constData(), int(params.size()), types.data(),
-                                 values.data(), lengths.data(), formats.data(), 0));
+    PgResult result(PQexecParams(conn, text.constData(), wire.count(), wire.types.data(),
+                                 wire.values.data(), wire.lengths.data(), wire.formats.data(), 0));
     const ExecStatusType st = result ? result.status() : PGRES_FATAL_ERROR;
     if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
         DatabaseError error = databaseError(conn, result.get());
@@ -40,6 +57,18 @@ PgResult execParams(PGconn* conn, const QString& sql, const std::vector<WirePara
         throw error;
     }
     return result;
+}
+
+void sendParamsSingleRow(PGconn* conn, const QString& sql, const std::vector<WireParam>& params) {
+    const WireArrays wire(params);
+    const QByteArray text = sql.toUtf8();
+    if (!PQsendQueryParams(conn, text.constData(), wire.count(), wire.types.data(),
+                           wire.values.data(), wire.lengths.data(), wire.formats.data(), 0)) {
+        DatabaseError error = databaseError(conn, nullptr);
+        discardPending(conn);
+        throw error;
+    }
+    PQsetSingleRowMode(conn);
 }
 
 void discardPending(PGconn* conn) {

@@ -22,6 +22,9 @@ DatabaseError databaseError(PGconn* conn, const PGresult* result);
 // Runs a statement with positional binds and returns its result; throws DatabaseError for any
 // status but COMMAND_OK and TUPLES_OK. Nothing stays pending on the connection.
 PgResult execParams(PGconn* conn, const QString& sql, const std::vector<WireParam>& params);
+// Sends a statement with positional binds for its rows to be read one at a time (single-row
+// mode); throws DatabaseError when it cannot be sent, with nothing left pending.
+void sendParamsSingleRow(PGconn* conn, const QString& sql, const std::vector<WireParam>& params);
 // Reads and drops every result still pending on the connection.
 void discardPending(PGconn* conn);
 

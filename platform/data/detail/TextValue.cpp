@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QTime>
 #include <QTimeZone>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -70,11 +71,65 @@ QDateTime dateTimeFromText(const char* t) {
     return QDateTime(d, time);
 }
 
+// Text of a string column. Codes and flags of one character repeat on every row: those share
+// one string each instead of one allocation per value. Plain ASCII, most of what a grid reads,
+// widens as Latin-1 (the same characters) without the UTF-8 decoder's bookkeeping.
+QString stringFromServerText(const char* text) {
+    const auto* u = reinterpret_cast<const unsigned char*>(text);
+    if (u[0] != 0 && u[0] < 0x80 && u[1] == 0) {
+        static const std::array<QString, 128> kOneChar = [] {
+            std::array<QString, 128> all;
+            for (int c = 1; c < 128; ++c)
+                all[size_t(c)] = QString(QChar(c));
+            return all;
+        }();
+        return kOneChar[u[0]];
+    }
+    const size_t len = std::strlen(text);
+    // Eight bytes at a time: any byte with its top bit set is not ASCII.
+    size_t i = 0;
+    std::uint64_t high = 0;
+    for (; i + 8 <= len; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text + i, 8);
+        high |= word;
+    }
+    for (; i < len; ++i)
+        high |= u[i];
+    if (len == 0 || (high & 0x8080808080808080ull))
+        return QString::fromUtf8(text, qsizetype(len));
+    return QString::fromLatin1(text, qsizetype(len));
+}
+
 } // namespace
 
 double doubleFromText(const char* text) {
     if (!text)
         return 0.0;
+    // Most texts of a grid are short plain numbers ("-1234.56", an id): at most 15 digits in all
+    // make an exact mantissa, read here in one pass with one test per character. The general
+    // reading below gives the same value for them.
+    {
+        const char* p = text + (*text == '-');
+        std::uint64_t mantissa = 0;
+        const char* start = p;
+        while (unsigned(*p - '0') < 10u)
+            mantissa = mantissa * 10 + std::uint64_t(*p++ - '0');
+        const char* dot = p;
+        int decimals = 0;
+        if (*p == '.') {
+            ++p;
+            while (unsigned(*p - '0') < 10u)
+                mantissa = mantissa * 10 + std::uint64_t(*p++ - '0');
+            decimals = int(p - dot - 1);
+        }
+        if (*p == '\0' && p != start && p - start - (*dot == '.') <= 15) {
+            static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+            const double v = double(mantissa) / kPow10[decimals];
+            return *text == '-' ? -v : v;
+        }
+    }
     // The server's numeric text ("-1234.56"): with at most 15 significant digits both the
     // digits and the power of ten are exact doubles, so one division rounds correctly.
     {
@@ -202,7 +257,7 @@ QString stringFromText(const char* text, FieldType type) {
     case FieldType::String:
     case FieldType::Memo:
     case FieldType::Unknown:
-        return QString::fromUtf8(text);
+        return stringFromServerText(text);
     case FieldType::Integer: {
         // integers come as plain digits: the text is already the answer
         return QString::fromLatin1(text);

@@ -1,7 +1,8 @@
 #include "tests/framework/forms/BasesSuite.h"
-#include "tests/framework/forms/ListaDeTeste.h"
+#include "tests/framework/forms/TestBrowser.h"
 
 #include "framework/shell/TDataModule_Library.h"
+#include "platform/data/DataError.h"
 #include "platform/data/Database.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Application.h"
@@ -12,15 +13,16 @@
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/SpeedButton.h"
 #include "platform/ui/TranslationDispatcher.h"
-#include "tests/framework/forms/AmostraDetalhe.h"
-#include "tests/framework/forms/AmostraLista.h"
-#include "tests/framework/forms/BotaoDerivado.h"
+#include "tests/framework/forms/DerivedButton.h"
+#include "tests/framework/forms/SampleBrowser.h"
+#include "tests/framework/forms/SampleEditor.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <stdexcept>
+#include <vector>
 
 using platform::data::DataSet;
 using platform::ui::Button;
@@ -44,7 +46,7 @@ int count(const QList<platform::ui::MessageRecord>& boxes, MessageType type) {
 class DetailGrid5Test : public BasesSuite {
 protected:
     // Ends a showing that a test left open: drops the record without asking.
-    static void fecha(TF_AmostraDetalhe* editor) {
+    static void closeEditor(SampleEditor* editor) {
         if (!editor->isVisible())
             return;
         editor->Cancela();
@@ -52,337 +54,370 @@ protected:
         if (editor->isVisible())
             editor->hide();
     }
-    static void moveTo(Lista& lista, int codigo) {
-        lista->MainTable->first();
-        while (!lista->MainTable->eof() &&
-               lista->MainTable->fieldByName(QStringLiteral("CODIGO")).asInteger() != codigo)
-            lista->MainTable->next();
-        ASSERT_FALSE(lista->MainTable->eof());
+    static void moveTo(TestBrowser& browser, int codigo) {
+        browser->MainTable->first();
+        while (!browser->MainTable->eof() &&
+               browser->MainTable->fieldByName(QStringLiteral("CODIGO")).asInteger() != codigo)
+            browser->MainTable->next();
+        ASSERT_FALSE(browser->MainTable->eof());
     }
-    static QString nomeGravado(int codigo) {
+    static QString savedName(int codigo) {
         return committed(
-            QStringLiteral("SELECT nome FROM orvik.amostra_bases WHERE codigo = %1").arg(codigo));
+            QStringLiteral("SELECT nome FROM orvik.sample_rows WHERE codigo = %1").arg(codigo));
     }
 };
 
 TEST_F(DetailGrid5Test, NewRecordIsSavedAndCommitted) {
-    Lista lista;
-    auto* editor = lista->F_Detalhe;
+    TestBrowser browser;
+    auto* editor = browser->editor;
     bool inserting = false;
     whenShown([&] {
-        inserting = lista->MainTable->state() == DataSet::State::Insert;
+        inserting = browser->MainTable->state() == DataSet::State::Insert;
         EXPECT_EQ(editor->focusWidget(), editor->E_Nome);
-        lista->MainTable->fieldByName(QStringLiteral("NOME")).setValue(QStringLiteral("Clipe"));
-        lista->MainTable->fieldByName(QStringLiteral("VALOR")).setValue(0.15);
+        browser->MainTable->fieldByName(QStringLiteral("NOME")).setValue(QStringLiteral("Clipe"));
+        browser->MainTable->fieldByName(QStringLiteral("VALOR")).setValue(0.15);
         editor->B_Grava->click();
-        fecha(editor);
+        closeEditor(editor);
     });
-    lista->B_Novo->click();
+    browser->B_Novo->click();
     EXPECT_TRUE(inserting);
     EXPECT_FALSE(editor->isVisible());
     EXPECT_FALSE(inTransaction());
-    EXPECT_EQ(committed(QStringLiteral("SELECT count(*) FROM orvik.amostra_bases WHERE "
+    EXPECT_EQ(committed(QStringLiteral("SELECT count(*) FROM orvik.sample_rows WHERE "
                                        "nome = 'Clipe' AND valor = 0.15 AND codigo >= 100")),
               QStringLiteral("1"));
-    EXPECT_FALSE(lista->MainTable->updatesPending());
-    EXPECT_EQ(lista->MainTable->recordCount(), 4);
+    EXPECT_FALSE(browser->MainTable->updatesPending());
+    EXPECT_EQ(browser->MainTable->recordCount(), 4);
     EXPECT_EQ(count(boxes(), MessageType::Error), 0);
 }
 
 TEST_F(DetailGrid5Test, SaveAndNewKeepsTheEditorOpenOnAFreshRecord) {
-    Lista lista;
-    auto* editor = lista->F_Detalhe;
+    TestBrowser browser;
+    auto* editor = browser->editor;
     int showsAfterSave = -1;
     bool freshInsert = false;
     whenShown([&] {
         const int shows = editor->showsRun;
-        lista->MainTable->fieldByName(QStringLiteral("NOME")).setValue(QStringLiteral("Lápis"));
+        browser->MainTable->fieldByName(QStringLiteral("NOME")).setValue(QStringLiteral("Lápis"));
         editor->Novo1->performClick();
         showsAfterSave = editor->showsRun - shows;
-        freshInsert = lista->MainTable->state() == DataSet::State::Insert &&
-                      lista->MainTable->fieldByName(QStringLiteral("NOME")).isNull();
+        freshInsert = browser->MainTable->state() == DataSet::State::Insert &&
+                      browser->MainTable->fieldByName(QStringLiteral("NOME")).isNull();
         editor->B_Sair->click(); // nothing typed in the fresh record: closes without asking
-        fecha(editor);
+        closeEditor(editor);
     });
-    lista->B_Novo->click();
+    browser->B_Novo->click();
     EXPECT_EQ(showsAfterSave, 1);
     EXPECT_TRUE(freshInsert);
     EXPECT_TRUE(boxes().isEmpty());
-    EXPECT_EQ(committed(QStringLiteral("SELECT count(*) FROM orvik.amostra_bases WHERE "
+    EXPECT_EQ(committed(QStringLiteral("SELECT count(*) FROM orvik.sample_rows WHERE "
                                        "nome = 'Lápis'")),
               QStringLiteral("1"));
-    EXPECT_EQ(lista->MainTable->state(), DataSet::State::Browse);
+    EXPECT_EQ(browser->MainTable->state(), DataSet::State::Browse);
 }
 
 TEST_F(DetailGrid5Test, AlterSavesThroughTheHostsOpenTransactionAndCommitsIt) {
-    Lista lista;
-    auto* editor = lista->F_Detalhe;
+    TestBrowser browser;
+    auto* editor = browser->editor;
     run(QStringLiteral("BEGIN"));
-    run(QStringLiteral("INSERT INTO orvik.amostra_ref VALUES (50)"));
-    moveTo(lista, 2);
+    run(QStringLiteral("INSERT INTO orvik.sample_ref VALUES (50)"));
+    moveTo(browser, 2);
     whenShown([&] {
-        lista->MainTable->fieldByName(QStringLiteral("NOME")).setValue(QStringLiteral("Bloco"));
+        browser->MainTable->fieldByName(QStringLiteral("NOME")).setValue(QStringLiteral("Bloco"));
         editor->B_Grava->click();
-        fecha(editor);
+        closeEditor(editor);
     });
-    lista->B_Altera->click();
+    browser->B_Altera->click();
     EXPECT_FALSE(inTransaction());
-    EXPECT_EQ(nomeGravado(2), QStringLiteral("Bloco"));
-    EXPECT_EQ(
-        committed(QStringLiteral("SELECT count(*) FROM orvik.amostra_ref WHERE codigo = 50")),
-        QStringLiteral("1"));
-    run(QStringLiteral("DELETE FROM orvik.amostra_ref WHERE codigo = 50"));
+    EXPECT_EQ(savedName(2), QStringLiteral("Bloco"));
+    EXPECT_EQ(committed(QStringLiteral("SELECT count(*) FROM orvik.sample_ref WHERE codigo = 50")),
+              QStringLiteral("1"));
+    run(QStringLiteral("DELETE FROM orvik.sample_ref WHERE codigo = 50"));
 }
 
-TEST_F(DetailGrid5Test, FailedSaveRollsBackKeepsEditingAndReports) {
-    struct Case {
-        const char* name;
-        std::function<void(Lista&)> fill;
-        QString error; // part of the reported error; empty: a validation's own box only
-    };
-    const auto set = [](Lista& l, const char* field, const QVariant& v) {
-        l->MainTable->fieldByName(QString::fromUtf8(field)).setValue(v);
-    };
-    const Case cases[] = {
-        {"validation", [&](Lista& l) { set(l, "NOME", QVariant()); }, QString()},
-        {"server", [&](Lista& l) { set(l, "VALOR", -1); }, QStringLiteral("valor_check")},
-        {"update failed",
-         [&](Lista& l) {
-             set(l, "NOME", QStringLiteral("Alterado"));
-             testsupport::exec(s_other,
-                               QStringLiteral("DELETE FROM orvik.amostra_bases WHERE codigo = 2"));
-         },
-         QStringLiteral("Update failed")},
-        {"OnCommit",
-         [&](Lista& l) {
-             set(l, "NOME", QStringLiteral("Alterado"));
-             l->F_Detalhe->OnCommit = [](bool) { throw std::runtime_error("Totais recusados"); };
-         },
-         QStringLiteral("Totais recusados")},
-        {"commit", [&](Lista& l) { set(l, "REF", 999); },
-         QStringLiteral("amostra_bases_ref_fkey")},
-    };
-    for (bool hostTransaction : {false, true}) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + (hostTransaction ? " in host transaction" : ""));
-            SetUp();
-            Lista lista;
-            auto* editor = lista->F_Detalhe;
-            if (hostTransaction) {
-                run(QStringLiteral("BEGIN"));
-                run(QStringLiteral("INSERT INTO orvik.amostra_ref VALUES (50)"));
-            }
-            moveTo(lista, 2);
-            bool open = false;
-            bool editing = false;
-            bool hostWorkKept = false;
-            whenShown([&] {
-                c.fill(lista);
-                editor->B_Grava->click();
-                open = editor->isVisible();
-                editing = lista->MainTable->state() == DataSet::State::Edit;
-                hostWorkKept = inTransaction() &&
-                               value(QStringLiteral(
-                                   "SELECT count(*) FROM orvik.amostra_ref WHERE codigo = 50")) ==
-                                   QStringLiteral("1");
-                fecha(editor);
-            });
-            lista->B_Altera->click();
-            EXPECT_TRUE(open);
-            EXPECT_TRUE(editing);
-            EXPECT_EQ(hostWorkKept, hostTransaction);
-            const QString gravado = nomeGravado(2);
-            EXPECT_TRUE(gravado == QStringLiteral("Bloco de notas") || gravado.isEmpty())
-                << gravado.toStdString();
-            if (c.error.isEmpty()) {
-                EXPECT_EQ(count(boxes(), MessageType::Error), 0);
-                ASSERT_EQ(boxes().size(), 1);
-                EXPECT_EQ(boxes()[0].text, QStringLiteral("Informe o nome."));
-            } else {
-                ASSERT_EQ(count(boxes(), MessageType::Error), 1);
-                EXPECT_TRUE(boxes()[0].text.contains(c.error)) << boxes()[0].text.toStdString();
-            }
-            EXPECT_EQ(committed(QStringLiteral(
-                          "SELECT count(*) FROM orvik.amostra_ref WHERE codigo = 50")),
-                      QStringLiteral("0"));
-            if (hostTransaction)
-                run(QStringLiteral("ROLLBACK"));
-            TearDown();
-        }
-    }
+namespace {
+
+// A save that fails at each of its steps, with and without a transaction of the host open
+// before the editor's save began.
+struct FailedSave {
+    const char* name;
+    std::function<void(TestBrowser&)> fill;
+    QString error;            // part of the reported error; empty: a validation's own box only
+    bool rowDeletedElsewhere; // another session deletes the row being edited
+    bool hostTransaction;
+};
+
+void setField(TestBrowser& b, const char* field, const QVariant& v) {
+    b->MainTable->fieldByName(QString::fromUtf8(field)).setValue(v);
 }
+
+std::vector<FailedSave> failedSaves() {
+    const FailedSave cases[] = {
+        {"validation", [](TestBrowser& b) { setField(b, "NOME", QVariant()); }, QString(), false,
+         false},
+        {"server", [](TestBrowser& b) { setField(b, "VALOR", -1); }, QStringLiteral("valor_check"),
+         false, false},
+        {"update_failed", [](TestBrowser& b) { setField(b, "NOME", QStringLiteral("Alterado")); },
+         QStringLiteral("Update failed"), true, false},
+        {"OnCommit",
+         [](TestBrowser& b) {
+             setField(b, "NOME", QStringLiteral("Alterado"));
+             b->editor->OnCommit = [](bool) { throw std::runtime_error("Totais recusados"); };
+         },
+         QStringLiteral("Totais recusados"), false, false},
+        {"commit", [](TestBrowser& b) { setField(b, "REF", 999); },
+         QStringLiteral("sample_rows_ref_fkey"), false, false},
+    };
+    std::vector<FailedSave> all;
+    for (bool hostTransaction : {false, true})
+        for (FailedSave c : cases) {
+            c.hostTransaction = hostTransaction;
+            all.push_back(c);
+        }
+    return all;
+}
+
+} // namespace
+
+class DetailGrid5FailedSave : public DetailGrid5Test,
+                              public ::testing::WithParamInterface<FailedSave> {};
+
+TEST_P(DetailGrid5FailedSave, RollsBackKeepsEditingAndReports) {
+    const FailedSave& c = GetParam();
+    TestBrowser browser;
+    auto* editor = browser->editor;
+    if (c.hostTransaction) {
+        run(QStringLiteral("BEGIN"));
+        run(QStringLiteral("INSERT INTO orvik.sample_ref VALUES (50)"));
+    }
+    moveTo(browser, 2);
+    bool open = false;
+    bool editing = false;
+    bool hostWorkKept = false;
+    whenShown([&] {
+        c.fill(browser);
+        if (c.rowDeletedElsewhere)
+            runElsewhere(QStringLiteral("DELETE FROM orvik.sample_rows WHERE codigo = 2"));
+        editor->B_Grava->click();
+        open = editor->isVisible();
+        editing = browser->MainTable->state() == DataSet::State::Edit;
+        hostWorkKept =
+            inTransaction() &&
+            value(QStringLiteral("SELECT count(*) FROM orvik.sample_ref WHERE codigo = 50")) ==
+                QStringLiteral("1");
+        closeEditor(editor);
+    });
+    browser->B_Altera->click();
+    EXPECT_TRUE(open);
+    EXPECT_TRUE(editing);
+    EXPECT_EQ(hostWorkKept, c.hostTransaction);
+    const QString saved = savedName(2);
+    EXPECT_TRUE(saved == QStringLiteral("Bloco de notas") || saved.isEmpty())
+        << saved.toStdString();
+    if (c.error.isEmpty()) {
+        EXPECT_EQ(count(boxes(), MessageType::Error), 0);
+        ASSERT_EQ(boxes().size(), 1);
+        EXPECT_EQ(boxes()[0].text, QStringLiteral("Informe o nome."));
+    } else {
+        ASSERT_EQ(count(boxes(), MessageType::Error), 1);
+        EXPECT_TRUE(boxes()[0].text.contains(c.error)) << boxes()[0].text.toStdString();
+    }
+    EXPECT_EQ(committed(QStringLiteral("SELECT count(*) FROM orvik.sample_ref WHERE codigo = 50")),
+              QStringLiteral("0"));
+    if (c.hostTransaction)
+        run(QStringLiteral("ROLLBACK"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, DetailGrid5FailedSave, ::testing::ValuesIn(failedSaves()),
+                         [](const ::testing::TestParamInfo<FailedSave>& info) {
+                             return std::string(info.param.name) +
+                                    (info.param.hostTransaction ? "_inHostTransaction" : "");
+                         });
 
 TEST_F(DetailGrid5Test, DeleteAsksThenDeletesAndCommits) {
-    Lista lista;
-    moveTo(lista, 3);
+    TestBrowser browser;
+    moveTo(browser, 3);
     answer({Button::No});
-    lista->B_Exclui->click();
-    EXPECT_EQ(lista->MainTable->recordCount(), 3);
+    browser->B_Exclui->click();
+    EXPECT_EQ(browser->MainTable->recordCount(), 3);
     ASSERT_EQ(boxes().size(), 1);
     EXPECT_EQ(boxes()[0].type, MessageType::Confirmation);
     EXPECT_EQ(boxes()[0].text, QStringLiteral("Deseja excluir registro?"));
     EXPECT_EQ(boxes()[0].buttons, Button::Yes | Button::No);
 
     bool commitHook = false;
-    lista->F_Detalhe->OnCommit = [&](bool excluindo) { commitHook = excluindo; };
+    browser->editor->OnCommit = [&](bool excluindo) { commitHook = excluindo; };
     answer({Button::Yes});
-    lista->Exclui1->performClick();
+    browser->Exclui1->performClick();
     EXPECT_TRUE(commitHook);
-    EXPECT_EQ(lista->MainTable->recordCount(), 2);
-    EXPECT_FALSE(lista->MainTable->updatesPending());
-    EXPECT_EQ(nomeGravado(3), QString());
+    EXPECT_EQ(browser->MainTable->recordCount(), 2);
+    EXPECT_FALSE(browser->MainTable->updatesPending());
+    EXPECT_EQ(savedName(3), QString());
     EXPECT_FALSE(inTransaction());
 
     // Without asking, only a Yes given by the caller deletes.
-    lista->F_Detalhe->ExcluiRegistro(*lista->MainTable, false, 0);
-    EXPECT_EQ(lista->MainTable->recordCount(), 2);
-    lista->F_Detalhe->ExcluiRegistro(*lista->MainTable, false, 6);
-    EXPECT_EQ(lista->MainTable->recordCount(), 1);
+    browser->editor->ExcluiRegistro(*browser->MainTable, false, 0);
+    EXPECT_EQ(browser->MainTable->recordCount(), 2);
+    browser->editor->ExcluiRegistro(*browser->MainTable, false, 6);
+    EXPECT_EQ(browser->MainTable->recordCount(), 1);
 }
 
 TEST_F(DetailGrid5Test, FailedDeleteRollsBackToTheSavepointAndBringsTheRecordBack) {
-    Lista lista;
+    TestBrowser browser;
     run(QStringLiteral("BEGIN"));
-    run(QStringLiteral("INSERT INTO orvik.amostra_ref VALUES (50)"));
-    moveTo(lista, 1);
-    lista->F_Detalhe->OnCommit = [](bool) { throw std::runtime_error("Exclusão recusada"); };
+    run(QStringLiteral("INSERT INTO orvik.sample_ref VALUES (50)"));
+    moveTo(browser, 1);
+    browser->editor->OnCommit = [](bool) { throw std::runtime_error("Exclusão recusada"); };
     answer({Button::Yes});
-    lista->B_Exclui->click();
-    EXPECT_EQ(lista->MainTable->recordCount(), 3);
-    EXPECT_FALSE(lista->MainTable->updatesPending());
+    browser->B_Exclui->click();
+    EXPECT_EQ(browser->MainTable->recordCount(), 3);
+    EXPECT_FALSE(browser->MainTable->updatesPending());
     ASSERT_EQ(count(boxes(), MessageType::Error), 1);
     EXPECT_TRUE(boxes().last().text.contains(QStringLiteral("Exclusão recusada")));
     EXPECT_TRUE(inTransaction());
-    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM orvik.amostra_bases WHERE codigo = 1")),
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM orvik.sample_rows WHERE codigo = 1")),
               QStringLiteral("1"));
-    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM orvik.amostra_ref WHERE codigo = 50")),
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM orvik.sample_ref WHERE codigo = 50")),
               QStringLiteral("1"));
     run(QStringLiteral("ROLLBACK"));
 }
 
 TEST_F(DetailGrid5Test, NewAndDeleteAreRefusedWithoutTheirRights) {
-    Lista lista;
+    TestBrowser browser;
     setRights(QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1"));
     bool shown = false;
     whenShown([&] {
-        shown = lista->F_Detalhe->isVisible();
-        fecha(lista->F_Detalhe);
+        shown = browser->editor->isVisible();
+        closeEditor(browser->editor);
     });
     // Called directly, as a caller that ignores the disabled buttons would.
     platform::ui::Application::dispatch(
-        [&] { lista->F_Detalhe->NovoRegistro(*lista->MainTable); });
+        [&] { browser->editor->NovoRegistro(*browser->MainTable); });
     EXPECT_FALSE(shown);
     QApplication::processEvents(); // the queued step runs, finding no editor
-    EXPECT_EQ(lista->MainTable->recordCount(), 3);
-    EXPECT_EQ(lista->MainTable->state(), DataSet::State::Browse);
+    EXPECT_EQ(browser->MainTable->recordCount(), 3);
+    EXPECT_EQ(browser->MainTable->state(), DataSet::State::Browse);
     platform::ui::Application::dispatch(
-        [&] { lista->F_Detalhe->ExcluiRegistro(*lista->MainTable, true, 0); });
-    EXPECT_EQ(lista->MainTable->recordCount(), 3);
+        [&] { browser->editor->ExcluiRegistro(*browser->MainTable, true, 0); });
+    EXPECT_EQ(browser->MainTable->recordCount(), 3);
     ASSERT_EQ(boxes().size(), 2);
     EXPECT_EQ(boxes()[0].type, MessageType::Warning);
     EXPECT_EQ(boxes()[0].text, QStringLiteral("Usuário sem permissão para incluir registros."));
     EXPECT_EQ(boxes()[1].text, QStringLiteral("Usuário sem permissão para excluir registros."));
 }
 
-TEST_F(DetailGrid5Test, ClosePromptByStateChangesAndAnswer) {
-    struct Case {
-        const char* name;
-        bool novo;        // new record instead of alter
-        bool modify;      // a field typed
-        bool postedOnly;  // the change posted into the cache, not written
-        QString noUpdate; // update right
-        Button answer;    // NoButton: no prompt expected
-        bool staysOpen;
-        QString gravado; // name of row 2 (or of the new row) afterwards, committed
-    };
+namespace {
+
+// Closing the editor by its exit button, by what was done to the record and the answer given.
+struct ClosePrompt {
+    const char* name;
+    bool novo;        // new record instead of alter
+    bool modify;      // a field typed
+    bool postedOnly;  // the change posted into the cache, not written
+    QString noUpdate; // update right
+    Button answer;    // NoButton: no prompt expected
+    bool staysOpen;
+    QString saved; // name of row 2 (or of the new row) afterwards, committed
+};
+
+std::vector<ClosePrompt> closePrompts() {
     const QString orig = QStringLiteral("Bloco de notas");
     const QString novoNome = QStringLiteral("Novo nome");
-    const Case cases[] = {
-        {"alter untouched", false, false, false, "0", Button::NoButton, false, orig},
-        {"alter typed, yes", false, true, false, "0", Button::Yes, false, novoNome},
-        {"alter typed, no", false, true, false, "0", Button::No, false, orig},
-        {"alter typed, cancel", false, true, false, "0", Button::Cancel, true, orig},
-        {"alter posted, yes", false, true, true, "0", Button::Yes, false, novoNome},
-        {"alter posted, no", false, true, true, "0", Button::No, false, orig},
-        {"alter view-only typed", false, true, false, "1", Button::NoButton, false, orig},
-        {"new untouched", true, false, false, "0", Button::NoButton, false, QString()},
-        {"new typed, yes", true, true, false, "0", Button::Yes, false, novoNome},
-        {"new typed, no", true, true, false, "0", Button::No, false, QString()},
-        {"new typed, no update right, cancel", true, true, false, "1", Button::Cancel, true,
+    return {
+        {"alter_untouched", false, false, false, "0", Button::NoButton, false, orig},
+        {"alter_typed_yes", false, true, false, "0", Button::Yes, false, novoNome},
+        {"alter_typed_no", false, true, false, "0", Button::No, false, orig},
+        {"alter_typed_cancel", false, true, false, "0", Button::Cancel, true, orig},
+        {"alter_posted_yes", false, true, true, "0", Button::Yes, false, novoNome},
+        {"alter_posted_no", false, true, true, "0", Button::No, false, orig},
+        {"alter_viewOnly_typed", false, true, false, "1", Button::NoButton, false, orig},
+        {"new_untouched", true, false, false, "0", Button::NoButton, false, QString()},
+        {"new_typed_yes", true, true, false, "0", Button::Yes, false, novoNome},
+        {"new_typed_no", true, true, false, "0", Button::No, false, QString()},
+        {"new_typed_noUpdateRight_cancel", true, true, false, "1", Button::Cancel, true,
          QString()},
-        {"new typed, no update right, yes", true, true, false, "1", Button::Yes, false, novoNome},
+        {"new_typed_noUpdateRight_yes", true, true, false, "1", Button::Yes, false, novoNome},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        setRights(QStringLiteral("0"), c.noUpdate, QStringLiteral("0"));
-        Lista lista;
-        auto* editor = lista->F_Detalhe;
-        moveTo(lista, 2);
-        if (c.answer != Button::NoButton)
-            answer({c.answer});
-        bool open = false;
-        whenShown([&] {
-            if (c.modify)
-                lista->MainTable->fieldByName(QStringLiteral("NOME")).setValue(novoNome);
-            if (c.postedOnly)
-                lista->MainTable->post();
-            editor->B_Sair->click();
-            open = editor->isVisible();
-            fecha(editor);
-        });
-        if (c.novo)
-            lista->B_Novo->click();
-        else
-            lista->B_Altera->click();
-        EXPECT_EQ(open, c.staysOpen);
-        if (c.answer == Button::NoButton) {
-            EXPECT_TRUE(boxes().isEmpty());
-        } else {
-            ASSERT_EQ(boxes().size(), 1);
-            EXPECT_EQ(boxes()[0].text,
-                      QStringLiteral("Dados alterados. Deseja gravar o registro?"));
-            EXPECT_EQ(boxes()[0].buttons, Button::Yes | Button::No | Button::Cancel);
-            EXPECT_EQ(boxes()[0].captions.value(Button::Yes), QStringLiteral("&Yes"));
-        }
-        if (c.novo)
-            EXPECT_EQ(committed(QStringLiteral("SELECT max(nome) FROM orvik.amostra_bases WHERE "
-                                               "codigo >= 100")),
-                      c.gravado.isEmpty() ? QStringLiteral("<null>") : c.gravado);
-        else
-            EXPECT_EQ(nomeGravado(2), c.gravado);
-        EXPECT_EQ(lista->MainTable->state(), DataSet::State::Browse);
-        TearDown();
-    }
 }
 
+} // namespace
+
+class DetailGrid5ClosePrompt : public DetailGrid5Test,
+                               public ::testing::WithParamInterface<ClosePrompt> {};
+
+TEST_P(DetailGrid5ClosePrompt, ByStateChangesAndAnswer) {
+    const ClosePrompt& c = GetParam();
+    const QString novoNome = QStringLiteral("Novo nome");
+    setRights(QStringLiteral("0"), c.noUpdate, QStringLiteral("0"));
+    TestBrowser browser;
+    auto* editor = browser->editor;
+    moveTo(browser, 2);
+    if (c.answer != Button::NoButton)
+        answer({c.answer});
+    bool open = false;
+    whenShown([&] {
+        if (c.modify)
+            browser->MainTable->fieldByName(QStringLiteral("NOME")).setValue(novoNome);
+        if (c.postedOnly)
+            browser->MainTable->post();
+        editor->B_Sair->click();
+        open = editor->isVisible();
+        closeEditor(editor);
+    });
+    if (c.novo)
+        browser->B_Novo->click();
+    else
+        browser->B_Altera->click();
+    EXPECT_EQ(open, c.staysOpen);
+    if (c.answer == Button::NoButton) {
+        EXPECT_TRUE(boxes().isEmpty());
+    } else {
+        ASSERT_EQ(boxes().size(), 1);
+        EXPECT_EQ(boxes()[0].text, QStringLiteral("Dados alterados. Deseja gravar o registro?"));
+        EXPECT_EQ(boxes()[0].buttons, Button::Yes | Button::No | Button::Cancel);
+        EXPECT_EQ(boxes()[0].captions.value(Button::Yes), QStringLiteral("&Yes"));
+    }
+    if (c.novo)
+        EXPECT_EQ(committed(QStringLiteral("SELECT max(nome) FROM orvik.sample_rows WHERE "
+                                           "codigo >= 100")),
+                  c.saved.isEmpty() ? QStringLiteral("<null>") : c.saved);
+    else
+        EXPECT_EQ(savedName(2), c.saved);
+    EXPECT_EQ(browser->MainTable->state(), DataSet::State::Browse);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DetailGrid5ClosePrompt, ::testing::ValuesIn(closePrompts()),
+                         [](const ::testing::TestParamInfo<ClosePrompt>& info) {
+                             return std::string(info.param.name);
+                         });
+
 TEST_F(DetailGrid5Test, NewRecordWithDefaultAsksBeforeClosing) {
-    Lista lista;
-    lista->MainTable->afterInsert = [](DataSet& d) {
+    TestBrowser browser;
+    browser->MainTable->afterInsert = [](DataSet& d) {
         d.fieldByName(QStringLiteral("VALOR")).setValue(0);
     };
     answer({Button::No});
     whenShown([&] {
-        lista->F_Detalhe->B_Sair->click();
-        fecha(lista->F_Detalhe);
+        browser->editor->B_Sair->click();
+        closeEditor(browser->editor);
     });
-    lista->B_Novo->click();
+    browser->B_Novo->click();
     ASSERT_EQ(boxes().size(), 1);
-    EXPECT_EQ(lista->MainTable->recordCount(), 3);
+    EXPECT_EQ(browser->MainTable->recordCount(), 3);
 }
 
 TEST_F(DetailGrid5Test, ViewOnlyModeAndItsUndoing) {
-    Lista lista;
-    auto* editor = lista->F_Detalhe;
+    TestBrowser browser;
+    auto* editor = browser->editor;
     auto* grid = new platform::ui::DBGrid(editor);
     grid->setObjectName(QStringLiteral("DBGridItens"));
-    grid->setDataSource(lista->DS_MainTable);
+    grid->setDataSource(browser->DS_MainTable);
     // The exit button keeps working; a control of a derived class is left alone.
-    auto* derived = new BotaoDerivado(editor);
+    auto* derived = new DerivedButton(editor);
     editor->Adiciona1->setEnabled(false); // its earlier state comes back as it was
 
     setRights(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("0"));
-    moveTo(lista, 2);
+    moveTo(browser, 2);
     struct Seen {
         bool grava, novo, grava1, novo1, sair, sair1, readOnly, derived;
         int shows;
@@ -399,11 +434,11 @@ TEST_F(DetailGrid5Test, ViewOnlyModeAndItsUndoing) {
         whenShown([&] {
             QApplication::processEvents();
             during = look();
-            lista->MainTable->fieldByName(QStringLiteral("NOME")).setValue(QStringLiteral("X"));
+            browser->MainTable->fieldByName(QStringLiteral("NOME")).setValue(QStringLiteral("X"));
             editor->B_Sair->click(); // view-only: no question, the typing is dropped
-            fecha(editor);
+            closeEditor(editor);
         });
-        lista->B_Altera->click();
+        browser->B_Altera->click();
         EXPECT_FALSE(during.grava);
         EXPECT_FALSE(during.novo);
         EXPECT_FALSE(during.grava1);
@@ -413,24 +448,24 @@ TEST_F(DetailGrid5Test, ViewOnlyModeAndItsUndoing) {
         EXPECT_TRUE(during.readOnly);
         EXPECT_TRUE(during.derived);
         EXPECT_TRUE(boxes().isEmpty());
-        EXPECT_EQ(nomeGravado(2), QStringLiteral("Bloco de notas"));
+        EXPECT_EQ(savedName(2), QStringLiteral("Bloco de notas"));
         EXPECT_TRUE(editor->showHandlerParked());
     }
     // A view of the record after that runs without the screen's show handler.
     const int shows = editor->showsRun;
-    whenShown([&] { fecha(editor); });
-    lista->consulta = true;
-    lista->B_Altera->click();
-    lista->consulta = false;
+    whenShown([&] { closeEditor(editor); });
+    browser->viewOnly = true;
+    browser->B_Altera->click();
+    browser->viewOnly = false;
     EXPECT_EQ(editor->showsRun, shows);
 
     // Two view-only showings later, a new record opens with the editor whole again.
     setRights(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"));
     whenShown([&] {
         during = look();
-        fecha(editor);
+        closeEditor(editor);
     });
-    lista->B_Novo->click();
+    browser->B_Novo->click();
     EXPECT_TRUE(during.grava);
     EXPECT_TRUE(during.novo);
     EXPECT_TRUE(during.grava1);
@@ -443,35 +478,35 @@ TEST_F(DetailGrid5Test, ViewOnlyModeAndItsUndoing) {
 }
 
 TEST_F(DetailGrid5Test, AlterWithTheRightAfterAViewOnlyShowingIsWhole) {
-    Lista lista;
-    auto* editor = lista->F_Detalhe;
+    TestBrowser browser;
+    auto* editor = browser->editor;
     setRights(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("0"));
-    whenShown([&] { fecha(editor); });
-    lista->B_Altera->click();
+    whenShown([&] { closeEditor(editor); });
+    browser->B_Altera->click();
     ASSERT_FALSE(editor->B_Grava->isEnabled());
     setRights(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"));
     bool grava = false;
     whenShown([&] {
         grava = editor->B_Grava->isEnabled() && editor->Grava1->isEnabled();
-        fecha(editor);
+        closeEditor(editor);
     });
-    lista->B_Altera->click();
+    browser->B_Altera->click();
     EXPECT_TRUE(grava);
 }
 
 TEST_F(DetailGrid5Test, ConsultaLeavesTheSaveCommandsAsTheyWere) {
-    Lista lista;
-    auto* editor = lista->F_Detalhe;
+    TestBrowser browser;
+    auto* editor = browser->editor;
     editor->Novo1->setEnabled(false);
     bool off = false;
     bool browsing = false;
     whenShown([&] {
         off = !editor->B_Grava->isEnabled() && !editor->B_Novo->isEnabled() &&
               !editor->Grava1->isEnabled() && !editor->Novo1->isEnabled();
-        browsing = lista->MainTable->state() == DataSet::State::Browse;
-        fecha(editor);
+        browsing = browser->MainTable->state() == DataSet::State::Browse;
+        closeEditor(editor);
     });
-    editor->ConsultaRegistro(*lista->MainTable);
+    editor->ConsultaRegistro(*browser->MainTable);
     EXPECT_TRUE(off);
     EXPECT_TRUE(browsing);
     EXPECT_TRUE(editor->B_Grava->isEnabled());
@@ -481,8 +516,8 @@ TEST_F(DetailGrid5Test, ConsultaLeavesTheSaveCommandsAsTheyWere) {
 }
 
 TEST_F(DetailGrid5Test, ExitValidationRunsOnceBeforeTheSaveAndCanStopIt) {
-    Lista lista;
-    auto* editor = lista->F_Detalhe;
+    TestBrowser browser;
+    auto* editor = browser->editor;
     int exits = 0;
     bool refuse = true;
     editor->E_Nome->onExit = [&] {
@@ -493,7 +528,7 @@ TEST_F(DetailGrid5Test, ExitValidationRunsOnceBeforeTheSaveAndCanStopIt) {
             platform::ui::silentAbort();
         }
     };
-    moveTo(lista, 2);
+    moveTo(browser, 2);
     bool focusBack = false;
     bool stillOpen = false;
     QString typed;
@@ -505,45 +540,56 @@ TEST_F(DetailGrid5Test, ExitValidationRunsOnceBeforeTheSaveAndCanStopIt) {
         editor->B_Grava->click();
         stillOpen = editor->isVisible();
         focusBack = editor->focusWidget() == editor->E_Nome;
-        typed = lista->MainTable->fieldByName(QStringLiteral("NOME")).asString();
+        typed = browser->MainTable->fieldByName(QStringLiteral("NOME")).asString();
         refuse = false;
         editor->Grava1->performClick();
-        fecha(editor);
+        closeEditor(editor);
     });
-    lista->B_Altera->click();
+    browser->B_Altera->click();
     EXPECT_TRUE(stillOpen);
     EXPECT_TRUE(focusBack);
     EXPECT_EQ(typed, QStringLiteral("Bloco A4"));
     EXPECT_EQ(exits, 2);
-    EXPECT_EQ(nomeGravado(2), QStringLiteral("Bloco A4"));
+    EXPECT_EQ(savedName(2), QStringLiteral("Bloco A4"));
     EXPECT_TRUE(static_cast<bool>(editor->E_Nome->onExit));
 }
 
 TEST_F(DetailGrid5Test, TitleSortAddsTheWhereMarkerWhenNoOrderPartYet) {
-    Lista lista;
-    auto* editor = lista->F_Detalhe;
+    TestBrowser browser;
+    auto* editor = browser->editor;
     auto* grid = new platform::ui::DBGrid(editor);
-    grid->setDataSource(lista->DS_MainTable);
+    grid->setDataSource(browser->DS_MainTable);
     // A statement with a condition part but no order part: the editor's rule adds a second
     // WHERE marker, which the server reads as a comment.
-    QStringList lines = lista->MainTable->sql();
+    QStringList lines = browser->MainTable->sql();
     lines << QStringLiteral("/* Clausula WHERE */") << QStringLiteral("WHERE \"VALOR\" > 3");
-    lista->MainTable->setSql(lines);
-    lista->MainTable->open();
+    browser->MainTable->setSql(lines);
+    browser->MainTable->open();
     editor->CliqueTitulo(grid, 1);
-    EXPECT_EQ(lista->MainTable->sql(),
+    EXPECT_EQ(browser->MainTable->sql(),
               (lines + QStringList{QStringLiteral("/* Clausula WHERE */"),
                                    QStringLiteral("/* Clausula ORDER BY */"),
                                    QStringLiteral("ORDER BY \"NOME\"")}));
-    EXPECT_EQ(lista->MainTable->recordCount(), 2);
+    EXPECT_EQ(browser->MainTable->recordCount(), 2);
     editor->CliqueTitulo(grid, 0);
-    EXPECT_EQ(lista->MainTable->sql().count(QStringLiteral("/* Clausula WHERE */")), 2);
-    EXPECT_EQ(lista->MainTable->sql().last(), QStringLiteral("ORDER BY \"CODIGO\""));
+    EXPECT_EQ(browser->MainTable->sql().count(QStringLiteral("/* Clausula WHERE */")), 2);
+    EXPECT_EQ(browser->MainTable->sql().last(), QStringLiteral("ORDER BY \"CODIGO\""));
+}
+
+TEST_F(DetailGrid5Test, RefusedTitleSortInsideTheHostsTransactionKeepsItsWork) {
+    TestBrowser browser;
+    beginHostWork();
+    auto* grid = new platform::ui::DBGrid(browser->editor);
+    grid->setDataSource(browser->DS_MainTable);
+    grid->setColumns({{QStringLiteral("NAO_EXISTE"), QStringLiteral("X"), 60}});
+    EXPECT_THROW(browser->editor->CliqueTitulo(grid, 0), platform::data::DatabaseError);
+    EXPECT_FALSE(browser->MainTable->active());
+    expectHostWorkKeptAndSaveWorks(browser);
 }
 
 TEST_F(DetailGrid5Test, TextsInTheThreeLanguages) {
-    Lista lista;
-    auto* editor = lista->F_Detalhe;
+    TestBrowser browser;
+    auto* editor = browser->editor;
     auto* dispatcher = DataModule_Library->siLangDispatcher_Main;
     dispatcher->setActiveLanguage(2);
     EXPECT_EQ(editor->B_Novo->text(), QStringLiteral("&Nuevo"));
@@ -552,7 +598,7 @@ TEST_F(DetailGrid5Test, TextsInTheThreeLanguages) {
     EXPECT_EQ(editor->Adiciona1->text(), QStringLiteral("&Añade"));
     EXPECT_EQ(editor->Exclui1->text(), QStringLiteral("&Borra"));
     answer({Button::No});
-    editor->ExcluiRegistro(*lista->MainTable, true, 0);
+    editor->ExcluiRegistro(*browser->MainTable, true, 0);
     EXPECT_EQ(boxes().last().text, QStringLiteral("Desea borrar el registro?"));
     dispatcher->setActiveLanguage(3);
     EXPECT_EQ(editor->B_Novo->text(), QStringLiteral("&New"));
@@ -562,7 +608,7 @@ TEST_F(DetailGrid5Test, TextsInTheThreeLanguages) {
     EXPECT_EQ(editor->siLang_F_DetailGrid5->string(QStringLiteral("IDS_1")),
               QStringLiteral("Do you save record?"));
     answer({Button::No});
-    editor->ExcluiRegistro(*lista->MainTable, true, 0);
+    editor->ExcluiRegistro(*browser->MainTable, true, 0);
     EXPECT_EQ(boxes().last().text, QStringLiteral("Do you delete record?"));
     EXPECT_EQ(boxes().last().title, QStringLiteral("Confirm"));
     dispatcher->setActiveLanguage(1);
@@ -572,8 +618,8 @@ TEST_F(DetailGrid5Test, TextsInTheThreeLanguages) {
 }
 
 TEST_F(DetailGrid5Test, EnterMovesOnButNotInAMemoAndShortcutsExist) {
-    Lista lista;
-    auto* editor = lista->F_Detalhe;
+    TestBrowser browser;
+    auto* editor = browser->editor;
     EXPECT_TRUE(editor->keyPreview());
     EXPECT_EQ(editor->Novo1->shortcut(), QKeySequence(Qt::Key_Insert));
     EXPECT_EQ(editor->Grava1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -594,55 +640,55 @@ TEST_F(DetailGrid5Test, EnterMovesOnButNotInAMemoAndShortcutsExist) {
         handled = false;
         editor->FormKeyPress(editor, &enter, handled);
         editMoved = handled && editor->focusWidget() != editor->E_Nome;
-        fecha(editor);
+        closeEditor(editor);
     });
-    moveTo(lista, 1);
-    lista->B_Altera->click();
+    moveTo(browser, 1);
+    browser->B_Altera->click();
     EXPECT_TRUE(memoKept);
     EXPECT_TRUE(editMoved);
 }
 
 TEST_F(DetailGrid5Test, SaveAndNewInAnAlterIsRefusedWithoutTheInsertRight) {
-    Lista lista;
-    auto* editor = lista->F_Detalhe;
+    TestBrowser browser;
+    auto* editor = browser->editor;
     setRights(QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("0"));
-    moveTo(lista, 2);
+    moveTo(browser, 2);
     bool stillEditing = false;
     whenShown([&] {
-        lista->MainTable->fieldByName(QStringLiteral("NOME")).setValue(QStringLiteral("Bloco"));
+        browser->MainTable->fieldByName(QStringLiteral("NOME")).setValue(QStringLiteral("Bloco"));
         editor->B_Novo->click();
-        stillEditing = editor->isVisible() && lista->MainTable->state() == DataSet::State::Edit;
-        fecha(editor);
+        stillEditing = editor->isVisible() && browser->MainTable->state() == DataSet::State::Edit;
+        closeEditor(editor);
     });
-    lista->B_Altera->click();
+    browser->B_Altera->click();
     EXPECT_TRUE(stillEditing);
     ASSERT_EQ(boxes().size(), 1);
     EXPECT_EQ(boxes()[0].text, QStringLiteral("Usuário sem permissão para incluir registros."));
-    EXPECT_EQ(lista->MainTable->recordCount(), 3);
-    EXPECT_EQ(nomeGravado(2), QStringLiteral("Bloco de notas"));
+    EXPECT_EQ(browser->MainTable->recordCount(), 3);
+    EXPECT_EQ(savedName(2), QStringLiteral("Bloco de notas"));
 }
 
 TEST_F(DetailGrid5Test, YesAtTheClosePromptWithAFailingSaveKeepsTheFormOpen) {
-    Lista lista;
-    auto* editor = lista->F_Detalhe;
-    moveTo(lista, 2);
+    TestBrowser browser;
+    auto* editor = browser->editor;
+    moveTo(browser, 2);
     answer({Button::Yes});
     bool open = false;
     bool editing = false;
     whenShown([&] {
-        lista->MainTable->fieldByName(QStringLiteral("VALOR")).setValue(-5);
+        browser->MainTable->fieldByName(QStringLiteral("VALOR")).setValue(-5);
         editor->Sair1->performClick();
         open = editor->isVisible();
-        editing = lista->MainTable->state() == DataSet::State::Edit;
-        fecha(editor);
+        editing = browser->MainTable->state() == DataSet::State::Edit;
+        closeEditor(editor);
     });
-    lista->B_Altera->click();
+    browser->B_Altera->click();
     EXPECT_TRUE(open);
     EXPECT_TRUE(editing);
     ASSERT_EQ(boxes().size(), 2);
     EXPECT_EQ(boxes()[1].type, MessageType::Error);
     EXPECT_TRUE(boxes()[1].text.contains(QStringLiteral("valor_check")));
     EXPECT_FALSE(inTransaction());
-    EXPECT_EQ(committed(QStringLiteral("SELECT valor FROM orvik.amostra_bases WHERE codigo = 2")),
+    EXPECT_EQ(committed(QStringLiteral("SELECT valor FROM orvik.sample_rows WHERE codigo = 2")),
               QStringLiteral("12.90"));
 }

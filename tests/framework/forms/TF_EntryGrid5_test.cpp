@@ -1,5 +1,5 @@
 #include "tests/framework/forms/BasesSuite.h"
-#include "tests/framework/forms/ListaDeTeste.h"
+#include "tests/framework/forms/TestBrowser.h"
 
 #include "framework/shell/TDataModule_Library.h"
 #include "platform/data/Query.h"
@@ -13,7 +13,7 @@
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/SpeedButton.h"
 #include "platform/ui/TranslationDispatcher.h"
-#include "tests/framework/forms/AmostraLista.h"
+#include "tests/framework/forms/SampleBrowser.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -28,7 +28,7 @@ using platform::ui::MessageType;
 class EntryGrid5Test : public BasesSuite {};
 
 TEST_F(EntryGrid5Test, ButtonsFollowRightsRowsAndNotVisibility) {
-    Lista lista(Lista::Hidden);
+    TestBrowser browser(TestBrowser::Hidden);
     const QStringList values{QStringLiteral("0"), QStringLiteral("null"), QStringLiteral("1")};
     for (const QString& ins : values) {
         for (const QString& del : values) {
@@ -40,27 +40,27 @@ TEST_F(EntryGrid5Test, ButtonsFollowRightsRowsAndNotVisibility) {
                                      .arg(visible)
                                      .toStdString());
                     setRights(ins, QStringLiteral("1"), del);
-                    lista->MainTable->close();
-                    lista->MainTable->setParam(QStringLiteral("LIMITE"), rows ? 1000 : 0);
+                    browser->MainTable->close();
+                    browser->MainTable->setParam(QStringLiteral("LIMITE"), rows ? 1000 : 0);
                     for (auto* b :
-                         {lista->B_Novo, lista->B_Altera, lista->B_Exclui, lista->B_Print})
+                         {browser->B_Novo, browser->B_Altera, browser->B_Exclui, browser->B_Print})
                         b->setVisible(visible);
-                    lista.show();
-                    ASSERT_TRUE(lista->MainTable->active());
+                    browser.show();
+                    ASSERT_TRUE(browser->MainTable->active());
                     const bool novo = ins != QStringLiteral("1");
                     const bool exclui = rows && del != QStringLiteral("1");
-                    EXPECT_EQ(lista->B_Novo->isEnabled(), novo);
-                    EXPECT_EQ(lista->Novo1->isEnabled(), novo);
-                    EXPECT_EQ(lista->B_Altera->isEnabled(), rows);
-                    EXPECT_EQ(lista->Altera1->isEnabled(), rows);
-                    EXPECT_EQ(lista->B_Exclui->isEnabled(), exclui);
-                    EXPECT_EQ(lista->Exclui1->isEnabled(), exclui);
-                    EXPECT_EQ(lista->B_Print->isEnabled(), rows);
-                    EXPECT_EQ(lista->Imprime1->isEnabled(), rows);
+                    EXPECT_EQ(browser->B_Novo->isEnabled(), novo);
+                    EXPECT_EQ(browser->Novo1->isEnabled(), novo);
+                    EXPECT_EQ(browser->B_Altera->isEnabled(), rows);
+                    EXPECT_EQ(browser->Altera1->isEnabled(), rows);
+                    EXPECT_EQ(browser->B_Exclui->isEnabled(), exclui);
+                    EXPECT_EQ(browser->Exclui1->isEnabled(), exclui);
+                    EXPECT_EQ(browser->B_Print->isEnabled(), rows);
+                    EXPECT_EQ(browser->Imprime1->isEnabled(), rows);
                     // The update right never touches the browser; these are never touched.
-                    EXPECT_TRUE(lista->B_Localiza->isEnabled());
-                    EXPECT_TRUE(lista->Filtro1->isEnabled());
-                    EXPECT_TRUE(lista->Sair1->isEnabled());
+                    EXPECT_TRUE(browser->B_Localiza->isEnabled());
+                    EXPECT_TRUE(browser->Filtro1->isEnabled());
+                    EXPECT_TRUE(browser->Sair1->isEnabled());
                 }
             }
         }
@@ -69,60 +69,60 @@ TEST_F(EntryGrid5Test, ButtonsFollowRightsRowsAndNotVisibility) {
 
 TEST_F(EntryGrid5Test, UserWithoutRightsRowHasEveryRight) {
     setRights({}, {}, {});
-    Lista lista(Lista::Hidden);
-    lista.show();
-    EXPECT_TRUE(lista->B_Novo->isEnabled());
-    EXPECT_TRUE(lista->B_Exclui->isEnabled());
+    TestBrowser browser(TestBrowser::Hidden);
+    browser.show();
+    EXPECT_TRUE(browser->B_Novo->isEnabled());
+    EXPECT_TRUE(browser->B_Exclui->isEnabled());
 }
 
 TEST_F(EntryGrid5Test, RightsAreReadAtEachShowingAndAfterDeleteRowsCount) {
-    Lista lista(Lista::Hidden);
-    lista.show();
-    EXPECT_TRUE(lista->B_Exclui->isEnabled());
+    TestBrowser browser(TestBrowser::Hidden);
+    browser.show();
+    EXPECT_TRUE(browser->B_Exclui->isEnabled());
     setRights(QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1"));
-    EXPECT_TRUE(lista->B_Exclui->isEnabled()); // not read again until the next showing
-    lista.show();
-    EXPECT_FALSE(lista->B_Exclui->isEnabled());
-    EXPECT_FALSE(lista->B_Novo->isEnabled());
+    EXPECT_TRUE(browser->B_Exclui->isEnabled()); // not read again until the next showing
+    browser.show();
+    EXPECT_FALSE(browser->B_Exclui->isEnabled());
+    EXPECT_FALSE(browser->B_Novo->isEnabled());
 
     // Emptying the list through the cache turns alter and print off after the last delete.
     setRights(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"));
-    lista.show();
-    while (!lista->MainTable->isEmpty())
-        lista->MainTable->remove();
-    EXPECT_FALSE(lista->B_Altera->isEnabled());
-    EXPECT_FALSE(lista->B_Print->isEnabled());
-    lista->MainTable->cancelUpdates();
+    browser.show();
+    while (!browser->MainTable->isEmpty())
+        browser->MainTable->remove();
+    EXPECT_FALSE(browser->B_Altera->isEnabled());
+    EXPECT_FALSE(browser->B_Print->isEnabled());
+    browser->MainTable->cancelUpdates();
 }
 
 TEST_F(EntryGrid5Test, FailingRightsQueryRaisesBeforeTheListOpens) {
-    Lista lista(Lista::Hidden);
+    TestBrowser browser(TestBrowser::Hidden);
     run(QStringLiteral("ALTER FUNCTION pkg_orvik.get_no_delete() RENAME TO get_no_delete_x"));
-    lista.show();
+    browser.show();
     run(QStringLiteral("ALTER FUNCTION pkg_orvik.get_no_delete_x() RENAME TO get_no_delete"));
-    EXPECT_FALSE(lista->MainTable->active());
+    EXPECT_FALSE(browser->MainTable->active());
     ASSERT_FALSE(boxes().isEmpty());
     EXPECT_EQ(boxes().last().type, MessageType::Error);
     EXPECT_TRUE(boxes().last().text.contains(QStringLiteral("get_no_delete")));
 }
 
 TEST_F(EntryGrid5Test, TitleClickRewritesTheOrderPartOnly) {
-    Lista lista(Lista::Hidden);
-    lista.show();
-    const QStringList base = lista->MainTable->sql();
-    emit lista->DBGrid1->titleClicked(1, QStringLiteral("NOME"));
-    EXPECT_EQ(lista->MainTable->sql(),
+    TestBrowser browser(TestBrowser::Hidden);
+    browser.show();
+    const QStringList base = browser->MainTable->sql();
+    emit browser->DBGrid1->titleClicked(1, QStringLiteral("NOME"));
+    EXPECT_EQ(browser->MainTable->sql(),
               (base + QStringList{QStringLiteral("/* Clausula WHERE */"),
                                   QStringLiteral("/* Clausula ORDER BY */"),
                                   QStringLiteral("ORDER BY \"NOME\"")}));
-    ASSERT_TRUE(lista->MainTable->active());
-    lista->MainTable->first();
-    EXPECT_EQ(lista->MainTable->fieldByName(QStringLiteral("NOME")).asString(),
+    ASSERT_TRUE(browser->MainTable->active());
+    browser->MainTable->first();
+    EXPECT_EQ(browser->MainTable->fieldByName(QStringLiteral("NOME")).asString(),
               QStringLiteral("Bloco de notas"));
 
     // A second click, on another title, replaces the order: one marker pair, one ORDER BY.
-    emit lista->DBGrid1->titleClicked(2, QStringLiteral("VALOR"));
-    EXPECT_EQ(lista->MainTable->sql(),
+    emit browser->DBGrid1->titleClicked(2, QStringLiteral("VALOR"));
+    EXPECT_EQ(browser->MainTable->sql(),
               (base + QStringList{QStringLiteral("/* Clausula WHERE */"),
                                   QStringLiteral("/* Clausula ORDER BY */"),
                                   QStringLiteral("ORDER BY \"VALOR\"")}));
@@ -131,27 +131,27 @@ TEST_F(EntryGrid5Test, TitleClickRewritesTheOrderPartOnly) {
     QStringList filtered = base;
     filtered << QStringLiteral("/* Clausula WHERE */") << QStringLiteral("WHERE \"VALOR\" > 3")
              << QStringLiteral("/* Clausula ORDER BY */") << QStringLiteral("ORDER BY \"NOME\"");
-    lista->MainTable->setSql(filtered);
-    emit lista->DBGrid1->titleClicked(0, QStringLiteral("CODIGO"));
+    browser->MainTable->setSql(filtered);
+    emit browser->DBGrid1->titleClicked(0, QStringLiteral("CODIGO"));
     filtered.last() = QStringLiteral("ORDER BY \"CODIGO\"");
-    EXPECT_EQ(lista->MainTable->sql(), filtered);
-    EXPECT_EQ(lista->MainTable->recordCount(), 2);
+    EXPECT_EQ(browser->MainTable->sql(), filtered);
+    EXPECT_EQ(browser->MainTable->recordCount(), 2);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(EntryGrid5Test, HeaderClickSortsByClickedColumnAlternating) {
-    Lista lista(Lista::Hidden);
-    auto* view = new platform::ui::GridTableView(lista.form);
+    TestBrowser browser(TestBrowser::Hidden);
+    auto* view = new platform::ui::GridTableView(browser.form);
     view->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
-    view->setDataSource(lista->DS_MainTable);
+    view->setDataSource(browser->DS_MainTable);
     view->addColumn(QStringLiteral("cxCodigo"), QStringLiteral("CODIGO"),
                     QStringLiteral("Código"));
     view->addColumn(QStringLiteral("cxNome"), QStringLiteral("NOME"), QStringLiteral("Nome"));
-    platform::ui::connectHandler(view, &platform::ui::GridTableView::headerClicked, lista.form,
+    platform::ui::connectHandler(view, &platform::ui::GridTableView::headerClicked, browser.form,
                                  [&](platform::ui::GridTableView* v, platform::ui::GridColumn* c) {
-                                     lista->CliqueTituloCxGrid(v, c);
+                                     browser->CliqueTituloCxGrid(v, c);
                                  });
-    lista.show();
+    browser.show();
     view->setFocusedColumn(view->column(0));
     QHeaderView* header = view->tableView()->horizontalHeader();
     const QStringList expected{QStringLiteral("ORDER BY \"NOME\" ASC"),
@@ -159,58 +159,74 @@ TEST_F(EntryGrid5Test, HeaderClickSortsByClickedColumnAlternating) {
                                QStringLiteral("ORDER BY \"NOME\" ASC")};
     for (const QString& line : expected) {
         emit header->sectionClicked(1);
-        EXPECT_EQ(lista->MainTable->sql().last(), line);
-        EXPECT_EQ(lista->MainTable->sql().count(QStringLiteral("/* Clausula ORDER BY */")), 1);
+        EXPECT_EQ(browser->MainTable->sql().last(), line);
+        EXPECT_EQ(browser->MainTable->sql().count(QStringLiteral("/* Clausula ORDER BY */")), 1);
     }
-    lista->MainTable->first();
-    EXPECT_EQ(lista->MainTable->fieldByName(QStringLiteral("NOME")).asString(),
+    browser->MainTable->first();
+    EXPECT_EQ(browser->MainTable->fieldByName(QStringLiteral("NOME")).asString(),
               QStringLiteral("Bloco de notas"));
 }
 
 TEST_F(EntryGrid5Test, RefusedSortLeavesQueryClosedAndButtonsOff) {
-    Lista lista(Lista::Hidden);
-    lista.show();
-    ASSERT_TRUE(lista->B_Altera->isEnabled());
-    auto* view = new platform::ui::GridTableView(lista.form);
+    TestBrowser browser(TestBrowser::Hidden);
+    browser.show();
+    ASSERT_TRUE(browser->B_Altera->isEnabled());
+    auto* view = new platform::ui::GridTableView(browser.form);
     view->setObjectName(QStringLiteral("cxGridErro"));
-    view->setDataSource(lista->DS_MainTable);
+    view->setDataSource(browser->DS_MainTable);
     auto* ruim = view->addColumn(QStringLiteral("cxRuim"), QStringLiteral("NAO_EXISTE"),
                                  QStringLiteral("X"));
-    platform::ui::Application::dispatch([&] { lista->CliqueTituloCxGrid(view, ruim); });
-    EXPECT_FALSE(lista->MainTable->active());
-    EXPECT_EQ(lista->MainTable->sql().last(), QStringLiteral("ORDER BY \"NAO_EXISTE\" ASC"));
-    EXPECT_FALSE(lista->B_Altera->isEnabled());
-    EXPECT_FALSE(lista->Exclui1->isEnabled());
-    EXPECT_FALSE(lista->Imprime1->isEnabled());
+    platform::ui::Application::dispatch([&] { browser->CliqueTituloCxGrid(view, ruim); });
+    EXPECT_FALSE(browser->MainTable->active());
+    EXPECT_EQ(browser->MainTable->sql().last(), QStringLiteral("ORDER BY \"NAO_EXISTE\" ASC"));
+    EXPECT_FALSE(browser->B_Altera->isEnabled());
+    EXPECT_FALSE(browser->Exclui1->isEnabled());
+    EXPECT_FALSE(browser->Imprime1->isEnabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     ASSERT_FALSE(boxes().isEmpty());
     EXPECT_EQ(boxes().last().type, MessageType::Error);
     EXPECT_TRUE(boxes().last().text.contains(QStringLiteral("NAO_EXISTE")));
 }
 
+TEST_F(EntryGrid5Test, RefusedSortInsideTheHostsTransactionKeepsItsWork) {
+    TestBrowser browser;
+    beginHostWork();
+    auto* view = new platform::ui::GridTableView(browser.form);
+    view->setObjectName(QStringLiteral("cxGridErro"));
+    view->setDataSource(browser->DS_MainTable);
+    auto* ruim = view->addColumn(QStringLiteral("cxRuim"), QStringLiteral("NAO_EXISTE"),
+                                 QStringLiteral("X"));
+    platform::ui::Application::dispatch([&] { browser->CliqueTituloCxGrid(view, ruim); });
+    EXPECT_FALSE(browser->MainTable->active());
+    ASSERT_EQ(boxes().size(), 1);
+    EXPECT_TRUE(boxes().last().text.contains(QStringLiteral("NAO_EXISTE")));
+    expectHostWorkKeptAndSaveWorks(browser);
+}
+
 TEST_F(EntryGrid5Test, MenuItemsClickTheirButtons) {
-    Lista lista(Lista::Hidden);
-    lista.show();
+    TestBrowser browser(TestBrowser::Hidden);
+    browser.show();
     int clicks = 0;
-    for (auto* b :
-         {lista->B_Novo, lista->B_Altera, lista->B_Exclui, lista->B_Filtro, lista->B_Print})
+    for (auto* b : {browser->B_Novo, browser->B_Altera, browser->B_Exclui, browser->B_Filtro,
+                    browser->B_Print})
         b->setOnClick([&clicks] { ++clicks; });
-    for (auto* m : {lista->Novo1, lista->Altera1, lista->Exclui1, lista->Filtro1, lista->Imprime1})
+    for (auto* m :
+         {browser->Novo1, browser->Altera1, browser->Exclui1, browser->Filtro1, browser->Imprime1})
         m->performClick();
     EXPECT_EQ(clicks, 5);
-    EXPECT_EQ(lista->Novo1->shortcut(), QKeySequence(Qt::Key_Insert));
-    EXPECT_EQ(lista->Altera1->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Return));
-    EXPECT_EQ(lista->Exclui1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    EXPECT_EQ(lista->Filtro1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
-    EXPECT_EQ(lista->Imprime1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
-    EXPECT_EQ(lista->Sair1->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
-    EXPECT_TRUE(lista->B_Pesquisa_Principal->isHidden());
-    lista->Sair1->performClick();
-    EXPECT_FALSE(lista->isVisible());
+    EXPECT_EQ(browser->Novo1->shortcut(), QKeySequence(Qt::Key_Insert));
+    EXPECT_EQ(browser->Altera1->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Return));
+    EXPECT_EQ(browser->Exclui1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    EXPECT_EQ(browser->Filtro1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
+    EXPECT_EQ(browser->Imprime1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    EXPECT_EQ(browser->Sair1->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
+    EXPECT_TRUE(browser->B_Pesquisa_Principal->isHidden());
+    browser->Sair1->performClick();
+    EXPECT_FALSE(browser->isVisible());
 }
 
 TEST_F(EntryGrid5Test, CaptionsInTheThreeLanguages) {
-    Lista lista(Lista::Hidden);
+    TestBrowser browser(TestBrowser::Hidden);
     auto* dispatcher = DataModule_Library->siLangDispatcher_Main;
     struct Row {
         int language;
@@ -229,22 +245,22 @@ TEST_F(EntryGrid5Test, CaptionsInTheThreeLanguages) {
     for (const Row& r : rows) {
         dispatcher->setActiveLanguage(r.language);
         const QList<platform::ui::SpeedButton*> buttons{
-            lista->B_Novo,   lista->B_Altera, lista->B_Exclui, lista->B_Localiza,
-            lista->B_Filtro, lista->B_Print,  lista->B_Sair};
+            browser->B_Novo,   browser->B_Altera, browser->B_Exclui, browser->B_Localiza,
+            browser->B_Filtro, browser->B_Print,  browser->B_Sair};
         for (int i = 0; i < buttons.size(); ++i)
             EXPECT_EQ(buttons[i]->text(), r.texts[i]) << r.language;
-        EXPECT_EQ(lista->Novo1->text(), r.texts[0]);
-        EXPECT_EQ(lista->Sair1->text(), r.texts[6]);
-        EXPECT_EQ(lista->B_Pesquisa_Principal->text(), QStringLiteral("&Pesquisa"));
-        EXPECT_EQ(lista->siLang_F_EntryGrid5->string(QStringLiteral("IDS_0")), r.listagem);
-        EXPECT_EQ(lista->B_Novo->toolTip(), QStringLiteral("Cria um novo registro"));
+        EXPECT_EQ(browser->Novo1->text(), r.texts[0]);
+        EXPECT_EQ(browser->Sair1->text(), r.texts[6]);
+        EXPECT_EQ(browser->B_Pesquisa_Principal->text(), QStringLiteral("&Pesquisa"));
+        EXPECT_EQ(browser->siLang_F_EntryGrid5->string(QStringLiteral("IDS_0")), r.listagem);
+        EXPECT_EQ(browser->B_Novo->toolTip(), QStringLiteral("Cria um novo registro"));
     }
     dispatcher->setActiveLanguage(3);
-    const auto captions = lista->siLang_F_EntryGrid5->messageCaptions();
+    const auto captions = browser->siLang_F_EntryGrid5->messageCaptions();
     EXPECT_EQ(captions.buttons.value(Button::Yes), QStringLiteral("&Yes"));
     EXPECT_EQ(captions.titles.value(MessageType::Confirmation), QStringLiteral("Confirm"));
     dispatcher->setActiveLanguage(2);
-    const auto es = lista->siLang_F_EntryGrid5->messageCaptions();
+    const auto es = browser->siLang_F_EntryGrid5->messageCaptions();
     EXPECT_EQ(es.titles.value(MessageType::Information), QStringLiteral("Informacíon"));
     // Left empty in Spanish: the Portuguese design text stays.
     EXPECT_EQ(es.titles.value(MessageType::Warning), QStringLiteral("Advertência"));
@@ -252,20 +268,20 @@ TEST_F(EntryGrid5Test, CaptionsInTheThreeLanguages) {
 }
 
 TEST_F(EntryGrid5Test, EnterMovesFocusOrGridColumn) {
-    Lista lista(Lista::Hidden);
-    auto* edit = new QLineEdit(lista.form);
-    lista->layout()->addWidget(edit);
-    lista.show();
-    QApplication::setActiveWindow(lista.form);
-    lista->DBGrid1->setFocus();
-    lista->DBGrid1->setSelectedIndex(3);
+    TestBrowser browser(TestBrowser::Hidden);
+    auto* edit = new QLineEdit(browser.form);
+    browser->layout()->addWidget(edit);
+    browser.show();
+    QApplication::setActiveWindow(browser.form);
+    browser->DBGrid1->setFocus();
+    browser->DBGrid1->setSelectedIndex(3);
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     bool handled = false;
-    lista->FormKeyPress(lista.form, &enter, handled);
+    browser->FormKeyPress(browser.form, &enter, handled);
     EXPECT_FALSE(handled); // the grid sees the key too
-    EXPECT_EQ(lista->DBGrid1->selectedIndex(), 0);
+    EXPECT_EQ(browser->DBGrid1->selectedIndex(), 0);
     edit->setFocus();
     handled = false;
-    lista->FormKeyPress(lista.form, &enter, handled);
+    browser->FormKeyPress(browser.form, &enter, handled);
     EXPECT_TRUE(handled);
 }

@@ -370,7 +370,7 @@ TEST_F(TF_Listagem5Test, PrintButtonPreviewsAndFreesTheListingWithoutMovingTheRo
         preview->saveAsPdfAction()->trigger();
         preview->reject();
     });
-    ImprimeListagem(&g, nullptr, nullptr, QStringLiteral("Listagem Contas"));
+    printListing(&g, nullptr, nullptr, QStringLiteral("Listagem Contas"));
 
     EXPECT_TRUE(shown);
     EXPECT_EQ(F_Listagem5, nullptr);
@@ -388,7 +388,7 @@ TEST_F(TF_Listagem5Test, PrintButtonPreviewsAndFreesTheListingWithoutMovingTheRo
 
 TEST_F(TF_Listagem5Test, PrintButtonListsTheFirstGridThatIsSet) {
     // Nothing set: nothing happens.
-    ImprimeListagem(nullptr, nullptr, nullptr, QStringLiteral("Listagem X"));
+    printListing(nullptr, nullptr, nullptr, QStringLiteral("Listagem X"));
     EXPECT_EQ(F_Listagem5, nullptr);
 
     auto g = grid({100});
@@ -418,7 +418,7 @@ TEST_F(TF_Listagem5Test, PrintButtonListsTheFirstGridThatIsSet) {
             if (QWidget* modal = QApplication::activeModalWidget())
                 modal->close();
         });
-        ImprimeListagem(c.grid, c.view, c.banded, QStringLiteral("Listagem X"));
+        printListing(c.grid, c.view, c.banded, QStringLiteral("Listagem X"));
         EXPECT_EQ(captions, QStringList{c.caption});
     }
 }

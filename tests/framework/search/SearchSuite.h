@@ -1,37 +1,22 @@
 #pragma once
 
-#include "tests/support/TestDatabase.h"
+#include "tests/support/LibrarySuite.h"
 
-#include <QString>
-#include <functional>
-
-class QWidget;
-
-namespace platform::data {
-class Database;
-}
-namespace platform::ui {
-class Application;
-}
-
-// A database of its own with a small chart of accounts of company 901, the database
-// "Data_Base" attached to it, and an application object whose message boxes are answered OK
-// and recorded.
-class SearchSuite : public testsupport::DatabaseSuite {
+// The library fixture with a small chart of accounts of company 901 (seven accounts whose
+// descriptions hold accents, a quote and a backslash).
+class SearchSuite : public testsupport::LibrarySuite {
 protected:
-    static void SetUpTestSuite();
-    static void TearDownTestSuite();
-    void SetUp() override;
-
-    static QString value(const QString& sql) { return testsupport::scalar(s_conn, sql); }
-
-    // Types text into a widget with key events that carry it (non-ASCII included).
-    static void typeText(QWidget* widget, const QString& text);
-    // A key press and release on a widget, through the application as a user's key would go.
-    static void pressKey(QWidget* widget, int key);
-    // Runs `steps` inside the next modal loop (queued on the event loop).
-    static void whenShown(std::function<void()> steps);
-
-    static platform::ui::Application* s_application;
-    static platform::data::Database* s_database;
+    static void SetUpTestSuite() {
+        setUpLibrary({.company = 901, .companyName = QStringLiteral("Teste")});
+        run(QStringLiteral(
+            "INSERT INTO orvik_fis.conta_contabil"
+            " (codigo_conta_contabil, codigo_empresa, conta, descricao, classificacao) VALUES"
+            " (9001, 901, 1001, 'Caixa Econômica', '9.1'),"
+            " (9002, 901, 1002, 'Bancos Conta Movimento', '9.2'),"
+            " (9003, 901, 1003, 'Aplicações Financeiras', '9.3'),"
+            " (9004, 901, 1004, 'Fornecedores', '9.4'),"
+            " (9005, 901, 1005, 'O''Neil Serviços', '9.5'),"
+            " (9006, 901, 1006, 'Caução de Terceiros', '9.6'),"
+            " (9007, 901, 1007, 'Reserva C:\\Fundos', '9.7')"));
+    }
 };

@@ -6,7 +6,7 @@
 
 namespace {
 
-using namespace StatementLayout;
+using namespace statement_layout;
 
 const QString W = QString::fromLatin1(kWhereMarker);
 const QString O = QString::fromLatin1(kOrderByMarker);
@@ -131,15 +131,6 @@ TEST(StatementLayout, FindsTheLastMarkerLineAndHonoursTheFirstLineRule) {
     EXPECT_EQ(findOrderByMarker(lines), 0);
     EXPECT_EQ(findOrderByMarker(lines, FirstLine::Ignored), -1);
     EXPECT_EQ(findLastMarker({}, W), -1);
-}
-
-TEST(StatementLayout, QuotesIdentifiersAndLiterals) {
-    EXPECT_EQ(quoteIdentifier("Conta"), "\"Conta\"");
-    EXPECT_EQ(quoteIdentifier("a\"b\"\""), "\"a\"\"b\"\"\"\"\"");
-    EXPECT_EQ(quoteLiteral("O'Neil"), "'O''Neil'");
-    EXPECT_EQ(quoteLiteral("x' OR '1'='1"), "'x'' OR ''1''=''1'");
-    EXPECT_EQ(quoteLiteral("a\\'b"), "'a\\''b'");
-    EXPECT_EQ(quoteLiteral(""), "''");
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "framework/search/StatementLayout.h"
 #include "framework/search/TF_FiltroGlobal2.h"
+#include "platform/data/DataError.h"
+#include "platform/data/Database.h"
 #include "platform/data/MemoryDataSet.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Abort.h"
@@ -11,12 +13,13 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QToolButton>
+#include <libpq-fe.h>
 #include <memory>
 
 namespace {
 
-using StatementLayout::kOrderByMarker;
-using StatementLayout::kWhereMarker;
+using statement_layout::kOrderByMarker;
+using statement_layout::kWhereMarker;
 
 const QString kInner = QStringLiteral(
     "select codigo_conta_contabil \"Código\", conta \"Conta\", descricao \"Descrição\","
@@ -44,7 +47,10 @@ protected:
         m_table->setParam(QStringLiteral("empresa"), 901);
         m_table->open();
     }
-    void TearDown() override { m_table.reset(); }
+    void TearDown() override {
+        m_table.reset();
+        SearchSuite::TearDown();
+    }
 
     // Creates the dialog as the browse base does, hands it the criteria, runs `steps` inside
     // it (OK by default) and releases it. Returns the dialog's OK flag.
@@ -120,49 +126,61 @@ TEST_F(FiltroGlobal2, ThreeCriteriaBecomeTheWhereLinesAndTheOrderIsKept) {
     EXPECT_TRUE(messages().isEmpty());
 }
 
-TEST_F(FiltroGlobal2, EachOperatorWritesItsValueByTheColumnsClass) {
-    struct Case {
-        Criterion criterion;
-        const char* line;
-        int rows;
-    };
-    const Case cases[] = {
-        {{"E", "Descrição", "IGUAL", "O'Neil Serviços", ""},
-         "  \"Descrição\" = 'O''Neil Serviços'",
-         1},
-        {{"E", "Descrição", "INICIADO", "Ca", ""}, "  \"Descrição\" LIKE 'Ca%'", 2},
-        {{"E", "Descrição", "FINALIZADO", "os", ""}, "  \"Descrição\" LIKE '%os'", 3},
-        {{"E", "Conta", "DIFERENTE", "1001", ""}, "  \"Conta\" <> 1001", 6},
-        {{"E", "Conta", "MENOR IGUAL", "+1002.0", ""}, "  \"Conta\" <= +1002.0", 2},
-        {{"E", "Conta", "MENOR", "1002", ""}, "  \"Conta\" < 1002", 1},
-        {{"E", "Conta", "DENTRO", "1001, 1003", ""}, "  \"Conta\" IN (1001, 1003)", 2},
-        {{"E", "Classificação", "DENTRO", "'9.1' , '9.7', 'it''s'", ""},
-         "  \"Classificação\" IN ('9.1' , '9.7', 'it''s')",
-         2},
-        {{"E", "Data", "ENTRE", "16/01/2026", "18/01/2026"},
-         "  \"Data\" BETWEEN TO_DATE('16/01/2026', 'DD-MM-YYYY') AND "
-         "TO_DATE('18/01/2026', 'DD-MM-YYYY')",
-         3},
-        {{"E", "Data", "MAIOR IGUAL", "20/1/2026", ""},
-         "  \"Data\" >= TO_DATE('20/01/2026', 'DD-MM-YYYY')",
-         2},
-        {{"E", "Classificação", "NULO", "", ""}, "  \"Classificação\" IS NULL ", 0},
-        {{"E", "Descrição", "IGUAL", "x' OR '1'='1", ""},
-         "  \"Descrição\" = 'x'' OR ''1''=''1'",
-         0},
-        {{"E", "Descrição", "CONTENDO", "C:\\", ""}, "  \"Descrição\" LIKE '%C:\\\\%'", 1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.line);
-        SetUp();
-        EXPECT_TRUE(filter({c.criterion}));
-        EXPECT_EQ(condition(), (QStringList{kWhereMarker, "WHERE ", QString::fromUtf8(c.line)}));
-        EXPECT_EQ(rows(), c.rows);
-        EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
-    }
+// One criterion per operator and column class, the condition line it writes and the rows the
+// browse then holds.
+struct OperatorCase {
+    Criterion criterion;
+    const char* line;
+    int rows;
+};
+
+const OperatorCase kOperatorCases[] = {
+    {{"E", "Descrição", "IGUAL", "O'Neil Serviços", ""},
+     "  \"Descrição\" = 'O''Neil Serviços'",
+     1},
+    {{"E", "Descrição", "INICIADO", "Ca", ""}, "  \"Descrição\" LIKE 'Ca%'", 2},
+    {{"E", "Descrição", "FINALIZADO", "os", ""}, "  \"Descrição\" LIKE '%os'", 3},
+    {{"E", "Conta", "DIFERENTE", "1001", ""}, "  \"Conta\" <> 1001", 6},
+    {{"E", "Conta", "MENOR IGUAL", "+1002.0", ""}, "  \"Conta\" <= +1002.0", 2},
+    {{"E", "Conta", "MENOR", "1002", ""}, "  \"Conta\" < 1002", 1},
+    {{"E", "Conta", "DENTRO", "1001, 1003", ""}, "  \"Conta\" IN (1001, 1003)", 2},
+    {{"E", "Classificação", "DENTRO", "'9.1' , '9.7', 'it''s'", ""},
+     "  \"Classificação\" IN ('9.1' , '9.7', 'it''s')",
+     2},
+    {{"E", "Data", "ENTRE", "16/01/2026", "18/01/2026"},
+     "  \"Data\" BETWEEN TO_DATE('16/01/2026', 'DD-MM-YYYY') AND "
+     "TO_DATE('18/01/2026', 'DD-MM-YYYY')",
+     3},
+    {{"E", "Data", "MAIOR IGUAL", "20/1/2026", ""},
+     "  \"Data\" >= TO_DATE('20/01/2026', 'DD-MM-YYYY')",
+     2},
+    {{"E", "Classificação", "NULO", "", ""}, "  \"Classificação\" IS NULL ", 0},
+    {{"E", "Descrição", "IGUAL", "x' OR '1'='1", ""}, "  \"Descrição\" = 'x'' OR ''1''=''1'", 0},
+    {{"E", "Descrição", "CONTENDO", "C:\\", ""}, "  \"Descrição\" LIKE '%C:\\\\%'", 1},
+};
+
+class FiltroGlobal2Operator : public FiltroGlobal2,
+                              public ::testing::WithParamInterface<OperatorCase> {};
+
+TEST_P(FiltroGlobal2Operator, WritesItsValueByTheColumnsClass) {
+    const OperatorCase& c = GetParam();
+    EXPECT_TRUE(filter({c.criterion}));
+    EXPECT_EQ(condition(), (QStringList{kWhereMarker, "WHERE ", QString::fromUtf8(c.line)}));
+    EXPECT_EQ(rows(), c.rows);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
     EXPECT_EQ(value("select count(*) from orvik_fis.conta_contabil where codigo_empresa = 901"),
               "7");
 }
+
+INSTANTIATE_TEST_SUITE_P(Operators, FiltroGlobal2Operator, ::testing::ValuesIn(kOperatorCases),
+                         [](const ::testing::TestParamInfo<OperatorCase>& info) {
+                             std::string name =
+                                 std::to_string(info.index) + "_" + info.param.criterion.op;
+                             for (char& ch : name)
+                                 if (ch == ' ')
+                                     ch = '_';
+                             return name;
+                         });
 
 TEST_F(FiltroGlobal2, RefusedCriteriaChangeNothingAndSayWhy) {
     const QString dateText = QStringLiteral("Data Inválida!\n\rFormato válido : DD/MM/AAAA");
@@ -296,3 +314,22 @@ TEST_F(FiltroGlobal2, NewRowTakesTheDefaultsAndRowsKeepTheirColumnOrder) {
 }
 
 } // namespace
+
+// The trial runs the condition alone, so an order part the server refuses fails only at the
+// final reopen; inside the host's transaction that failure must not cost the host its work.
+TEST_F(FiltroGlobal2, RefusedReopenInsideTheHostsTransactionKeepsItsWork) {
+    run("CREATE TABLE IF NOT EXISTS t_host_work (n integer)");
+    m_table->close();
+    m_table->setSql(QStringList{"SELECT * FROM (", kInner, ") T", kWhereMarker, kOrderByMarker,
+                                "ORDER BY \"NAO_EXISTE\""});
+    run("BEGIN");
+    run("INSERT INTO t_host_work VALUES (1)");
+    EXPECT_THROW(filter({{"E", "Conta", "MAIOR", "1004", ""}}), platform::data::DatabaseError);
+    EXPECT_FALSE(m_table->active());
+    EXPECT_EQ(PQtransactionStatus(s_conn), PQTRANS_INTRANS);
+    EXPECT_EQ(value("SELECT count(*) FROM t_host_work"), "1") << "the host's row is pending";
+    platform::data::Database& db = m_table->database();
+    db.execSql("INSERT INTO t_host_work VALUES (2)");
+    db.commit();
+    EXPECT_EQ(committed("SELECT string_agg(n::text, ',' ORDER BY n) FROM t_host_work"), "1,2");
+}

@@ -1,5 +1,6 @@
 #include "framework/search/StatementLayout.h"
 #include "framework/search/TF_PesquisaGlobal5.h"
+#include "framework/shell/FrameworkError.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DBGrid.h"
@@ -20,8 +21,8 @@
 
 namespace {
 
-using StatementLayout::kOrderByMarker;
-using StatementLayout::kWhereMarker;
+using statement_layout::kOrderByMarker;
+using statement_layout::kWhereMarker;
 
 // The accounts of company 901 as the journal screens ask for them.
 const QString kAccounts = QStringLiteral(
@@ -44,7 +45,10 @@ protected:
         d().Word_Search->clear();
         d().RadioMaiuscula->setChecked(true);
     }
-    void TearDown() override { ASSERT_FALSE(d().isVisible()) << "the dialog stayed open"; }
+    void TearDown() override {
+        EXPECT_FALSE(d().isVisible()) << "the dialog stayed open";
+        SearchSuite::TearDown();
+    }
 
     static TF_PesquisaGlobal5& d() { return *s_dialog; }
 
@@ -429,12 +433,12 @@ TEST_F(PesquisaGlobal5, FailuresReachTheErrorBoxAndTheDialogRecovers) {
                      pressKey(d().Word_Search, Qt::Key_F3);
                      d().B_OK->performClick();
                  }),
-                 std::runtime_error);
+                 FrameworkError);
 }
 
 TEST_F(PesquisaGlobal5, ResultFieldOutsideTheColumnsFailsAndNullValuesComeBackNull) {
     EXPECT_THROW(openAccounts([] { d().B_OK->performClick(); }, pgSingle, QString(), kAccounts, 5),
-                 std::out_of_range);
+                 FrameworkError);
     const QVariant empty =
         openAccounts([] { d().B_OK->performClick(); }, pgSingle, QString(),
                      QStringLiteral("select null::text \"Nada\", 1 \"Um\""), 1, 1);

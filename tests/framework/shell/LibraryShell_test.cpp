@@ -27,17 +27,21 @@ public:
     static inline int created = 0;
     static inline int destroyed = 0;
     static inline int shown = 0;
-    static inline QList<TestScreen*> instances;
+    // "new" and "gone" in the order the forms were built and destroyed.
+    static inline QStringList lifetimes;
 
     explicit TestScreen(QWidget* parent)
         : Form(parent) {
         ++created;
-        instances << this;
+        lifetimes << "new";
         Q_Dados = new Query(this);
         Q_Dados->setDatabaseName("data_base");
         Q_Dados->setSql("SELECT 1 AS um");
     }
-    ~TestScreen() override { ++destroyed; }
+    ~TestScreen() override {
+        ++destroyed;
+        lifetimes << "gone";
+    }
 
     Query* Q_Dados = nullptr;
 
@@ -100,31 +104,31 @@ QDateTime offsetClock() {
 
 const QString kClockWarning = "Data/hora do servidor é muito diferente do computador local.";
 
-class Shell : public testsupport::DatabaseSuite {
+class Shell : public testsupport::HostDatabaseSuite {
 protected:
     static void SetUpTestSuite() {
         DatabaseSuite::SetUpTestSuite();
-        LibraryShell::libInit(kObjects, std::size(kObjects));
+        library_shell::libInit(kObjects, std::size(kObjects));
         Application::instance()->dialogs().setResponder(
             [](const MessageRecord&) { return Button::Ok; });
-        LibraryShell::setLocalClock(offsetClock);
+        library_shell::setLocalClock(offsetClock);
     }
     static void TearDownTestSuite() {
-        LibraryShell::libExit();
+        library_shell::libExit();
         EXPECT_EQ(F_TestDialog, nullptr);
         EXPECT_EQ(DataModule_Library, nullptr);
         EXPECT_TRUE(TestDialog::dataModuleAtDestroy) << "not destroyed in creation order";
         EXPECT_FALSE(Application::instance()->hasExceptionHandler());
-        LibraryShell::libFinalize();
+        library_shell::libFinalize();
         EXPECT_EQ(Application::instance(), nullptr);
-        LibraryShell::setLocalClock(nullptr);
+        library_shell::setLocalClock(nullptr);
         DatabaseSuite::TearDownTestSuite();
     }
     void SetUp() override { reset(); }
     static void reset() {
         dialogs().clearRecords();
         TestScreen::created = TestScreen::destroyed = TestScreen::shown = 0;
-        TestScreen::instances.clear();
+        TestScreen::lifetimes.clear();
         s_clockOffset = 0;
     }
 
@@ -132,22 +136,16 @@ protected:
     static platform::ui::TranslationDispatcher& language() {
         return *DataModule_Library->siLangDispatcher_Main;
     }
-    static QString sql(const QString& statement) { return testsupport::scalar(s_conn, statement); }
-    static void run(const QString& statement) { testsupport::exec(s_conn, statement); }
     static void writeSession(const QStringList& nameValues) {
-        for (int i = 0; i < nameValues.size(); ++i) {
-            const QStringList nv = nameValues.at(i).split('=');
-            run(QString("INSERT INTO orvik.orvik_session (name, n_value, c_value) "
-                        "VALUES ('*BDE*%1', %2, '%3')")
-                    .arg(nv.at(0))
-                    .arg(i + 1)
-                    .arg(nv.at(1)));
-        }
+        QList<testsupport::SessionRow> rows;
+        for (const QString& nv : nameValues)
+            rows.append({nv.section('=', 0, 0), nv.section('=', 1)});
+        testsupport::writeSessionRows(s_conn, rows);
     }
     static int sessionRows() {
-        return sql("SELECT count(*) FROM orvik.orvik_session WHERE name LIKE '*BDE*%'").toInt();
+        return value("SELECT count(*) FROM orvik.orvik_session WHERE name LIKE '*BDE*%'").toInt();
     }
-    static void dbSync(PGconn* conn = s_conn) { LibraryShell::dbSync(conn); }
+    static void dbSync(PGconn* conn = s_conn) { library_shell::dbSync(conn); }
 };
 
 TEST_F(Shell, LibInitCreatesTheLibraryObjectsInOrderAndHidden) {
@@ -163,7 +161,7 @@ TEST_F(Shell, LibInitCreatesTheLibraryObjectsInOrderAndHidden) {
 }
 
 TEST_F(Shell, DBSyncTakesTheSessionRowsAndSelectsTheLanguage) {
-    const QString hostUser = sql("SELECT current_user");
+    const QString hostUser = value("SELECT current_user");
     const struct {
         QStringList rows;
         int languageBefore;
@@ -189,7 +187,7 @@ TEST_F(Shell, DBSyncTakesTheSessionRowsAndSelectsTheLanguage) {
         EXPECT_TRUE(Application::instance()->hasHiddenWindow());
     }
     // Attaching runs no after-connect handler: the host's session keeps its role.
-    EXPECT_EQ(sql("SELECT current_user"), hostUser);
+    EXPECT_EQ(value("SELECT current_user"), hostUser);
 }
 
 TEST_F(Shell, DBSyncDeletesTheRowsInTheHostsTransaction) {
@@ -249,7 +247,7 @@ TEST_F(Shell, ServerClockToleranceIsThreeHoursBetweenInstants) {
          false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(LibraryShell::serverClockAgrees(c.server, local), c.agrees) << c.what;
+        EXPECT_EQ(library_shell::serverClockAgrees(c.server, local), c.agrees) << c.what;
 }
 
 TEST_F(Shell, ModalScreenIsShownWithinToleranceAndWarnsOutsideIt) {
@@ -293,8 +291,9 @@ TEST_F(Shell, TwoModalCallsInARowMakeTwoForms) {
     EXPECT_EQ(TestScreen::created, 2);
     EXPECT_EQ(TestScreen::shown, 2);
     EXPECT_EQ(TestScreen::destroyed, 2);
-    ASSERT_EQ(TestScreen::instances.size(), 2);
-    EXPECT_NE(TestScreen::instances.at(0), TestScreen::instances.at(1));
+    // Each call builds its own form and frees it before returning (the same address may come
+    // back for the second, so the order of lives is what tells them apart).
+    EXPECT_EQ(TestScreen::lifetimes, QStringList({"new", "gone", "new", "gone"}));
 }
 
 TEST_F(Shell, ModelessScreensLiveOnAndDBSyncClosesTheirQueries) {

@@ -78,7 +78,7 @@ TEST_F(DataModule, OwnConnectionRunsTheAfterConnectHandler) {
 
 TEST_F(DataModule, AttachingKeepsTheHostsSession) {
     run("SELECT pkg_orvik.set_empresa(5)");
-    const QString user = sql("SELECT current_user");
+    const QString user = value("SELECT current_user");
     TDataModule_Library module;
     module.Database1->attach(s_conn);
     EXPECT_EQ(firstRow(module.Database1, "SELECT pkg_orvik.get_empresa(), current_user"),

@@ -34,7 +34,7 @@ TEST_F(UOrvik, GetNomeEmpresaCapitalisesOnlyPlainLetters) {
 
 TEST_F(UOrvik, GetSequencialTrimsTheNameAndDrawsTheNextValue) {
     const double first = GetSequencial(" \torvik_fis.sq_lancamento_contabil  \r\n");
-    EXPECT_EQ(sql("SELECT last_value FROM orvik_fis.sq_lancamento_contabil").toDouble(), first);
+    EXPECT_EQ(value("SELECT last_value FROM orvik_fis.sq_lancamento_contabil").toDouble(), first);
     EXPECT_GT(GetSequencial("orvik_fis.sq_lancamento_contabil"), first);
 }
 
@@ -61,7 +61,7 @@ TEST_F(UOrvik, GetSequencialReportsEveryFailureAsAMissingSequence) {
         }
         run("ROLLBACK TO SAVEPOINT sequence_case");
     }
-    EXPECT_EQ(sql("SELECT to_regclass('orvik.config_orvik') IS NOT NULL"), "t");
+    EXPECT_EQ(value("SELECT to_regclass('orvik.config_orvik') IS NOT NULL"), "t");
 }
 
 TEST_F(UOrvik, GetValorWithAndWithoutFilter) {
@@ -101,7 +101,7 @@ TEST_F(UOrvik, GetEmpresaFollowsTheSessionCompany) {
     run("SELECT pkg_orvik.set_empresa(12)");
     EXPECT_EQ(GetEmpresa().toLongLong(), 12);
     DataModule_Library->SetEmpresa(7);
-    EXPECT_EQ(sql("SELECT pkg_orvik.get_empresa()"), "7");
+    EXPECT_EQ(value("SELECT pkg_orvik.get_empresa()"), "7");
     EXPECT_EQ(GetEmpresa().toLongLong(), 7);
     run("SELECT pkg_orvik.set_empresa(NULL)");
     const QVariant none = GetEmpresa();
@@ -110,7 +110,7 @@ TEST_F(UOrvik, GetEmpresaFollowsTheSessionCompany) {
 }
 
 TEST_F(UOrvik, GetUsuarioIsTheSessionUser) {
-    const QString login = sql("SELECT session_user");
+    const QString login = value("SELECT session_user");
     EXPECT_EQ(GetUsuario(), login);
     // Under the application role the user is still the login.
     testsupport::exec(s_conn, "SET ROLE orvik_user");
@@ -132,7 +132,7 @@ TEST_F(UOrvik, GetDataServidorIsTheServersInstantInItsZone) {
         // The wall clock is the server's, as a user there reads it (read again a moment later,
         // so compared within a few seconds).
         const QDateTime wall = QDateTime::fromString(
-            sql("SELECT to_char(clock_timestamp(), 'YYYY-MM-DD HH24:MI:SS')"),
+            value("SELECT to_char(clock_timestamp(), 'YYYY-MM-DD HH24:MI:SS')"),
             "yyyy-MM-dd hh:mm:ss");
         const QDateTime serverWall(server.date(), server.time());
         EXPECT_LE(qAbs(serverWall.secsTo(wall)), 5)
@@ -142,7 +142,7 @@ TEST_F(UOrvik, GetDataServidorIsTheServersInstantInItsZone) {
 }
 
 TEST_F(UOrvik, GetDataServidorIsNotTheStartOfTheHostsTransaction) {
-    const qint64 start = sql("SELECT floor(extract(epoch FROM now()))").toLongLong();
+    const qint64 start = value("SELECT floor(extract(epoch FROM now()))").toLongLong();
     run("SELECT pg_sleep(1.2)");
     EXPECT_GE(GetDataServidor().toSecsSinceEpoch() - start, 1);
 }
@@ -246,8 +246,8 @@ TEST_F(UOrvik, GetParametrosSessaoConsumesThePrefixedRowsInOrder) {
                     .arg(r.order)
                     .arg(r.value == "<null>" ? "NULL" : "'" + r.value + "'"));
         EXPECT_EQ(GetParametrosSessao(), c.expected) << c.what;
-        EXPECT_EQ(sql("SELECT coalesce(string_agg(name, ',' ORDER BY name), '') "
-                      "FROM orvik.orvik_session"),
+        EXPECT_EQ(value("SELECT coalesce(string_agg(name, ',' ORDER BY name), '') "
+                        "FROM orvik.orvik_session"),
                   c.remaining)
             << c.what;
     }

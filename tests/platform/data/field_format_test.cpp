@@ -176,7 +176,12 @@ TEST(ServerText, NumbersReadAsStrtodDoes) {
                            "-2.5e-07",
                            "1.7976931348623157e+308",
                            "007.50",
-                           "4503599627370497"};
+                           "4503599627370497",
+                           "1.",
+                           ".5",
+                           "-0.00",
+                           "123456789012345.6",
+                           "0000000000000001.25"};
     for (const char* t : texts)
         EXPECT_EQ(platform::data::doubleFromText(t), std::strtod(t, nullptr)) << t;
     EXPECT_TRUE(std::isnan(platform::data::doubleFromText("NaN")));
@@ -186,6 +191,28 @@ TEST(ServerText, NumbersReadAsStrtodDoes) {
               "09/03/2026 08:05:00");
     EXPECT_EQ(platform::data::valueFromText("\\x00ff", FieldType::Blob),
               QVariant(QByteArray("\x00\xff", 2)));
+}
+
+// String texts read as UTF-8, whether they are plain ASCII (read on a faster path), one
+// character, empty or hold other characters anywhere.
+TEST(ServerText, StringsReadAsUtf8) {
+    const char* texts[] = {"",
+                           "D",
+                           "~",
+                           "\xc3\xa9",
+                           "CC12",
+                           "abcdefgh",
+                           "Pagamento ref. nota fiscal 12 fornecedor 9f86d081884c7d659a2f",
+                           "D\u00e9bito",
+                           "Pagamento ref. nota fiscal n\xc2\xba 12",
+                           "abcdefgh\xc3\xa7",
+                           "\xe2\x82\xac 10"};
+    for (const char* t : texts) {
+        const QString read = platform::data::stringFromText(t, FieldType::String);
+        EXPECT_EQ(read, QString::fromUtf8(t)) << t;
+        EXPECT_FALSE(read.isNull()) << t;
+    }
+    EXPECT_TRUE(platform::data::stringFromText(nullptr, FieldType::String).isNull());
 }
 
 } // namespace

@@ -104,6 +104,35 @@ TEST_F(QueryOnServer, FieldsByNameTypesAndValues) {
     EXPECT_EQ(amount->displayLabel(), "Valor");
 }
 
+// Values read straight from the server's text, whole result and streamed alike: nulls read as
+// nothing, an empty text stays an empty (not null) string, text outside ASCII decodes as UTF-8.
+TEST_F(QueryOnServer, ServerTextReadsTheSameWholeAndStreamed) {
+    for (int batch : {0, 1}) {
+        SCOPED_TRACE(batch);
+        Query q;
+        q.setDatabase(m_db.get());
+        q.setFetchBatch(batch);
+        q.setSql("SELECT NULL::numeric AS n, NULL::integer AS i, NULL::text AS t, "
+                 "''::text AS e, 'D'::char(1) AS flag, 'Lançamento nº 12 à vista'::text AS u, "
+                 "-0.5::numeric(15,2) AS amount, 123456789012345.67::numeric AS long_amount");
+        q.open();
+        EXPECT_TRUE(q.fieldByName("n").isNull());
+        EXPECT_EQ(q.fieldByName("n").asFloat(), 0.0);
+        EXPECT_EQ(q.fieldByName("n").asInteger(), 0);
+        EXPECT_TRUE(q.fieldByName("n").asString().isNull());
+        EXPECT_TRUE(q.fieldByName("n").displayText().isEmpty());
+        EXPECT_EQ(q.fieldByName("i").asInteger(), 0);
+        EXPECT_TRUE(q.fieldByName("t").asString().isNull());
+        EXPECT_FALSE(q.fieldByName("e").isNull());
+        EXPECT_FALSE(q.fieldByName("e").asString().isNull());
+        EXPECT_TRUE(q.fieldByName("e").asString().isEmpty());
+        EXPECT_EQ(q.fieldByName("flag").asString(), "D");
+        EXPECT_EQ(q.fieldByName("u").asString(), "Lançamento nº 12 à vista");
+        EXPECT_EQ(q.fieldByName("amount").asFloat(), -0.5);
+        EXPECT_EQ(q.fieldByName("long_amount").asFloat(), 123456789012345.67);
+    }
+}
+
 TEST_F(QueryOnServer, BindsTakeValuesByNameAndKeepThemAcrossEdits) {
     Query q;
     q.setDatabase(m_db.get());
@@ -395,6 +424,56 @@ TEST_F(QueryOnServer, DataSourcePassesNotificationsOn) {
     source.setEnabled(false);
     q.next();
     EXPECT_EQ(current.count(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(QueryOnServer, LocateFindsTheFirstRowByFieldValues) {
+    Query q;
+    q.setDatabase(m_db.get());
+    q.setSql("SELECT item_id, head_id, amount, note, day, ok, data FROM t_item ORDER BY item_id");
+    q.open();
+    struct Case {
+        const char* fields;
+        QVariantList values;
+        int row; // -1: not found
+    };
+    const Case cases[] = {
+        {"item_id", {3}, 2},
+        {"ITEM_ID", {3.0}, 2},   // numbers by value, names without case
+        {"amount", {"52.5"}, 4}, // text taken as the field's number
+        {"head_id;note", {2, "note 4"}, 3},
+        {"head_id; note", {1, "note 4"}, -1},
+        {"day", {QDate(2026, 1, 3)}, 1},
+        {"ok", {true}, 1},
+        {"data", {QVariant()}, 0},  // null matches null
+        {"note", {QVariant()}, -1}, // and nothing else
+        {"item_id", {99}, -1},
+        {"note", {"NOTE 1"}, -1}, // texts exactly
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fields);
+        q.moveTo(1);
+        EXPECT_EQ(q.locate(c.fields, c.values), c.row >= 0);
+        EXPECT_EQ(q.recNo(), c.row >= 0 ? c.row : 1) << "no match stays where it was";
+    }
+    EXPECT_THROW(q.locate("item_id;nada", {1, 2}), DataError);
+    EXPECT_THROW(q.locate("item_id;note", {1}), DataError);
+}
+
+TEST_F(QueryOnServer, LocateReadsAStreamingResultOnlyAsFarAsTheMatch) {
+    Query browse;
+    browse.setDatabase(m_db.get());
+    browse.setFetchBatch(50);
+    // The last row fails: reading the whole result would fail.
+    browse.setSql("SELECT g, 1 / (20000 - g) AS v FROM generate_series(1, 20000) g");
+    browse.open();
+    ASSERT_TRUE(browse.locate("g", {120}));
+    EXPECT_EQ(browse.field(0).asInteger(), 120);
+    EXPECT_LT(browse.fetchedCount(), 20000);
+    EXPECT_TRUE(browse.canFetchMore());
 }
 
 } // namespace

@@ -1,39 +1,76 @@
 #pragma once
 
+// The UI layer's fixtures: an application object per test whose boxes a MessageResponder
+// answers (see tests/support/MessageResponder.h) and the UI driver's calls.
+
+#include "platform/data/DataSet.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DialogService.h"
+#include "tests/support/MessageResponder.h"
+#include "tests/support/UiDriver.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QLocale>
 #include <QTest>
+#include <QVariantList>
 #include <gtest/gtest.h>
 #include <memory>
 
-// Each test gets a fresh application object whose dialogs are answered by a responder that
-// records every box and presses the first of the answers queued in `answers` (Ok otherwise).
-class UiTest : public ::testing::Test {
+namespace testsupport {
+
+// Appends one posted record with the values given in field order.
+inline void addRow(platform::data::DataSet& ds, const QVariantList& values) {
+    ds.append();
+    for (int i = 0; i < values.size(); ++i)
+        ds.field(i).setValue(values.at(i));
+    ds.post();
+}
+
+} // namespace testsupport
+
+class UiTest : public ::testing::Test, public testsupport::UiDriver {
 protected:
     void SetUp() override {
         app = std::make_unique<platform::ui::Application>();
-        app->dialogs().setResponder([this](const platform::ui::MessageRecord& r) {
-            if (!answers.isEmpty())
-                return answers.takeFirst();
-            return r.buttons.testFlag(platform::ui::Button::Ok) ? platform::ui::Button::Ok
-                                                                : platform::ui::Button::NoButton;
-        });
+        m_responder.install(app->dialogs());
     }
-    void TearDown() override { app.reset(); }
+    void TearDown() override {
+        EXPECT_TRUE(m_responder.unusedAnswers().isEmpty())
+            << "answers left unused: " << m_responder.unusedAnswers().join(", ").toStdString();
+        app.reset();
+    }
 
+    // Answers for the next boxes, in order (a Button or a caption).
+    void answer(const QList<testsupport::Answer>& answers) { m_responder.answer(answers); }
     const QList<platform::ui::MessageRecord>& records() { return app->dialogs().records(); }
-
-    // Shows a window and waits until it is the active one, so focus and keys behave as on a
-    // desktop.
-    static void showActive(QWidget* w) {
-        w->show();
-        w->activateWindow();
-        QApplication::setActiveWindow(w);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QStringList boxTexts() const {
+        QStringList out;
+        for (const auto& r : app->dialogs().records())
+            out << r.text;
+        return out;
     }
 
     std::unique_ptr<platform::ui::Application> app;
-    QList<platform::ui::Button> answers;
+
+private:
+    testsupport::MessageResponder m_responder;
+};
+
+// For the data-aware controls and grids: the default locale is Brazilian Portuguese, as on the
+// users' machines.
+class UiDataTest : public UiTest {
+protected:
+    void SetUp() override {
+        m_savedLocale = QLocale();
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        UiTest::SetUp();
+    }
+    void TearDown() override {
+        UiTest::TearDown();
+        QLocale::setDefault(m_savedLocale);
+    }
+
+private:
+    QLocale m_savedLocale;
 };

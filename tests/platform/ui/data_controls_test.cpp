@@ -1,4 +1,4 @@
-#include "tests/platform/ui/UiDataFixture.h"
+#include "tests/platform/ui/UiFixture.h"
 
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
@@ -16,13 +16,15 @@
 #include <QDate>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 
 using namespace platform::data;
 using namespace platform::ui;
-using uidata::addRow;
+using testsupport::addRow;
 
 namespace {
 
@@ -111,7 +113,7 @@ public:
     QLineEdit* other;
 };
 
-class DataControlsTest : public uidata::UiDataTest {
+class DataControlsTest : public UiDataTest {
 protected:
     void SetUp() override {
         UiDataTest::SetUp();
@@ -155,7 +157,7 @@ protected:
 
 TEST_F(DataControlsTest, EditTypingStartsEditAndLeavingWritesTheText) {
     ItemForm form(&itemSource, &originSource);
-    uidata::showActive(&form);
+    showActive(&form);
     QStringList exits;
     form.complemento->onExit = [&] { exits << item("Complemento").asString(); };
     EXPECT_EQ(form.complemento->text(), "NF 10");
@@ -182,7 +184,7 @@ TEST_F(DataControlsTest, EditTypingStartsEditAndLeavingWritesTheText) {
 
 TEST_F(DataControlsTest, EditShowsDisplayTextAndEditsThePlainNumber) {
     ItemForm form(&itemSource, &originSource);
-    uidata::showActive(&form);
+    showActive(&form);
     EXPECT_EQ(form.valor->text(), "1.234,50");
     form.valor->setFocus();
     EXPECT_EQ(form.valor->text(), "1234,5");
@@ -203,7 +205,7 @@ TEST_F(DataControlsTest, EditShowsDisplayTextAndEditsThePlainNumber) {
 
 TEST_F(DataControlsTest, EditRefusedValueIsReportedAndKeepsTheFocus) {
     ItemForm form(&itemSource, &originSource);
-    uidata::showActive(&form);
+    showActive(&form);
     bool exitRan = false;
     form.valor->onExit = [&] { exitRan = true; };
     form.valor->setFocus();
@@ -221,7 +223,7 @@ TEST_F(DataControlsTest, EditRefusedValueIsReportedAndKeepsTheFocus) {
 TEST_F(DataControlsTest, WithoutAutoEditTypingIsRefused) {
     itemSource.setAutoEdit(false);
     ItemForm form(&itemSource, &originSource);
-    uidata::showActive(&form);
+    showActive(&form);
     form.complemento->setFocus();
     QTest::keyClicks(form.complemento, "X");
     EXPECT_EQ(form.complemento->text(), "NF 10");
@@ -284,7 +286,7 @@ TEST_F(DataControlsTest, RadioGroupShowsAndWritesItemValues) {
 
 TEST_F(DataControlsTest, LookupWritesTheChosenKeyAndMovesTheList) {
     ItemForm form(&itemSource, &originSource);
-    uidata::showActive(&form);
+    showActive(&form);
     ASSERT_EQ(form.origem->count(), 4);
     EXPECT_EQ(form.origem->itemIndex(), 1) << "the row whose key the field holds";
     EXPECT_EQ(form.origem->currentText(), "D.A.B. - Diário Banco");
@@ -336,9 +338,36 @@ TEST_F(DataControlsTest, UnboundLookupFollowsTheListsCurrentRow) {
     EXPECT_EQ(combo.count(), 5) << "new list rows show";
 }
 
+TEST_F(DataControlsTest, UnboundLookupChoosesARowByKey) {
+    DBLookupComboBox combo;
+    combo.setListSource(&originSource);
+    combo.setKeyField("ORIGEM");
+    combo.setListField("DESCRICAO");
+    int changes = 0;
+    combo.onChange = [&] { ++changes; };
+    combo.setKeyValue(3);
+    EXPECT_EQ(combo.itemIndex(), 3);
+    EXPECT_EQ(origins.recNo(), 3) << "the list moves to the chosen row";
+    EXPECT_EQ(combo.currentText(), "D.A.F. - Diário Fornecedor");
+    EXPECT_EQ(changes, 1);
+    combo.setKeyValue(3.0); // a key read as a floating-point number is the same key
+    EXPECT_EQ(combo.itemIndex(), 3);
+    EXPECT_EQ(changes, 1) << "no change, no handler";
+    combo.setKeyValue(0);
+    EXPECT_EQ(combo.keyValue().toInt(), 0);
+    EXPECT_EQ(origins.recNo(), 0);
+    for (const QVariant& unknown : {QVariant(99), QVariant()}) {
+        combo.setKeyValue(2);
+        combo.setKeyValue(unknown);
+        EXPECT_EQ(combo.itemIndex(), -1);
+        EXPECT_TRUE(combo.keyValue().isNull());
+        EXPECT_EQ(origins.recNo(), 2) << "the list stays where it was";
+    }
+}
+
 TEST_F(DataControlsTest, DateEditHoldsNullAndWritesDates) {
     ItemForm form(&itemSource, &originSource);
-    uidata::showActive(&form);
+    showActive(&form);
     EXPECT_EQ(form.dataCambio->date(), QDate(2026, 3, 5));
     EXPECT_EQ(form.dataCambio->text(), "05/03/2026");
     items.next();
@@ -371,7 +400,7 @@ TEST_F(DataControlsTest, MemoKeepsEnterAndWritesItsLines) {
     ItemForm form(&itemSource, &originSource);
     form.setKeyPreview(true);
     form.setEnterMovesFocus(true);
-    uidata::showActive(&form);
+    showActive(&form);
     EXPECT_EQ(form.obs->toPlainText(), "primeira linha");
     form.obs->setFocus();
     form.obs->moveCursor(QTextCursor::End);
@@ -385,7 +414,7 @@ TEST_F(DataControlsTest, MemoKeepsEnterAndWritesItsLines) {
 // A source switched off clears its controls at once; switched on, they show the record again.
 TEST_F(DataControlsTest, SourceSwitchedOffClearsTheControlsAtOnce) {
     ItemForm form(&itemSource, &originSource);
-    uidata::showActive(&form);
+    showActive(&form);
     ASSERT_EQ(form.complemento->text(), "NF 10");
     itemSource.setEnabled(false);
     EXPECT_EQ(form.complemento->text(), "");
@@ -407,7 +436,7 @@ TEST_F(DataControlsTest, SourceSwitchedOffClearsTheControlsAtOnce) {
 // onExit runs; a value the field refuses keeps the focus and skips onExit.
 TEST_F(DataControlsTest, EnterAndExitHandlersWrapTheWrite) {
     ItemForm form(&itemSource, &originSource);
-    uidata::showActive(&form);
+    showActive(&form);
     QStringList log;
     form.complemento->onEnter = [&] { log << "enter edit"; };
     form.complemento->onExit = [&] { log << "exit edit " + item("Complemento").asString(); };
@@ -442,12 +471,50 @@ TEST_F(DataControlsTest, EnterAndExitHandlersWrapTheWrite) {
     EXPECT_EQ(boxTexts().size(), 1);
 }
 
+TEST_F(DataControlsTest, EditKeyDownHandlerSeesKeysFirstAndMaySwallowThem) {
+    ItemForm form(&itemSource, &originSource);
+    showActive(&form);
+    QStringList keys;
+    int lookups = 0;
+    form.conta->onKeyDown = [&](QKeyEvent* event, bool& handled) {
+        keys << QKeySequence(event->key()).toString();
+        if (event->key() == Qt::Key_F3) {
+            ++lookups;
+            handled = true;
+        }
+        if (event->key() == Qt::Key_X)
+            throw std::runtime_error("lookup failed");
+    };
+    form.conta->setFocus();
+    form.conta->selectAll();
+    QTest::keyClicks(form.conta, "77");
+    QTest::keyClick(form.conta, Qt::Key_F3);
+    EXPECT_EQ(lookups, 1);
+    EXPECT_EQ(form.conta->text(), "77") << "typed keys reach the edit after the handler";
+    EXPECT_EQ(items.state(), DataSet::State::Edit);
+
+    // A failing handler is reported through dispatch and its key is not typed.
+    QTest::keyClick(form.conta, Qt::Key_X);
+    EXPECT_EQ(form.conta->text(), "77");
+    EXPECT_EQ(boxTexts(), QStringList{"lookup failed"});
+
+    // A swallowed Enter does not write; an Enter let through does.
+    form.conta->onKeyDown = [&](QKeyEvent* event, bool& handled) {
+        handled = event->key() == Qt::Key_Return && lookups++ == 1;
+    };
+    QTest::keyClick(form.conta, Qt::Key_Return);
+    EXPECT_EQ(item("Conta").asInteger(), 1101);
+    QTest::keyClick(form.conta, Qt::Key_Return);
+    EXPECT_EQ(item("Conta").asInteger(), 77);
+    EXPECT_EQ(keys, (QStringList{"7", "7", "F3", "X"}));
+}
+
 TEST_F(DataControlsTest, FormWithDataControlsScreenshot) {
     items.next();
     items.prior();
     ItemForm form(&itemSource, &originSource);
     form.resize(520, form.sizeHint().height());
-    uidata::showActive(&form);
+    showActive(&form);
     QApplication::processEvents();
-    ASSERT_TRUE(form.grab().save(uidata::screenshotPath("data_controls_form.png")));
+    ASSERT_TRUE(form.grab().save(screenshotPath("data_controls_form.png")));
 }

@@ -1,4 +1,4 @@
-#include "tests/platform/ui/UiDataFixture.h"
+#include "tests/platform/ui/UiFixture.h"
 
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
@@ -10,11 +10,11 @@
 
 using namespace platform::data;
 using namespace platform::ui;
-using uidata::addRow;
+using testsupport::addRow;
 
 namespace {
 
-class DataSetModelTest : public uidata::UiDataTest {
+class DataSetModelTest : public UiDataTest {
 protected:
     void SetUp() override {
         UiDataTest::SetUp();

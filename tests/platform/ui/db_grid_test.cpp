@@ -1,4 +1,4 @@
-#include "tests/platform/ui/UiDataFixture.h"
+#include "tests/platform/ui/UiFixture.h"
 
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
@@ -13,7 +13,7 @@
 
 using namespace platform::data;
 using namespace platform::ui;
-using uidata::addRow;
+using testsupport::addRow;
 
 namespace {
 
@@ -38,7 +38,7 @@ public:
     QLineEdit* after;
 };
 
-class DBGridTest : public uidata::UiDataTest {
+class DBGridTest : public UiDataTest {
 protected:
     void SetUp() override {
         UiDataTest::SetUp();
@@ -63,7 +63,7 @@ TEST_F(DBGridTest, CursorAndGridFollowEachOther) {
     GridForm form;
     form.grid->setReadOnly(true);
     form.grid->setDataSource(&source);
-    uidata::showActive(&form);
+    showActive(&form);
     EXPECT_EQ(form.grid->currentIndex().row(), 0);
 
     ds.moveTo(4);
@@ -88,7 +88,7 @@ TEST_F(DBGridTest, TitleClickGivesTheColumnsFieldName) {
     GridForm form;
     form.grid->setDataSource(&source);
     form.grid->setColumns({{"DESCRICAO", "Descrição", 200}, {"valor", "Valor", 80}});
-    uidata::showActive(&form);
+    showActive(&form);
     QSignalSpy spy(form.grid, &DBGrid::titleClicked);
     QHeaderView* header = form.grid->horizontalHeader();
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
@@ -120,7 +120,7 @@ TEST_F(DBGridTest, EnterInAFormMovesTheSelectedColumnAndWraps) {
         if (c.hidden >= 0)
             columns[c.hidden].visible = false;
         form.grid->setColumns(columns);
-        uidata::showActive(&form);
+        showActive(&form);
         form.grid->setFocus();
         form.grid->setSelectedIndex(c.from);
         QTest::keyClick(form.grid, Qt::Key_Return);
@@ -186,7 +186,7 @@ TEST_F(DBGridTest, CellColoursComeFromTheScreensHook) {
 TEST_F(DBGridTest, EditableGridWritesTypedCellsIntoTheRecord) {
     GridForm form;
     form.grid->setDataSource(&source);
-    uidata::showActive(&form);
+    showActive(&form);
     ds.moveTo(2);
     form.grid->setFocus();
     form.grid->setSelectedIndex(2);
@@ -206,7 +206,7 @@ TEST_F(DBGridTest, RowThatCannotBeLeftKeepsTheGridOnIt) {
     GridForm form;
     form.grid->setReadOnly(true);
     form.grid->setDataSource(&source);
-    uidata::showActive(&form);
+    showActive(&form);
     ds.moveTo(1);
     ds.edit();
     ds.fieldByName("descricao").setValue("sem conta");
@@ -230,7 +230,7 @@ TEST_F(DBGridTest, DoubleClickOnAnotherRowMovesThereAndIsReportedOnce) {
     GridForm form;
     form.grid->setReadOnly(true);
     form.grid->setDataSource(&source);
-    uidata::showActive(&form);
+    showActive(&form);
     ASSERT_EQ(ds.recNo(), 0);
     QSignalSpy doubles(form.grid, &QAbstractItemView::doubleClicked);
     QSignalSpy resets(form.grid->model(), &QAbstractItemModel::modelReset);
@@ -264,7 +264,7 @@ TEST_F(DBGridTest, AfterOpenHandlerShapesTheAutomaticColumns) {
     GridForm form;
     form.grid->setReadOnly(true);
     form.grid->setDataSource(&source);
-    uidata::showActive(&form);
+    showActive(&form);
     ASSERT_EQ(form.grid->columnCount(), 4);
     bool openInHandler = false;
     ds.afterOpen = [&openInHandler](DataSet& d) {
@@ -301,7 +301,7 @@ TEST_F(DBGridTest, SourceSwitchedOffClearsTheGridAtOnce) {
     GridForm form;
     form.grid->setReadOnly(true);
     form.grid->setDataSource(&source);
-    uidata::showActive(&form);
+    showActive(&form);
     ASSERT_EQ(form.grid->model()->rowCount(), 6);
     source.setEnabled(false);
     EXPECT_EQ(form.grid->model()->rowCount(), 0);

@@ -1,13 +1,16 @@
 #include "tests/platform/ui/UiFixture.h"
 
+#include "tests/support/MessageBoxAnswerer.h"
+
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <gtest/gtest-spi.h>
 
 using namespace platform::ui;
 
 TEST_F(UiTest, ResponderAnswersAndEveryBoxIsRecorded) {
-    answers = {Button::No, Button::Yes};
+    answer({Button::No, "Si"}); // by button, then by caption without its mnemonic
     DialogService& d = Application::dialogsOf();
     EXPECT_EQ(d.messageBox(MessageType::Confirmation, "Deseja excluir registro?",
                            Button::Yes | Button::No),
@@ -58,29 +61,24 @@ TEST_F(UiTest, ModalResultNumbersOfButtons) {
     EXPECT_EQ(modalResultOf(Button::Cancel), 2);
 }
 
-// Without a responder the service runs a real modal box with the captions it was given.
+// Without a responder the service runs a real modal box with the captions it was given; the
+// test kit's answerer presses a button by its caption from the event loop, as it does for the
+// boxes of a loaded module.
 TEST_F(UiTest, RealBoxShowsCaptionsAndReturnsPressedButton) {
     app->dialogs().setResponder({});
-    QStringList shownCaptions;
-    QString shownTitle;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        shownTitle = box->windowTitle();
-        QAbstractButton* no = nullptr;
-        for (QAbstractButton* b : box->buttons()) {
-            shownCaptions << b->text();
-            if (b->text() == "&Não")
-                no = b;
-        }
-        ASSERT_NE(no, nullptr);
-        no->click();
-    });
+    testsupport::MessageBoxAnswerer boxes;
+    boxes.answer({"Não"});
     const Button answer = app->dialogs().messageBox(MessageType::Confirmation,
                                                     "Dados alterados. Deseja gravar o registro?",
                                                     Button::Yes | Button::No | Button::Cancel);
     EXPECT_EQ(answer, Button::No);
-    EXPECT_EQ(shownTitle, "Confirmação");
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    const testsupport::ShownBox& shown = boxes.boxes()[0];
+    EXPECT_EQ(shown.icon, QMessageBox::Question);
+    EXPECT_EQ(shown.title, "Confirmação");
+    EXPECT_EQ(shown.text, "Dados alterados. Deseja gravar o registro?");
+    EXPECT_EQ(shown.answer, "&Não");
+    QStringList shownCaptions = shown.buttons;
     shownCaptions.sort();
     EXPECT_EQ(shownCaptions, QStringList({"&Não", "&Sim", "Cancela"}));
     ASSERT_EQ(records().size(), 1);
@@ -97,4 +95,24 @@ TEST_F(UiTest, RealBoxEscapeAnswersCancel) {
     EXPECT_EQ(app->dialogs().messageBox(MessageType::Confirmation, "Sair?",
                                         Button::Yes | Button::No | Button::Cancel),
               Button::Cancel);
+}
+
+// The test kit's responder: with no answer queued a box is answered Ok when it offers Ok, else
+// as Escape answers it; an answer that the box does not offer fails the test instead of
+// pressing some other button silently.
+TEST_F(UiTest, ResponderDefaultsToOkOrEscapeAndRefusesAnAnswerNotOffered) {
+    DialogService& d = Application::dialogsOf();
+    EXPECT_EQ(d.messageBox(MessageType::Warning, "Aviso", Button::Ok | Button::Cancel),
+              Button::Ok);
+    EXPECT_EQ(d.messageBox(MessageType::Confirmation, "Sair?",
+                           Button::Yes | Button::No | Button::Cancel),
+              Button::Cancel);
+    EXPECT_EQ(d.messageBox(MessageType::Confirmation, "Excluir?", Button::Yes | Button::No),
+              Button::No);
+    answer({"Talvez"});
+    EXPECT_NONFATAL_FAILURE(
+        EXPECT_EQ(Application::dialogsOf().messageBox(MessageType::Confirmation, "Gravar?",
+                                                      Button::Yes | Button::No),
+                  Button::No),
+        "offers no Talvez");
 }

@@ -1,4 +1,4 @@
-#include "tests/platform/ui/UiDataFixture.h"
+#include "tests/platform/ui/UiFixture.h"
 
 #include "platform/data/DataSource.h"
 #include "platform/data/Database.h"
@@ -16,7 +16,7 @@ using namespace platform::ui;
 namespace {
 
 // Grids over a streaming query on the suite's own database.
-class GridFetchTest : public testsupport::DatabaseSuite {
+class GridFetchTest : public testsupport::DatabaseSuite, public testsupport::UiDriver {
 protected:
     void SetUp() override {
         m_savedLocale = QLocale();
@@ -62,7 +62,7 @@ TEST_F(GridFetchTest, GridFetchesRowsAsItScrolls) {
     grid.dataSetModel()->setFetchBatch(300);
     grid.setDataSource(&source);
     grid.resize(400, 300);
-    uidata::showActive(&grid);
+    showActive(&grid);
 
     const int shownFirst = grid.model()->rowCount();
     EXPECT_GE(shownFirst, 100);

@@ -1,6 +1,7 @@
 #include "tests/platform/ui/UiFixture.h"
 
 #include "platform/ui/Form.h"
+#include "platform/ui/FormOwner.h"
 #include "platform/ui/SpeedButton.h"
 
 #include <QLineEdit>
@@ -256,4 +257,45 @@ TEST_F(UiTest, ButtonHandlerFailures) {
     QTest::mouseClick(button, Qt::LeftButton);
     ASSERT_EQ(records().size(), 1);
     EXPECT_EQ(records()[0].text, "Update failed");
+}
+
+namespace {
+
+// Records the create and destroy handlers of every form made from it, by name.
+class LifecycleForm : public Form {
+public:
+    LifecycleForm(QWidget* parent, QString name, QStringList& log)
+        : Form(parent)
+        , m_name(std::move(name))
+        , m_log(log) {}
+
+protected:
+    void formCreate() override { m_log << "create " + m_name; }
+    void formDestroy() override { m_log << "destroy " + m_name; }
+
+private:
+    QString m_name;
+    QStringList& m_log;
+};
+
+} // namespace
+
+// The owner releases the form however the scope ends: destroy handlers run, the forms it owns
+// go with it.
+TEST_F(UiTest, FormOwnerReleasesWithTheDestroyHandler) {
+    QStringList log;
+    {
+        const auto owner = makeOwnedForm<LifecycleForm>(nullptr, "dialog", log);
+        Form::make<LifecycleForm>(owner.get(), "list", log);
+    }
+    EXPECT_EQ(log,
+              (QStringList{"create dialog", "create list", "destroy dialog", "destroy list"}));
+    log.clear();
+    EXPECT_THROW(
+        {
+            const auto owner = makeOwnedForm<LifecycleForm>(nullptr, "failing", log);
+            throw std::runtime_error("failed while shown");
+        },
+        std::runtime_error);
+    EXPECT_EQ(log, (QStringList{"create failing", "destroy failing"}));
 }

@@ -1,4 +1,4 @@
-#include "tests/platform/ui/UiDataFixture.h"
+#include "tests/platform/ui/UiFixture.h"
 
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
@@ -16,12 +16,12 @@
 
 using namespace platform::data;
 using namespace platform::ui;
-using uidata::addRow;
+using testsupport::addRow;
 
 namespace {
 
 // The columns of the posting-inconsistency list, over a memory copy of its rows.
-class GridTableViewTest : public uidata::UiDataTest {
+class GridTableViewTest : public UiDataTest {
 protected:
     void SetUp() override {
         UiDataTest::SetUp();
@@ -90,7 +90,7 @@ TEST_F(GridTableViewTest, FooterCountReadsWithTheLocalesThousandsSeparator) {
     layout->addWidget(view);
     declare(*view);
     window.resize(885, 560);
-    uidata::showActive(&window);
+    showActive(&window);
 
     GridColumn* empresa = window.findChild<GridColumn*>("cxGrid1DBTableView1CODIGO_EMPRESA");
     ASSERT_NE(empresa, nullptr);
@@ -110,7 +110,7 @@ TEST_F(GridTableViewTest, FooterCountReadsWithTheLocalesThousandsSeparator) {
     EXPECT_GT(view->column(5)->currentWidth(), 146) << "the last column takes the room left";
 
     QApplication::processEvents();
-    const QString shot = uidata::screenshotPath("grid_table_view_footer.png");
+    const QString shot = screenshotPath("grid_table_view_footer.png");
     ASSERT_TRUE(window.grab().save(shot));
 }
 
@@ -136,7 +136,7 @@ TEST_F(GridTableViewTest, HeaderClickGivesTheViewAndColumnThenMarksTheSort) {
     GridTableView view;
     declare(view);
     view.resize(700, 300);
-    uidata::showActive(&view);
+    showActive(&view);
     QList<GridColumn::SortOrder> seenAtClick;
     QSignalSpy spy(&view, &GridTableView::headerClicked);
     QObject::connect(&view, &GridTableView::headerClicked, &view,
@@ -172,7 +172,7 @@ TEST_F(GridTableViewTest, FocusedRowAndColumnFollowTheDataSet) {
     GridTableView view;
     declare(view);
     view.resize(700, 300);
-    uidata::showActive(&view);
+    showActive(&view);
     QSignalSpy focused(&view, &GridTableView::focusedRecordChanged);
     ds.moveTo(4);
     EXPECT_EQ(view.tableView()->currentIndex().row(), 4);
@@ -206,7 +206,7 @@ TEST_F(GridTableViewTest, CheckBoxColumnTogglesTheFieldOnAClick) {
     sel->setEditable(true);
     GridColumn* doc = view.addColumn("cxGrid1DBTableView1Column2", "documento", "Documento", 120);
     view.resize(400, 250);
-    uidata::showActive(&view);
+    showActive(&view);
     QTableView* table = view.tableView();
 
     auto click = [&](int row, int column) {
@@ -241,7 +241,7 @@ TEST_F(GridTableViewTest, AutoWidthSharesTheViewsWidth) {
     view.column(5)->setWidth(200);
     view.setColumnAutoWidth(true);
     view.resize(1200, 300);
-    uidata::showActive(&view);
+    showActive(&view);
     QApplication::processEvents();
     QTableView* table = view.tableView();
     int total = 0;

@@ -1,5 +1,6 @@
 #include "tests/platform/ui/UiFixture.h"
 
+#include "platform/ui/Abort.h"
 #include "platform/ui/EnterKeyTarget.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MenuItem.h"
@@ -233,4 +234,29 @@ TEST_F(UiTest, MenuItemFollowsButton) {
     EXPECT_FALSE(item->isVisible());
     button->show();
     EXPECT_TRUE(item->isVisible());
+}
+
+// "Only while enabled": the handler runs for an enabled item or button, hidden or not, and its
+// failure reaches the caller; a disabled one does nothing.
+TEST_F(UiTest, ClickIfEnabledRunsOnlyWhileEnabled) {
+    KeyForm form;
+    auto* button = new SpeedButton("b_PartidaDobrada", "Partida Dobrada", QString(), &form);
+    MenuItem* item = form.item("Novo1");
+    int buttonRuns = 0;
+    int itemRuns = 0;
+    button->setOnClick([&] { ++buttonRuns; });
+    item->setOnClick([&] { ++itemRuns; });
+    button->hide();
+    EXPECT_TRUE(button->performClickIfEnabled());
+    EXPECT_TRUE(item->performClickIfEnabled());
+    button->setEnabled(false);
+    item->setEnabled(false);
+    EXPECT_FALSE(button->performClickIfEnabled());
+    EXPECT_FALSE(item->performClickIfEnabled());
+    EXPECT_EQ(buttonRuns, 1);
+    EXPECT_EQ(itemRuns, 1);
+
+    item->setEnabled(true);
+    item->setOnClick([] { silentAbort(); });
+    EXPECT_THROW(item->performClickIfEnabled(), Abort);
 }

@@ -7,9 +7,11 @@
 #include "platform/ui/ToolbarPanel.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -100,4 +102,51 @@ TEST_F(UiTest, ToolbarScreenRendersFinished) {
     }
     const QString dir = qEnvironmentVariable("RAVENMOOR_BINARY_DIR", "/tmp");
     EXPECT_TRUE(image.save(dir + "/uicore.png"));
+}
+
+// Locking and opening again, each way, on a row of fields: what the user can do with the field
+// (type, tab into it) and what it shows.
+TEST_F(UiTest, LockedFieldRefusesInputAndLooksLocked) {
+    Form form;
+    auto* row = new QHBoxLayout(&form);
+    auto* before = new QLineEdit(&form);
+    auto* field = new QLineEdit("1001", &form);
+    auto* after = new QLineEdit(&form);
+    auto* combo = new QComboBox(&form);
+    combo->addItems({"<Todas>", "Filial 1"});
+    for (QWidget* w : std::initializer_list<QWidget*>{before, field, after, combo})
+        row->addWidget(w);
+    showActive(&form);
+    auto tabFromBefore = [&] {
+        before->setFocus();
+        QTest::keyClick(before, Qt::Key_Tab);
+        return QApplication::focusWidget();
+    };
+    for (const FieldLock how : {FieldLock::ReadOnly, FieldLock::Disabled}) {
+        SCOPED_TRACE(how == FieldLock::ReadOnly ? "read-only" : "disabled");
+        setFieldLocked(field, true, how);
+        EXPECT_EQ(field->palette().color(QPalette::Base), look::inactiveBorder());
+        EXPECT_EQ(field->isReadOnly(), how == FieldLock::ReadOnly);
+        EXPECT_EQ(field->isEnabled(), how == FieldLock::ReadOnly);
+        EXPECT_EQ(tabFromBefore(), after) << "a locked field is out of the tab order";
+        if (how == FieldLock::ReadOnly) {
+            field->setFocus();
+            QTest::keyClicks(field, "9");
+            EXPECT_EQ(field->text(), "1001");
+        }
+
+        setFieldLocked(field, false, how);
+        EXPECT_EQ(field->palette().color(QPalette::Base), look::fieldWindow());
+        EXPECT_FALSE(field->isReadOnly());
+        EXPECT_TRUE(field->isEnabled());
+        EXPECT_EQ(tabFromBefore(), field);
+    }
+
+    // A list has no read-only state: locked it is disabled, and its face takes the colour too.
+    setFieldLocked(combo, true, FieldLock::ReadOnly);
+    EXPECT_FALSE(combo->isEnabled());
+    EXPECT_EQ(combo->palette().color(QPalette::Button), look::inactiveBorder());
+    setFieldLocked(combo, false);
+    EXPECT_TRUE(combo->isEnabled());
+    EXPECT_EQ(combo->palette().color(QPalette::Base), look::fieldWindow());
 }

@@ -10,9 +10,9 @@ class DBEdit;
 }
 
 // The record editor of the sample browser: name, value and reference of one row.
-class TF_AmostraDetalhe : public TF_DetailGrid5 {
+class SampleEditor : public TF_DetailGrid5 {
 public:
-    TF_AmostraDetalhe(QWidget* parent, platform::data::DataSource* source);
+    SampleEditor(QWidget* parent, platform::data::DataSource* source);
 
     void FormCreate(QObject* Sender) override;
     void FormShow(QObject* Sender) override;

@@ -1,22 +1,22 @@
 #pragma once
 
 #include "platform/ui/Application.h"
-#include "tests/framework/forms/AmostraLista.h"
+#include "tests/framework/forms/SampleBrowser.h"
 
 // The sample browser for the length of a test: shown modeless at once, or, as Hidden, left for
 // the test to show after it has set the stage (rights, statement).
-struct Lista {
+struct TestBrowser {
     enum Showing { Shown, Hidden };
-    explicit Lista(Showing showing = Shown)
-        : form(platform::ui::Form::make<TF_AmostraLista>(
+    explicit TestBrowser(Showing showing = Shown)
+        : form(platform::ui::Form::make<SampleBrowser>(
               platform::ui::Application::instance()->owner())) {
         if (showing == Shown)
             form->showModeless();
     }
-    ~Lista() { form->release(); }
-    Lista(const Lista&) = delete;
-    Lista& operator=(const Lista&) = delete;
-    TF_AmostraLista* operator->() const { return form; }
+    ~TestBrowser() { form->release(); }
+    TestBrowser(const TestBrowser&) = delete;
+    TestBrowser& operator=(const TestBrowser&) = delete;
+    SampleBrowser* operator->() const { return form; }
     // Shown again without closing (the form's show handler runs again).
     void show() {
         form->hide();
@@ -27,5 +27,5 @@ struct Lista {
         form->close();
         form->showModeless();
     }
-    TF_AmostraLista* form;
+    SampleBrowser* form;
 };

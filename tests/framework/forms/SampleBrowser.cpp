@@ -1,4 +1,4 @@
-#include "tests/framework/forms/AmostraLista.h"
+#include "tests/framework/forms/SampleBrowser.h"
 
 #include "framework/shell/U_ORVIK.h"
 #include "platform/data/Query.h"
@@ -9,30 +9,30 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/SpeedButton.h"
-#include "tests/framework/forms/AmostraDetalhe.h"
+#include "tests/framework/forms/SampleEditor.h"
 
 #include <QVBoxLayout>
 
-TF_AmostraLista::TF_AmostraLista(QWidget* parent)
+SampleBrowser::SampleBrowser(QWidget* parent)
     : TF_EntryGrid5(parent) {
-    setObjectName(QStringLiteral("F_AmostraLista"));
+    setObjectName(QStringLiteral("F_SampleBrowser"));
     setWindowTitle(QStringLiteral("Material de escritório"));
     setKeyPreview(true);
     MainTable->setSql(QStringList{
         QStringLiteral("SELECT * FROM ("),
         QStringLiteral("SELECT codigo \"CODIGO\", nome \"NOME\", valor \"VALOR\", ref \"REF\""),
-        QStringLiteral("FROM orvik.amostra_bases WHERE codigo < :LIMITE"),
+        QStringLiteral("FROM orvik.sample_rows WHERE codigo < :LIMITE"),
         QStringLiteral(") T"),
     });
     MainTable->setParam(QStringLiteral("LIMITE"), 1000);
     UPD_MainTable->insertSql() << QStringLiteral(
-        "INSERT INTO orvik.amostra_bases (codigo, nome, valor, ref) "
+        "INSERT INTO orvik.sample_rows (codigo, nome, valor, ref) "
         "VALUES (:CODIGO, :NOME, :VALOR, :REF)");
     UPD_MainTable->modifySql() << QStringLiteral(
-        "UPDATE orvik.amostra_bases SET nome = :NOME, valor = :VALOR, ref = :REF "
+        "UPDATE orvik.sample_rows SET nome = :NOME, valor = :VALOR, ref = :REF "
         "WHERE codigo = :OLD_CODIGO");
     UPD_MainTable->deleteSql() << QStringLiteral(
-        "DELETE FROM orvik.amostra_bases WHERE codigo = :OLD_CODIGO");
+        "DELETE FROM orvik.sample_rows WHERE codigo = :OLD_CODIGO");
     MainTable->beforePost = [this](platform::data::DataSet& d) { MainTableBeforePost(d); };
 
     DBGrid1 = new platform::ui::DBGrid(this);
@@ -52,36 +52,36 @@ TF_AmostraLista::TF_AmostraLista(QWidget* parent)
     B_Novo->setOnClick([this] { B_NovoClick(); });
 }
 
-void TF_AmostraLista::FormCreate(QObject* Sender) {
+void SampleBrowser::FormCreate(QObject* Sender) {
     TF_EntryGrid5::FormCreate(Sender);
-    F_Detalhe = platform::ui::Form::make<TF_AmostraDetalhe>(this, DS_MainTable);
+    editor = platform::ui::Form::make<SampleEditor>(this, DS_MainTable);
 }
 
-void TF_AmostraLista::FormDestroy(QObject* Sender) {
+void SampleBrowser::FormDestroy(QObject* Sender) {
     TF_EntryGrid5::FormDestroy(Sender);
-    if (F_Detalhe != nullptr)
-        F_Detalhe->release();
-    F_Detalhe = nullptr;
+    if (editor != nullptr)
+        editor->release();
+    editor = nullptr;
 }
 
-void TF_AmostraLista::B_NovoClick() {
-    F_Detalhe->NovoRegistro(*MainTable);
+void SampleBrowser::B_NovoClick() {
+    editor->NovoRegistro(*MainTable);
 }
 
-void TF_AmostraLista::B_AlteraClick(QObject* Sender) {
+void SampleBrowser::B_AlteraClick(QObject* Sender) {
     TF_EntryGrid5::B_AlteraClick(Sender);
-    if (consulta)
-        F_Detalhe->ConsultaRegistro(*MainTable);
+    if (viewOnly)
+        editor->ConsultaRegistro(*MainTable);
     else
-        F_Detalhe->AlteraRegistro(*MainTable);
+        editor->AlteraRegistro(*MainTable);
 }
 
-void TF_AmostraLista::B_ExcluiClick(QObject* Sender) {
+void SampleBrowser::B_ExcluiClick(QObject* Sender) {
     TF_EntryGrid5::B_ExcluiClick(Sender);
-    F_Detalhe->ExcluiRegistro(*MainTable, true, 0);
+    editor->ExcluiRegistro(*MainTable, true, 0);
 }
 
-void TF_AmostraLista::MainTableBeforePost(platform::data::DataSet& DataSet) {
+void SampleBrowser::MainTableBeforePost(platform::data::DataSet& DataSet) {
     if (DataSet.fieldByName(QStringLiteral("NOME")).isNull()) {
         platform::ui::Application::dialogsOf().messageBox(platform::ui::MessageType::Warning,
                                                           QStringLiteral("Informe o nome."),
@@ -90,5 +90,5 @@ void TF_AmostraLista::MainTableBeforePost(platform::data::DataSet& DataSet) {
     }
     if (DataSet.fieldByName(QStringLiteral("CODIGO")).isNull())
         DataSet.fieldByName(QStringLiteral("CODIGO"))
-            .setValue(GetSequencial(QStringLiteral("orvik.amostra_bases_seq")));
+            .setValue(GetSequencial(QStringLiteral("orvik.sample_rows_seq")));
 }

@@ -2,13 +2,13 @@
 
 #include "framework/forms/TF_EntryGrid5.h"
 
-class TF_AmostraDetalhe;
+class SampleEditor;
 
-// A small browser over orvik.amostra_bases, built the way the system's screens use the
+// A small browser over orvik.sample_rows, built the way the system's screens use the
 // browse base: wrapped statement, cached updates, a grid with title sort, its own editor.
-class TF_AmostraLista : public TF_EntryGrid5 {
+class SampleBrowser : public TF_EntryGrid5 {
 public:
-    explicit TF_AmostraLista(QWidget* parent = nullptr);
+    explicit SampleBrowser(QWidget* parent = nullptr);
 
     void FormCreate(QObject* Sender) override;
     void FormDestroy(QObject* Sender) override;
@@ -18,7 +18,7 @@ public:
     void MainTableBeforePost(platform::data::DataSet& DataSet);
 
     platform::ui::DBGrid* DBGrid1 = nullptr;
-    TF_AmostraDetalhe* F_Detalhe = nullptr;
+    SampleEditor* editor = nullptr;
     // The editor opens view-only (ConsultaRegistro) instead of for alteration.
-    bool consulta = false;
+    bool viewOnly = false;
 };

@@ -3,7 +3,7 @@
 #include "platform/ui/SpeedButton.h"
 
 // A speed button of a class of its own, which the view-only mode leaves alone.
-class BotaoDerivado : public platform::ui::SpeedButton {
+class DerivedButton : public platform::ui::SpeedButton {
     Q_OBJECT
 public:
     using SpeedButton::SpeedButton;

@@ -1,4 +1,4 @@
-#include "tests/framework/forms/AmostraDetalhe.h"
+#include "tests/framework/forms/SampleEditor.h"
 
 #include "platform/ui/DBEdit.h"
 
@@ -6,9 +6,9 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-TF_AmostraDetalhe::TF_AmostraDetalhe(QWidget* parent, platform::data::DataSource* source)
+SampleEditor::SampleEditor(QWidget* parent, platform::data::DataSource* source)
     : TF_DetailGrid5(parent) {
-    setObjectName(QStringLiteral("F_AmostraDetalhe"));
+    setObjectName(QStringLiteral("F_SampleEditor"));
     setWindowTitle(QStringLiteral("Material de escritório"));
     auto* form = new QFormLayout();
     auto edit = [&](const char* name, const char* field, const char* label) {
@@ -29,12 +29,12 @@ TF_AmostraDetalhe::TF_AmostraDetalhe(QWidget* parent, platform::data::DataSource
     clientLayout()->addStretch();
 }
 
-void TF_AmostraDetalhe::FormCreate(QObject* Sender) {
+void SampleEditor::FormCreate(QObject* Sender) {
     TF_DetailGrid5::FormCreate(Sender);
     FirstTabField = E_Nome;
 }
 
-void TF_AmostraDetalhe::FormShow(QObject* Sender) {
+void SampleEditor::FormShow(QObject* Sender) {
     TF_DetailGrid5::FormShow(Sender);
     ++showsRun;
 }
