@@ -1,9 +1,9 @@
 // The fiscal library's start block and exports.
 
-#include "framework/shell/LibraryEntry.h"
-#include "framework/shell/TDataModule_Library.h"
 #include "framework/forms/TF_Erro.h"
 #include "framework/search/TF_PesquisaGlobal5.h"
+#include "framework/shell/LibraryEntry.h"
+#include "framework/shell/TDataModule_Library.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "tests/framework/forms/FormsSuite.h"
 
-#include "framework/shell/TDataModule_Library.h"
 #include "framework/forms/TF_Erro.h"
 #include "framework/forms/TF_ProcessarContabilizacaoInconsistencia.h"
+#include "framework/shell/TDataModule_Library.h"
 #include "platform/data/Database.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Application.h"
