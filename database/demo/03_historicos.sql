@@ -38,6 +38,7 @@ INSERT INTO orvik_fis.origem (id_origem, descricao) VALUES
     (8, 'Patrimônio'),
     (9, 'Encerramento'),
     (15, 'Contabilização de Custos'),
+    (20, 'Livros Fiscais - ICMS'),
     (99, 'Integração WS');
 
 CREATE FUNCTION pg_temp.conta_demo(p_empresa numeric, p_descricao text) RETURNS numeric

@@ -1,19 +1,62 @@
 -- Session company, user rights and session set-up.
 --
--- The current company is a session setting: it holds for the whole session until set again.
 -- The user is session_user (the login), not current_user, so that SET ROLE orvik_user on a
 -- connection of the library does not change whose rights are judged.
 
+-- Session variables: values that hold for the whole session, whatever becomes of the transaction
+-- that set them, as package variables do. Settings (set_config) and tables are transactional, so
+-- a rollback would bring the old value back; a prepared statement of the session is not
+-- (PREPARE and DEALLOCATE are not undone by a rollback), lives as long as the session and is
+-- seen only by it. The variable p_nome is the statement "pkg_variavel_<p_nome>", whose text
+-- carries the value; a null value removes the statement.
+CREATE FUNCTION pkg_orvik.grava_variavel_sessao(p_nome text, p_valor numeric) RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+    v_comando text := 'pkg_variavel_' || p_nome;
+BEGIN
+    IF EXISTS (SELECT 1 FROM pg_prepared_statements s WHERE s.name = v_comando) THEN
+        EXECUTE format('DEALLOCATE %I', v_comando);
+    END IF;
+    IF p_valor IS NOT NULL THEN
+        EXECUTE format('PREPARE %I AS SELECT %L::numeric', v_comando, p_valor::text);
+    END IF;
+END
+$$;
+
+-- The value of session variable p_nome, null when it has none. It reads the statement's text
+-- instead of running it, so that it can be a stable function that the planner evaluates once
+-- per statement.
+CREATE FUNCTION pkg_orvik.le_variavel_sessao(p_nome text) RETURNS numeric
+LANGUAGE sql STABLE AS $$
+    SELECT substring(s.statement FROM 'AS SELECT ''([^'']*)''::numeric$')::numeric
+      FROM pg_prepared_statements s
+     WHERE s.name = 'pkg_variavel_' || p_nome
+$$;
+
+-- The current company holds for the whole session until set again; null clears it. Only a
+-- registered company can be chosen.
 CREATE FUNCTION pkg_orvik.set_empresa(p_empresa numeric) RETURNS void
 LANGUAGE plpgsql AS $$
+DECLARE
+    v_empresa numeric;
 BEGIN
-    PERFORM set_config('pkg_orvik.empresa', coalesce(p_empresa::text, ''), false);
+    IF p_empresa IS NOT NULL THEN
+        SELECT e.codigo_empresa
+          INTO v_empresa
+          FROM orvik_fis.empresa e
+         WHERE e.codigo_empresa = p_empresa
+           AND p_empresa <> 'NaN';
+        IF v_empresa IS NULL THEN
+            RAISE EXCEPTION 'Empresa % não cadastrada.', p_empresa;
+        END IF;
+    END IF;
+    PERFORM pkg_orvik.grava_variavel_sessao('pkg_orvik_empresa', v_empresa);
 END
 $$;
 
 CREATE FUNCTION pkg_orvik.get_empresa() RETURNS numeric
 LANGUAGE sql STABLE AS $$
-    SELECT nullif(current_setting('pkg_orvik.empresa', true), '')::numeric
+    SELECT pkg_orvik.le_variavel_sessao('pkg_orvik_empresa')
 $$;
 
 -- Rights of the session user, the same for every screen: 1 denies, 0 or null allows; null when

@@ -40,6 +40,9 @@ INSERT INTO pkg_erro.padrao_mensagem (ordem, padrao, mensagem) VALUES
 (100, 'permission denied for (?:table|relation|sequence|function|schema) ([^\s]+)',
      'Você não tem permissão para esta operação (\1).');
 
+-- The text is put together piece by piece from the pattern's text: \1 ... \9 take the group as
+-- it was captured (never looked at again, so a capture holding "\1" stays "\1"); a group number
+-- that the pattern does not have, and any other backslash, stay as written.
 CREATE FUNCTION pkg_erro.mensagem_erro(p_mensagem text) RETURNS text
 LANGUAGE plpgsql STABLE AS $$
 DECLARE
@@ -53,10 +56,14 @@ BEGIN
     FOR v_padrao IN SELECT padrao, mensagem FROM pkg_erro.padrao_mensagem ORDER BY ordem LOOP
         v_grupos := regexp_match(p_mensagem, v_padrao.padrao);
         IF v_grupos IS NOT NULL THEN
-            v_texto := v_padrao.mensagem;
-            FOR i IN REVERSE coalesce(array_length(v_grupos, 1), 0)..1 LOOP
-                v_texto := replace(v_texto, '\' || i, coalesce(v_grupos[i], ''));
-            END LOOP;
+            SELECT coalesce(string_agg(
+                       CASE WHEN p.m[2] IS NULL THEN p.m[3]
+                            WHEN p.m[2]::integer <= coalesce(array_length(v_grupos, 1), 0)
+                                THEN coalesce(v_grupos[p.m[2]::integer], '')
+                            ELSE p.m[1] || p.m[2] END, '' ORDER BY p.n), '')
+              INTO v_texto
+              FROM regexp_matches(v_padrao.mensagem, '(\\)([1-9])|([^\\]+|\\)', 'g')
+                   WITH ORDINALITY AS p(m, n);
             RETURN v_texto;
         END IF;
     END LOOP;

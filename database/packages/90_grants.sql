@@ -10,6 +10,9 @@ GRANT SELECT ON ALL TABLES IN SCHEMA orvik, orvik_fis, orvik_fin, orvik_mat, orv
     pkg_erro
     TO orvik_user;
 REVOKE ALL ON orvik.direito_usuario, orvik.usuario_empresa FROM orvik_user;
+-- The session work rows are reached only through their views, which show a session its own.
+REVOKE ALL ON orvik.orvik_session_linha, orvik_fis.inconsistencia_contabilizacao_linha
+    FROM orvik_user;
 
 GRANT INSERT, UPDATE, DELETE ON
     orvik.orvik_session,
@@ -18,6 +21,8 @@ GRANT INSERT, UPDATE, DELETE ON
     orvik_fis.historico_icms,
     orvik_fis.inconsistencia_contabilizacao
     TO orvik_user;
+-- The header trigger keeps the day counters in the writer's transaction.
+GRANT INSERT, UPDATE ON orvik_fis.sequencial_dia_lancamento TO orvik_user;
 GRANT UPDATE (estrutura_valida) ON orvik_fis.conta_contabil TO orvik_user;
 
 GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA orvik, orvik_fis, orvik_fin, orvik_mat, orvik_ger,

@@ -97,36 +97,84 @@ CREATE TABLE orvik_fis.lancamento_contabil (
     CONSTRAINT lancamento_contabil_empresa_fk FOREIGN KEY (codigo_empresa)
         REFERENCES orvik_fis.empresa (codigo_empresa)
 );
-CREATE INDEX fis0569_0026
+-- sequencial_dia numbers the entries of one company within one day; no two entries share a
+-- number.
+CREATE UNIQUE INDEX fis0569_0026
     ON orvik_fis.lancamento_contabil (codigo_empresa, data, sequencial_dia);
 CREATE INDEX lancamento_contabil_historico_ix ON orvik_fis.lancamento_contabil (id_historico);
+
+-- The last day number given per company and day. Taking a number updates this one row, so the
+-- cost is the same for the first and the ten-thousandth entry of a day, and the row lock orders
+-- concurrent writers of one company and day: a writer waits until the other ends, then takes the
+-- next number (READ COMMITTED), or fails with PostgreSQL's serialization error and writes
+-- nothing (REPEATABLE READ, SERIALIZABLE: the client retries, as with any 40001). A number that
+-- a rolled-back transaction took is taken again; numbers of deleted entries are not.
+CREATE TABLE orvik_fis.sequencial_dia_lancamento (
+    codigo_empresa numeric(6)   NOT NULL,
+    data           timestamp(0) NOT NULL,
+    ultimo         numeric(6)   NOT NULL,
+    CONSTRAINT sequencial_dia_lancamento_pk PRIMARY KEY (codigo_empresa, data)
+);
+
+-- Takes the next p_quantidade numbers of company p_codigo_empresa on day p_data (a time of day is
+-- cut off) and returns the first of them.
+CREATE FUNCTION orvik_fis.proximo_sequencial_dia(p_codigo_empresa numeric, p_data timestamp,
+                                                 p_quantidade integer DEFAULT 1)
+    RETURNS numeric
+LANGUAGE sql AS $$
+    INSERT INTO orvik_fis.sequencial_dia_lancamento AS s (codigo_empresa, data, ultimo)
+    VALUES (p_codigo_empresa, date_trunc('day', p_data), p_quantidade)
+    ON CONFLICT (codigo_empresa, data) DO UPDATE SET ultimo = s.ultimo + excluded.ultimo
+    RETURNING s.ultimo - p_quantidade + 1
+$$;
+
+-- The set-based form for writers of many entries at once (the posting run): one block of
+-- numbers per (company, day) of the arrays, which are read in parallel. The counter rows are
+-- locked in the order of company and day, so two such writers never deadlock on each other.
+CREATE FUNCTION orvik_fis.reserva_sequencial_dia(p_codigo_empresa numeric[],
+                                                 p_data timestamp[], p_quantidade integer[])
+    RETURNS TABLE (codigo_empresa numeric, data timestamp, primeiro numeric)
+LANGUAGE sql AS $$
+    WITH pedido AS (
+        SELECT b.e AS codigo_empresa, date_trunc('day', b.d) AS data, sum(b.n) AS n
+          FROM unnest(p_codigo_empresa, p_data, p_quantidade) AS b(e, d, n)
+         WHERE b.n > 0
+         GROUP BY 1, 2
+    ), tomado AS (
+        INSERT INTO orvik_fis.sequencial_dia_lancamento AS s (codigo_empresa, data, ultimo)
+        SELECT p.codigo_empresa, p.data, p.n
+          FROM pedido p
+         ORDER BY p.codigo_empresa, p.data
+        ON CONFLICT ON CONSTRAINT sequencial_dia_lancamento_pk
+            DO UPDATE SET ultimo = s.ultimo + excluded.ultimo
+        RETURNING s.codigo_empresa, s.data, s.ultimo
+    )
+    SELECT t.codigo_empresa, t.data, t.ultimo - p.n + 1
+      FROM tomado t
+      JOIN pedido p ON p.codigo_empresa = t.codigo_empresa AND p.data = t.data
+$$;
 
 -- What the database fills in a header:
 -- * data holds a day: a time of day is cut off, so that a period search "between the first
 --   and the last day" (the last bound at midnight) finds every entry of the last day.
--- * sequencial_dia numbers the entries of one company within one day, 1, 2, 3 ... in the order
---   of their insertion; an entry moved to another day or company takes the next number there.
---   The screens never write it. Concurrent writers of one company and day are serialised by a
---   transaction-level advisory lock, so two entries never get the same number.
+-- * sequencial_dia: a row that brings no number gets the next one of its company and day; so does
+--   an entry moved to another day or company unless the update gives a number itself. A number
+--   given by the writer is kept (the unique index refuses a repeated one), and after the
+--   statement the day's counter is raised to the highest number written, so that later entries
+--   never run into it. The screens never write it.
 -- * usuario_criacao is the login user (session_user) when the insert does not give one (the
 --   screens' header insert never does); data_criacao defaults to the server's time.
 CREATE FUNCTION orvik_fis.lancamento_contabil_completa() RETURNS trigger
 LANGUAGE plpgsql AS $$
 BEGIN
     NEW.data := date_trunc('day', NEW.data);
-    IF TG_OP = 'INSERT'
-       OR NEW.data IS DISTINCT FROM OLD.data
-       OR NEW.codigo_empresa IS DISTINCT FROM OLD.codigo_empresa
-       OR NEW.sequencial_dia IS NULL THEN
-        PERFORM pg_advisory_xact_lock(hashtext('orvik_fis.lancamento_contabil'),
-                                      hashtext(NEW.codigo_empresa::text || '/' ||
-                                               to_char(NEW.data, 'YYYYMMDD')));
-        SELECT coalesce(max(l.sequencial_dia), 0) + 1
-          INTO NEW.sequencial_dia
-          FROM orvik_fis.lancamento_contabil l
-         WHERE l.codigo_empresa = NEW.codigo_empresa
-           AND l.data = NEW.data
-           AND l.id_lancamento_contabil <> NEW.id_lancamento_contabil;
+    IF NEW.sequencial_dia IS NULL
+       OR (TG_OP = 'UPDATE'
+           AND NEW.sequencial_dia = OLD.sequencial_dia
+           AND (NEW.data IS DISTINCT FROM OLD.data
+                OR NEW.codigo_empresa IS DISTINCT FROM OLD.codigo_empresa)) THEN
+        NEW.sequencial_dia :=
+            orvik_fis.proximo_sequencial_dia(NEW.codigo_empresa, NEW.data);
     END IF;
     IF TG_OP = 'INSERT' THEN
         NEW.usuario_criacao := coalesce(NEW.usuario_criacao, session_user);
@@ -138,6 +186,37 @@ $$;
 CREATE TRIGGER lancamento_contabil_completa
     BEFORE INSERT OR UPDATE ON orvik_fis.lancamento_contabil
     FOR EACH ROW EXECUTE FUNCTION orvik_fis.lancamento_contabil_completa();
+
+-- Raises the counters of the days a statement wrote to their highest number, in one statement
+-- and in the order of company and day. A counter only grows, so one that a snapshot already
+-- shows at or above that number is right and is left alone without taking its lock: numbers
+-- drawn from the counter, and edits that keep the number, cost no lock here.
+CREATE FUNCTION orvik_fis.lancamento_contabil_eleva_sequencial() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+    INSERT INTO orvik_fis.sequencial_dia_lancamento AS s (codigo_empresa, data, ultimo)
+    SELECT n.codigo_empresa, n.data, max(n.sequencial_dia)
+      FROM novos n
+     GROUP BY n.codigo_empresa, n.data
+    HAVING NOT EXISTS (SELECT 1
+                         FROM orvik_fis.sequencial_dia_lancamento c
+                        WHERE c.codigo_empresa = n.codigo_empresa
+                          AND c.data = n.data
+                          AND c.ultimo >= max(n.sequencial_dia))
+     ORDER BY n.codigo_empresa, n.data
+    ON CONFLICT (codigo_empresa, data) DO UPDATE
+        SET ultimo = greatest(s.ultimo, excluded.ultimo);
+    RETURN NULL;
+END
+$$;
+CREATE TRIGGER lancamento_contabil_eleva_sequencial_insert
+    AFTER INSERT ON orvik_fis.lancamento_contabil
+    REFERENCING NEW TABLE AS novos
+    FOR EACH STATEMENT EXECUTE FUNCTION orvik_fis.lancamento_contabil_eleva_sequencial();
+CREATE TRIGGER lancamento_contabil_eleva_sequencial_update
+    AFTER UPDATE ON orvik_fis.lancamento_contabil
+    REFERENCING NEW TABLE AS novos
+    FOR EACH STATEMENT EXECUTE FUNCTION orvik_fis.lancamento_contabil_eleva_sequencial();
 
 -- Journal entry items. Deleting a header deletes its items with it (ON DELETE CASCADE): the
 -- browser deletes an entry by its header row alone, and an entry is one document whose items
@@ -217,9 +296,11 @@ CREATE INDEX historico_icms_credito_ix
     ON orvik_fis.historico_icms (codigo_conta_contabil_credito);
 CREATE INDEX historico_icms_historico_ix ON orvik_fis.historico_icms (id_historico);
 
--- Work table of one posting run's inconsistencies (emptied before each run). It has no key of
--- its own: the list reads every column of it.
-CREATE TABLE orvik_fis.inconsistencia_contabilizacao (
+-- Work table of one posting run's inconsistencies (emptied before each run). Each session sees
+-- and empties only its own rows, through the view orvik_fis.inconsistencia_contabilizacao (see
+-- orvik.sessao_atual); the view has no key of its own: the list reads every column of it.
+CREATE TABLE orvik_fis.inconsistencia_contabilizacao_linha (
+    sessao                 text NOT NULL DEFAULT orvik.sessao_atual(),
     codigo_empresa         numeric(6),
     data                   timestamp(0),
     chave                  numeric(15),
@@ -229,7 +310,19 @@ CREATE TABLE orvik_fis.inconsistencia_contabilizacao (
     id_integracao_contabil numeric(12)
 );
 CREATE INDEX inconsistencia_contabilizacao_ordem_ix
-    ON orvik_fis.inconsistencia_contabilizacao (data, especie);
+    ON orvik_fis.inconsistencia_contabilizacao_linha (sessao);
+CREATE TRIGGER inconsistencia_contabilizacao_linha_limpa
+    AFTER INSERT ON orvik_fis.inconsistencia_contabilizacao_linha
+    FOR EACH STATEMENT EXECUTE FUNCTION orvik.remove_linhas_sessoes_encerradas();
+
+CREATE VIEW orvik_fis.inconsistencia_contabilizacao WITH (security_barrier) AS
+SELECT i.codigo_empresa, i.data, i.chave, i.especie, i.documento, i.descricao_erro,
+       i.id_integracao_contabil
+  FROM orvik_fis.inconsistencia_contabilizacao_linha i
+ WHERE i.sessao = (SELECT orvik.sessao_atual())
+  WITH CHECK OPTION;
+COMMENT ON VIEW orvik_fis.inconsistencia_contabilizacao IS
+    'Posting inconsistencies of the current session (inconsistencia_contabilizacao_linha).';
 
 -- Fiscal years and their closings; a closing is in force while data_cancelamento is null.
 CREATE TABLE orvik_fis.configuracao_exercicio (

@@ -1,6 +1,8 @@
 #include "framework/forms/TF_Erro.h"
 
+#include "framework/forms/ServerMessageText.h"
 #include "framework/forms/TF_ProcessarContabilizacaoInconsistencia.h"
+#include "platform/data/Database.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Glyphs.h"
@@ -28,6 +30,16 @@ namespace {
 
 constexpr int kWidth = 479;
 constexpr int kHeight = 208;
+
+// The database's own text for a lost connection, which cannot be asked for once it is lost.
+const char kLostConnection[] =
+    "A conexão com o banco de dados foi perdida. Feche o sistema e entre novamente.";
+
+bool connectionLost() {
+    const platform::data::Database* db =
+        platform::data::Database::find(QStringLiteral("Data_Base"));
+    return db != nullptr && db->connectionLost();
+}
 
 // A statement of the handler's own, released when it has run, also when it fails.
 void runStatement(const QString& text) {
@@ -159,14 +171,15 @@ void TF_Erro::Translate(QObject* Sender, const std::exception& E) {
     Q_UNUSED(Sender);
     const QString message = QString::fromUtf8(E.what());
     try {
-        if (message.contains(QLatin1String("CTB_ONLINE"), Qt::CaseSensitive))
+        if (connectionLost())
+            showDialog(QString::fromUtf8(kLostConnection), message);
+        else if (message.contains(QLatin1String("CTB_ONLINE"), Qt::CaseSensitive))
             showInconsistencies(message);
         else
             showTranslated(message);
     } catch (const std::exception&) {
-        // The database cannot be asked (a lost connection fails every statement): the user
-        // still learns what went wrong, in the server's own words.
-        showRaw(message);
+        // The database cannot be asked; the user still learns what went wrong.
+        showUntranslated(message);
     }
 }
 
@@ -178,11 +191,14 @@ void TF_Erro::showTranslated(const QString& message) {
     query.open();
     const QString shown = query.fieldByName(QStringLiteral("mensagem")).asString();
     query.close();
-    showDialog(shown, message);
+    // The message comes back as it went when no pattern has a text for it.
+    showDialog(shown == message ? server_message_text::userText(message) : shown, message);
 }
 
-void TF_Erro::showRaw(const QString& message) {
-    showDialog(message, message);
+void TF_Erro::showUntranslated(const QString& message) {
+    showDialog(connectionLost() ? QString::fromUtf8(kLostConnection)
+                                : server_message_text::userText(message),
+               message);
 }
 
 void TF_Erro::showDialog(const QString& shown, const QString& technical) {

@@ -17,10 +17,12 @@ class SpeedButton;
 // The library's error dialog and the handler of every exception that escapes a handler of a
 // library form once DBSync has installed Translate.
 //
-// The user reads the database's text for a failure (pkg_erro.mensagem_erro); the raw message is
-// kept as technical information that "Copiar informações técnicas" puts on the clipboard. A
+// The user reads the database's text for a failure (pkg_erro.mensagem_erro), or the server's
+// own message without its technical parts when the database has no text for it; the raw message
+// is kept as technical information that "Copiar informações técnicas" puts on the clipboard. A
 // failure of the online posting (its message holds "CTB_ONLINE") is answered with the list of
-// the inconsistencies the posting left pending.
+// the inconsistencies the posting left pending. When the connection is lost nothing can be
+// asked of the database, and the dialog says so itself.
 class TF_Erro : public platform::ui::Form {
     Q_OBJECT
 public:
@@ -28,7 +30,7 @@ public:
     ~TF_Erro() override;
 
     // The exception handler; Sender is not used. It never throws: when its own statements fail
-    // (the connection is gone, say) the dialog shows the raw message instead.
+    // the dialog shows the message without asking the database.
     void Translate(QObject* Sender, const std::exception& E);
 
     // --- components ---------------------------------------------------------------------
@@ -50,8 +52,8 @@ protected:
 private:
     // The dialog with the database's text for the message.
     void showTranslated(const QString& message);
-    // The dialog with the message as it came, for when the database cannot be asked.
-    void showRaw(const QString& message);
+    // The dialog with the message as the server gave it, for when the database cannot be asked.
+    void showUntranslated(const QString& message);
     void showDialog(const QString& shown, const QString& technical);
     void showInconsistencies(const QString& message);
 

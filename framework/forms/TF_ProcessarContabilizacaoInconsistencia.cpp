@@ -114,25 +114,21 @@ void TF_ProcessarContabilizacaoInconsistencia::buildReport() {
 
     platform::report::Band& header = Relatorio.pageHeader();
     header.setHeight(38.1);
-    // Right edge where the title always ended; the box reaches further left because the report
-    // font is wider than the one the layout was drawn for.
     header
         .add(Label(QStringLiteral("Relação Inconsistências Contabilização"),
-                   QRectF(36.8, 2.0, 160.0, 7.0)))
+                   QRectF(99.7, 2.0, 97.1, 7.0)))
         .named(QStringLiteral("pplbTitulo"))
         .withFont(14, true)
         .aligned(Qt::AlignRight);
     header.add(Line::horizontal(0.3, 10.5, width - 0.3));
-    // The values start a little further right than they were drawn: the report font is wider
-    // than the one of the layout, and "Empresa:" would run into the company's name.
     header.add(Label(QStringLiteral("Empresa:"), QRectF(0.8, 13.0, 0, 0)))
         .withFont(9, false, true);
-    header.add(Label(QString(), QRectF(17.0, 13.0, 113.2, 0)))
+    header.add(Label(QString(), QRectF(15.6, 13.0, 113.2, 0)))
         .named(QStringLiteral("pplbEmpresa"))
         .withFont(9, false, true);
     header.add(Label(QStringLiteral("Período:"), QRectF(2.1, 18.0, 0, 0)))
         .withFont(9, false, true);
-    header.add(Label(QString(), QRectF(17.0, 18.0, 67.7, 0)))
+    header.add(Label(QString(), QRectF(15.6, 18.0, 67.7, 0)))
         .named(QStringLiteral("pplbPeriodo"))
         .withFont(9, false, true);
     header.add(Line::horizontal(0.3, 30.0, width - 0.3));
@@ -144,7 +140,7 @@ void TF_ProcessarContabilizacaoInconsistencia::buildReport() {
         {"Espécie", 49.5}, {"Documento", 86.5}, {"Descrição", 108.0},
     };
     for (const auto& t : titles)
-        header.add(Label(QString::fromUtf8(t.text), QRectF(t.left, 31.0, 0, 0))).withFont(7.5);
+        header.add(Label(QString::fromUtf8(t.text), QRectF(t.left, 31.0, 0, 0))).withFont(8);
     header.add(Line::horizontal(0.3, 35.0, width - 0.3));
 
     platform::report::Band& detail = Relatorio.detail();

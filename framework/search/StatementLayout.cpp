@@ -4,10 +4,14 @@
 
 namespace statement_layout {
 
+bool isMarkerLine(const QString& line, const QString& marker) {
+    return trimBlanks(line) == marker;
+}
+
 int findLastMarker(const QStringList& lines, const QString& marker, FirstLine firstLine) {
     const int stop = firstLine == FirstLine::Ignored ? 1 : 0;
     for (int i = lines.size() - 1; i >= stop; --i) {
-        if (lines.at(i).contains(marker))
+        if (isMarkerLine(lines.at(i), marker))
             return i;
     }
     return -1;

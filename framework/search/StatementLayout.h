@@ -13,10 +13,12 @@
 //   /* Clausula ORDER BY */
 //   <sort line>
 //
-// A marker line is the LAST line that contains the marker text anywhere; markers written inside
-// the caller's own statement therefore never count. Both markers are SQL comments, so the
-// statement is valid with or without the parts behind them. Everything here works on the lines
-// alone and needs no database.
+// A marker line is a line that holds the marker and nothing else (blanks around it aside), and
+// the LAST such line counts: markers written inside the caller's own statement therefore never
+// count, and neither does the marker text inside a line of a condition, where a typed value
+// always stands behind the column and operator it is compared with. Both markers are SQL
+// comments, so the statement is valid with or without the parts behind them. Everything here
+// works on the lines alone and needs no database.
 namespace statement_layout {
 
 inline constexpr char kWhereMarker[] = "/* Clausula WHERE */";
@@ -27,7 +29,10 @@ inline constexpr char kOrderByMarker[] = "/* Clausula ORDER BY */";
 // line is part of the statement itself.
 enum class FirstLine { Counts, Ignored };
 
-// Index of the last line containing marker, -1 when none.
+// Whether the line is that marker line.
+bool isMarkerLine(const QString& line, const QString& marker);
+
+// Index of the last marker line, -1 when none.
 int findLastMarker(const QStringList& lines, const QString& marker,
                    FirstLine firstLine = FirstLine::Counts);
 int findWhereMarker(const QStringList& lines, FirstLine firstLine = FirstLine::Counts);
@@ -46,13 +51,13 @@ void replaceCondition(QStringList& lines, const QStringList& conditionLines,
 void replaceOrder(QStringList& lines, const QStringList& orderLines,
                   FirstLine firstLine = FirstLine::Counts);
 
-// Appends the WHERE marker line when no line holds it, then the ORDER BY marker line when no
-// line holds that one.
+// Appends the WHERE marker line when there is none, then the ORDER BY marker line when there is
+// none.
 void appendMissingMarkers(QStringList& lines);
 
 // When title sort adds the WHERE marker line in front of its order part.
 enum class WhereMarkerRule {
-    // when no line of the statement holds the WHERE marker (the browse base)
+    // when the statement has no WHERE marker line (the browse base)
     WhenStatementHasNone,
     // when no ORDER BY marker line was found after the first line, whether or not a WHERE
     // marker exists (the record editor)

@@ -2,6 +2,7 @@
 
 #include "framework/forms/FormParts.h"
 #include "framework/search/StatementLayout.h"
+#include "framework/search/TypedValue.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Database.h"
 #include "platform/data/MemoryDataSet.h"
@@ -24,7 +25,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
@@ -44,100 +44,17 @@ const char* const kCriteriaError = "Erro no Critério de Seleção!";
 // A value that breaks the number or list rule: refused like a failed trial.
 struct RefusedCriterion {};
 
-bool isPlainNumber(const QString& text) {
-    static const QRegularExpression number(QStringLiteral("^[+-]?[0-9]+(\\.[0-9]+)?$"));
-    return number.match(text).hasMatch();
-}
-
-// The text inside the parentheses of DENTRO: at least one item, separated by commas, each a
-// single-quoted literal whose quotes inside come only as doubled pairs, or a plain number.
-bool isValueList(const QString& text) {
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    auto skipBlanks = [&] {
-        while (i < n && text.at(i).unicode() <= 0x20)
-            ++i;
-    };
-    while (true) {
-        skipBlanks();
-        if (i < n && text.at(i) == QLatin1Char('\'')) {
-            ++i;
-            bool closed = false;
-            while (i < n) {
-                if (text.at(i) == QLatin1Char('\'')) {
-                    if (i + 1 < n && text.at(i + 1) == QLatin1Char('\'')) {
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    closed = true;
-                    break;
-                }
-                ++i;
-            }
-            if (!closed)
-                return false;
-            skipBlanks();
-        } else {
-            const qsizetype start = i;
-            while (i < n && text.at(i) != QLatin1Char(','))
-                ++i;
-            if (!isPlainNumber(statement_layout::trimBlanks(text.mid(start, i - start))))
-                return false;
-        }
-        if (i >= n)
-            return true;
-        if (text.at(i) != QLatin1Char(','))
-            return false;
-        ++i;
-    }
-}
-
-struct Operator {
-    const char* name;
-    const char* sql;
-    const char* before; // pattern signs added to the value
-    const char* after;
-};
-
-const Operator kOperators[] = {
-    {"CONTENDO", "LIKE", "%", "%"}, {"DENTRO", "IN", "", ""},        {"DIFERENTE", "<>", "", ""},
-    {"ENTRE", "BETWEEN", "", ""},   {"FINALIZADO", "LIKE", "%", ""}, {"IGUAL", "=", "", ""},
-    {"INICIADO", "LIKE", "", "%"},  {"MAIOR", ">", "", ""},          {"MAIOR IGUAL", ">=", "", ""},
-    {"MENOR", "<", "", ""},         {"MENOR IGUAL", "<=", "", ""},   {"NULO", "IS NULL", "", ""},
-};
-
-const Operator* findOperator(const QString& name) {
-    for (const Operator& op : kOperators)
-        if (name == QLatin1String(op.name))
-            return &op;
-    return nullptr;
-}
-
-// A value written by the class of its column: text as a literal, dates through TO_DATE,
-// anything else as a plain number.
-QString valueByClass(const Field& field, const QString& value) {
+// The class of a column as the value grammar knows it.
+typed_value::ColumnClass columnClass(const Field& field) {
     switch (field.type()) {
     case FieldType::String:
     case FieldType::Memo:
-        return platform::data::quoteLiteral(value);
+        return typed_value::ColumnClass::Text;
     case FieldType::Date:
-    case FieldType::DateTime: {
-        const QDate date = QDate::fromString(value, QStringLiteral("d/M/yyyy"));
-        if (!date.isValid()) {
-            Application::instance()->dialogs().messageBox(
-                platform::ui::MessageType::Error,
-                QStringLiteral("Data Inválida!\n\rFormato válido : DD/MM/AAAA"),
-                platform::ui::Button::Ok);
-            platform::ui::silentAbort();
-        }
-        return QStringLiteral("TO_DATE('") + date.toString(QStringLiteral("dd/MM/yyyy")) +
-               QStringLiteral("', 'DD-MM-YYYY')");
-    }
+    case FieldType::DateTime:
+        return typed_value::ColumnClass::Date;
     default:
-        if (!isPlainNumber(value))
-            throw RefusedCriterion();
-        return value;
+        return typed_value::ColumnClass::Number;
     }
 }
 
@@ -168,6 +85,8 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* parent)
     setObjectName(QStringLiteral("F_FiltroGlobal2"));
     setWindowTitle(QStringLiteral("Filtro"));
     setBorderStyle(BorderStyle::Single);
+    // A dialog with the system menu only: no minimize box.
+    setWindowFlag(Qt::WindowMinimizeButtonHint, false);
     setScreenCentered(true);
     buildComponents();
     setClientSize(602, 309);
@@ -248,8 +167,7 @@ void TF_FiltroGlobal2::buildComponents() {
     DBComboBox1->setMinimumContentsLength(16);
     DBComboBox2 = new QComboBox(Panel1);
     DBComboBox2->setObjectName(QStringLiteral("DBComboBox2"));
-    for (const Operator& op : kOperators)
-        DBComboBox2->addItem(QString::fromLatin1(op.name));
+    DBComboBox2->addItems(typed_value::operatorNames());
     DBEdit1 = new QLineEdit(Panel1);
     DBEdit1->setObjectName(QStringLiteral("DBEdit1"));
     DBEdit1->setMaxLength(40);
@@ -342,10 +260,14 @@ void TF_FiltroGlobal2::loadControls() {
     DBComboBox3->setCurrentIndex(DBComboBox3->findText(value("CONECTOR")));
     DBComboBox1->setCurrentIndex(DBComboBox1->findText(value("CAMPO")));
     DBComboBox2->setCurrentIndex(DBComboBox2->findText(value("OPERADOR")));
-    DBEdit1->setText(row ? Q_Criterio->fieldByName(QStringLiteral("VALOR1")).asString()
-                         : QString());
-    DBEdit2->setText(row ? Q_Criterio->fieldByName(QStringLiteral("VALOR2")).asString()
-                         : QString());
+    // A value box that already shows the row's value is left alone: setting its text again
+    // would move the caret to the end after every keystroke and forget what undo can take back.
+    const auto show = [](QLineEdit* edit, const QString& text) {
+        if (edit->text() != text)
+            edit->setText(text);
+    };
+    show(DBEdit1, row ? Q_Criterio->fieldByName(QStringLiteral("VALOR1")).asString() : QString());
+    show(DBEdit2, row ? Q_Criterio->fieldByName(QStringLiteral("VALOR2")).asString() : QString());
 }
 
 void TF_FiltroGlobal2::writeField(const QString& name, const QString& value) {
@@ -405,7 +327,7 @@ void TF_FiltroGlobal2::DBEdit2Click() {
 
 QString TF_FiltroGlobal2::buildLine(platform::data::Query& MTable, bool first) {
     const QString column = text(*Q_Criterio, "CAMPO");
-    const Operator* op = findOperator(text(*Q_Criterio, "OPERADOR"));
+    const typed_value::Operator* op = typed_value::findOperator(text(*Q_Criterio, "OPERADOR"));
     const Field* field = MTable.findField(column);
     if (!op || !field)
         throw RefusedCriterion();
@@ -414,26 +336,23 @@ QString TF_FiltroGlobal2::buildLine(platform::data::Query& MTable, bool first) {
         const QString c = text(*Q_Criterio, "CONECTOR");
         connector = c == QLatin1String("OU") ? QStringLiteral("OR") : QStringLiteral("AND");
     }
-    const QString v = text(*Q_Criterio, "VALOR1");
-    const QString w = text(*Q_Criterio, "VALOR2");
-    const QString name = QString::fromLatin1(op->name);
-    QString value;
-    if (name == QLatin1String("NULO")) {
-        value.clear();
-    } else if (name == QLatin1String("DENTRO")) {
-        if (!isValueList(v))
-            throw RefusedCriterion();
-        value = QLatin1Char('(') + v + QLatin1Char(')');
-    } else if (name == QLatin1String("ENTRE")) {
-        value = valueByClass(*field, v) + QStringLiteral(" AND ") + valueByClass(*field, w);
-    } else {
-        const bool like = QLatin1String(op->sql) == QLatin1String("LIKE");
-        const QString typed = like ? platform::data::escapeLikePattern(v) : v;
-        value = valueByClass(*field, QString::fromLatin1(op->before) + typed +
-                                         QString::fromLatin1(op->after));
+    const typed_value::Written value = typed_value::criterionValue(
+        *op, columnClass(*field), Q_Criterio->fieldByName(QStringLiteral("VALOR1")).asString(),
+        Q_Criterio->fieldByName(QStringLiteral("VALOR2")).asString());
+    switch (value.status) {
+    case typed_value::Written::Status::Ok:
+        break;
+    case typed_value::Written::Status::Refused:
+        throw RefusedCriterion();
+    case typed_value::Written::Status::BadDate:
+        Application::instance()->dialogs().messageBox(
+            platform::ui::MessageType::Error,
+            QStringLiteral("Data Inválida!\n\rFormato válido : DD/MM/AAAA"),
+            platform::ui::Button::Ok);
+        platform::ui::silentAbort();
     }
     return connector + QStringLiteral("  ") + platform::data::quoteIdentifier(column) +
-           QLatin1Char(' ') + QString::fromLatin1(op->sql) + QLatin1Char(' ') + value;
+           QLatin1Char(' ') + QString::fromLatin1(op->sql) + QLatin1Char(' ') + value.sql;
 }
 
 void TF_FiltroGlobal2::restoreParameters(platform::data::Query& query) {
@@ -481,14 +400,12 @@ void TF_FiltroGlobal2::Filtro(platform::data::Query& MTable) {
     Q_Criterio->first();
 
     QStringList statement = MTable.sql();
-    const int orderAt =
-        statement_layout::findOrderByMarker(statement, statement_layout::FirstLine::Ignored);
-    const qsizetype orderLines = orderAt >= 0 ? statement.size() - orderAt : 0;
     statement_layout::replaceCondition(statement, condition, statement_layout::FirstLine::Ignored);
 
+    // The trial runs the statement the reopen will run, its order part included.
     if (!refused) {
         QryTeste->close();
-        QryTeste->setSql(statement.mid(0, statement.size() - orderLines));
+        QryTeste->setSql(statement);
         refused = !TestaCriterio(*QryTeste);
     }
     if (refused) {
@@ -500,14 +417,20 @@ void TF_FiltroGlobal2::Filtro(platform::data::Query& MTable) {
     MTable.close();
     MTable.setSql(statement);
     restoreParameters(MTable);
-    // The trial ran the condition alone; the order part can still be refused here, and that
-    // must not leave the host's open transaction aborted.
+    // The trial read no row; a value of a row can still be refused when the rows are read (a
+    // text that does not convert, say), and that must not leave the host's open transaction
+    // aborted.
     platform::data::runUnderSavepoint(MTable.database(), [&] { MTable.open(); });
     OK = true;
 }
 
 bool TF_FiltroGlobal2::TestaCriterio(platform::data::Query& query) {
-    QStringList lines = query.sql();
+    // The trial's own condition goes behind the condition part, in front of the order part.
+    const QStringList statement = query.sql();
+    const int orderAt =
+        statement_layout::findOrderByMarker(statement, statement_layout::FirstLine::Ignored);
+    QStringList lines = orderAt >= 0 ? statement.mid(0, orderAt) : statement;
+    const QStringList order = orderAt >= 0 ? statement.mid(orderAt) : QStringList();
     const bool rows = Q_Criterio->active() && !Q_Criterio->isEmpty();
     if (rows) {
         // The criteria may join with OR; in parentheses the trial's own condition holds for
@@ -523,7 +446,7 @@ bool TF_FiltroGlobal2::TestaCriterio(platform::data::Query& query) {
     } else {
         lines << QStringLiteral("WHERE 1 = 0");
     }
-    query.setSql(lines);
+    query.setSql(lines + order);
     restoreParameters(query);
     return opensWithoutRows(query);
 }

@@ -25,8 +25,8 @@ class ToolbarPanel;
 
 // The filter builder of the browse screens: the user writes criteria rows (connector, column,
 // operator, one or two values); on OK they become the condition part of the browse query's
-// statement, are proved on the server by a trial that returns no rows, and only then is the
-// browse query reopened with them.
+// statement, the whole new statement is proved on the server by a trial that returns no rows,
+// and only then is the browse query reopened with it.
 //
 // The criteria rows live in memory only, in Q_Criterio, whose five text columns CONECTOR,
 // CAMPO, OPERADOR, VALOR1 and VALOR2 come in that order; the browse base keeps a table of the
@@ -45,8 +45,9 @@ public:
     // condition part, keeps its order part and parameter values, and reopens it; OK tells
     // whether that happened. The caller opens and fills Q_Criterio before.
     void Filtro(platform::data::Query& MTable);
-    // The trial: the statement of `query` with a condition that matches nothing, opened with
-    // the saved parameter values. True when the server accepted it.
+    // The trial: the statement of `query` with a condition that matches nothing added in front
+    // of its order part, opened with the saved parameter values. True when the server accepted
+    // it.
     bool TestaCriterio(platform::data::Query& query);
 
     // Set when Filtro has applied new criteria.

@@ -2,12 +2,9 @@
 
 #include "framework/forms/FormParts.h"
 #include "framework/search/StatementLayout.h"
-#include "framework/shell/FrameworkError.h"
 #include "framework/shell/WaitCursor.h"
 #include "platform/data/DataSource.h"
-#include "platform/data/Database.h"
 #include "platform/data/Query.h"
-#include "platform/data/RunUnderSavepoint.h"
 #include "platform/data/SqlText.h"
 #include "platform/ui/Abort.h"
 #include "platform/ui/Application.h"
@@ -29,27 +26,7 @@
 TF_PesquisaGlobal5* F_PesquisaGlobal5 = nullptr;
 
 using platform::data::DataSet;
-using platform::data::FieldType;
 using platform::ui::Application;
-
-namespace {
-
-bool isLikeOperator(const QString& op) {
-    return op == QLatin1String("Iniciado") || op == QLatin1String("Finalizado") ||
-           op == QLatin1String("Contendo");
-}
-
-bool isTextType(FieldType type) {
-    return type == FieldType::String || type == FieldType::Memo;
-}
-
-// Opens the query so that a statement the server refuses cannot leave the host's open
-// transaction aborted.
-void openProtected(platform::data::Query& query) {
-    platform::data::runUnderSavepoint(query.database(), [&] { query.open(); });
-}
-
-} // namespace
 
 TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
     : Form(parent) {
@@ -89,10 +66,7 @@ void TF_PesquisaGlobal5::buildComponents() {
     ComboBox2 = new QComboBox(Panel1);
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
     ComboBox2->setEditable(false);
-    ComboBox2->addItems({QStringLiteral("Iniciado"), QStringLiteral("Finalizado"),
-                         QStringLiteral("Contendo"), QStringLiteral("="), QStringLiteral("<"),
-                         QStringLiteral("<="), QStringLiteral(">"), QStringLiteral(">="),
-                         QStringLiteral("<>")});
+    ComboBox2->addItems(search_rules::operatorCaptions());
     Word_Search = new QLineEdit(Panel1);
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
     RadioMaiuscula = new QRadioButton(QStringLiteral("&Maiúsculas"), Panel1);
@@ -180,11 +154,8 @@ QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int Defau
     if (!orderField.isEmpty())
         lines << QStringLiteral("ORDER BY ") + platform::data::quoteIdentifier(orderField);
     Query->setSql(lines);
-    openProtected(*Query);
-
-    m_textColumns.clear();
-    for (int i = 0; i < Query->fieldCount(); ++i)
-        m_textColumns.insert(Query->field(i).fieldName(), isTextType(Query->field(i).type()));
+    SearchCore::openProtected(*Query);
+    m_search.readColumns(*Query);
 
     if (Style == pgWordSearch) {
         B_Localiza->setVisible(true);
@@ -222,44 +193,14 @@ QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int Defau
         Query->close();
         return QVariant();
     }
-    if (!Query->active())
-        throw FrameworkError(QStringLiteral("The search has no open result to accept"));
-    if (ResultField < 1 || ResultField > Query->fieldCount()) {
-        // The rows stay open until the next call closes them.
-        throw FrameworkError(QStringLiteral("Result field %1 is not one of the %2 columns")
-                                 .arg(ResultField)
-                                 .arg(Query->fieldCount()));
-    }
-    QVariant value;
-    if (!Query->isEmpty() && !Query->field(ResultField - 1).isNull())
-        value = Query->field(ResultField - 1).value();
+    // A failure here leaves the rows open until the next call closes them.
+    const QVariant value = SearchCore::acceptedValue(*Query, ResultField);
     Query->close();
     return value;
 }
 
 QString TF_PesquisaGlobal5::Predicado(const QString& operador, const QString& valor) const {
-    const QString v = statement_layout::trimBlanks(valor);
-    const QString pattern = platform::data::escapeLikePattern(v);
-    if (operador == QLatin1String("Iniciado"))
-        return QStringLiteral("LIKE ") + platform::data::quoteLiteral(pattern + '%') + ' ';
-    if (operador == QLatin1String("Finalizado"))
-        return QStringLiteral("LIKE ") + platform::data::quoteLiteral('%' + pattern) + ' ';
-    if (operador == QLatin1String("Contendo"))
-        return QStringLiteral("LIKE ") + platform::data::quoteLiteral('%' + pattern + '%') + ' ';
-    return operador + ' ' + platform::data::quoteLiteral(v) + ' ';
-}
-
-QString TF_PesquisaGlobal5::columnExpression(const QString& fieldName, bool likeOperator) const {
-    const QString column = platform::data::quoteIdentifier(fieldName);
-    // PostgreSQL has no implicit text form of numbers and dates for Upper, Lower and LIKE; the
-    // cast gives the comparison as text that the search means for such columns.
-    const bool text = m_textColumns.value(fieldName, true);
-    const QString asText = text ? column : QStringLiteral("CAST(") + column + " AS text)";
-    if (RadioMaiuscula->isChecked())
-        return QStringLiteral("Upper(") + asText + ')';
-    if (RadioMinuscula->isChecked())
-        return QStringLiteral("Lower(") + asText + ')';
-    return likeOperator ? asText : column;
+    return search_rules::predicate(operador, valor);
 }
 
 void TF_PesquisaGlobal5::B_OKClick() {
@@ -273,32 +214,23 @@ void TF_PesquisaGlobal5::B_CancelaClick() {
 void TF_PesquisaGlobal5::B_LocalizaClick() {
     {
         WaitCursor wait;
-        const QString op = ComboBox2->currentText();
-        // The same case rules as the server's Upper and Lower, so that accented letters typed
-        // in either case find the column's value.
-        QString text = Word_Search->text();
-        if (RadioMaiuscula->isChecked())
-            text = text.toUpper();
-        else if (RadioMinuscula->isChecked())
-            text = text.toLower();
-        const QString condition = QStringLiteral("WHERE ") +
-                                  columnExpression(ComboBox1->currentText(), isLikeOperator(op)) +
-                                  ' ' + Predicado(op, text);
         QStringList lines = Query->sql();
-        statement_layout::replaceCondition(lines, {condition});
+        statement_layout::replaceCondition(
+            lines, {m_search.conditionLine(ComboBox1->currentText(), ComboBox2->currentText(),
+                                           Word_Search->text(),
+                                           SearchCore::caseMode(RadioMaiuscula, RadioMinuscula))});
         Query->setSql(lines);
-        openProtected(*Query);
+        SearchCore::openProtected(*Query);
     }
-    if (Query->isEmpty())
+    switch (SearchCore::countMatches(*Query)) {
+    case SearchCore::Matches::None:
         return;
-    Query->first();
-    Query->next();
-    if (!Query->eof()) {
-        Query->first();
+    case SearchCore::Matches::Several:
         platform::ui::silentAbort();
+    case SearchCore::Matches::One:
+        B_OK->performClick();
+        return;
     }
-    Query->first();
-    B_OK->performClick();
 }
 
 void TF_PesquisaGlobal5::Word_SearchChange() {
@@ -306,7 +238,7 @@ void TF_PesquisaGlobal5::Word_SearchChange() {
 }
 
 void TF_PesquisaGlobal5::Word_SearchKeyDown(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+    if (SearchCore::isEnter(event))
         B_Localiza->performClick();
 }
 
@@ -320,7 +252,7 @@ void TF_PesquisaGlobal5::DBGrid1TitleClick(const QString& fieldName) {
     statement_layout::replaceOrder(
         lines, {QStringLiteral("ORDER BY ") + platform::data::quoteIdentifier(fieldName)});
     Query->setSql(lines);
-    openProtected(*Query);
+    SearchCore::openProtected(*Query);
 }
 
 void TF_PesquisaGlobal5::QueryAfterOpen(DataSet& dataSet) {

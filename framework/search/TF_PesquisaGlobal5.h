@@ -1,9 +1,9 @@
 #pragma once
 
+#include "framework/search/SearchCore.h"
 #include "framework/search/pgStyle.h"
 #include "platform/ui/Form.h"
 
-#include <QHash>
 #include <QString>
 #include <QVariant>
 
@@ -107,13 +107,11 @@ protected:
 
 private:
     void buildComponents();
-    QString columnExpression(const QString& fieldName, bool likeOperator) const;
-
     bool m_wordSearch = false;
     bool m_selectOnEntry = false;
-    // Whether each column of the open statement holds text; the case modes compare other
-    // columns through their text form.
-    QHash<QString, bool> m_textColumns;
+    // The kinds of the open statement's columns; the case modes compare columns that hold no
+    // text through their text form.
+    SearchCore m_search;
 };
 
 // The library's search dialog, from LibInit to LibExit.

@@ -1,7 +1,10 @@
 // The accounting library's start block and exports.
 
 #include "framework/forms/TF_Erro.h"
+#include "framework/search/TF_PesquisaGlobal.h"
+#include "framework/search/TF_PesquisaGlobal2.h"
 #include "framework/search/TF_PesquisaGlobal5.h"
+#include "framework/search/TF_PesquisaGlobal5Report.h"
 #include "framework/shell/LibraryEntry.h"
 #include "framework/shell/TDataModule_Library.h"
 
@@ -12,7 +15,10 @@ namespace {
 // F_PesquisaGlobal, F_PesquisaGlobal2, F_PesquisaGlobal5, F_PesquisaGlobal5Report and the error
 // dialog F_Erro take their places before the data module, in that order.
 constexpr LibraryObject kLibraryObjects[] = {
+    libraryObject<TF_PesquisaGlobal, F_PesquisaGlobal>("F_PesquisaGlobal"),
+    libraryObject<TF_PesquisaGlobal2, F_PesquisaGlobal2>("F_PesquisaGlobal2"),
     libraryObject<TF_PesquisaGlobal5, F_PesquisaGlobal5>("F_PesquisaGlobal5"),
+    libraryObject<TF_PesquisaGlobal5Report, F_PesquisaGlobal5Report>("F_PesquisaGlobal5Report"),
     libraryObject<TF_Erro, F_Erro>("F_Erro"),
     libraryObject<TDataModule_Library, DataModule_Library>("DataModule_Library"),
 };

@@ -1,6 +1,9 @@
 // The fiscal library's start block and exports.
 
+#include "fiscal/icms_history/TF_HistoricoICMS.h"
 #include "framework/forms/TF_Erro.h"
+#include "framework/search/TF_PesquisaGlobal.h"
+#include "framework/search/TF_PesquisaGlobal2.h"
 #include "framework/search/TF_PesquisaGlobal5.h"
 #include "framework/shell/LibraryEntry.h"
 #include "framework/shell/TDataModule_Library.h"
@@ -12,6 +15,8 @@ namespace {
 // F_PesquisaGlobal, F_PesquisaGlobal2, F_PesquisaGlobal5 and the error dialog F_Erro take their
 // places before the data module, in that order.
 constexpr LibraryObject kLibraryObjects[] = {
+    libraryObject<TF_PesquisaGlobal, F_PesquisaGlobal>("F_PesquisaGlobal"),
+    libraryObject<TF_PesquisaGlobal2, F_PesquisaGlobal2>("F_PesquisaGlobal2"),
     libraryObject<TF_PesquisaGlobal5, F_PesquisaGlobal5>("F_PesquisaGlobal5"),
     libraryObject<TF_Erro, F_Erro>("F_Erro"),
     libraryObject<TDataModule_Library, DataModule_Library>("DataModule_Library"),
@@ -21,8 +26,6 @@ constexpr LibraryObject kLibraryObjects[] = {
 
 RAVENMOOR_LIBRARY_ENTRY(kLibraryObjects)
 
-// A screen function is three lines:
-//   RAVENMOOR_EXPORT void Ex_F_HistoricoICMS(void*, unsigned char modal)
-//   {
-//       openScreen(F_HistoricoICMS, modal != 0);
-//   }
+RAVENMOOR_EXPORT void Ex_F_HistoricoICMS(void*, unsigned char modal) {
+    openScreen(F_HistoricoICMS, modal != 0);
+}

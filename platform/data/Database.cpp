@@ -188,6 +188,10 @@ QString Database::param(const QString& name) const {
     return QString();
 }
 
+bool Database::connectionLost() const {
+    return m_conn != nullptr && PQstatus(m_conn) == CONNECTION_BAD;
+}
+
 bool Database::inTransaction() const {
     if (!m_conn)
         return false;

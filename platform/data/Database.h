@@ -57,6 +57,9 @@ public:
     // Closes the data sets, then the own connection, or detaches from the host's.
     void close();
     bool isConnected() const { return m_conn != nullptr; }
+    // True when the connection in use has broken (the server ended the session, or the network
+    // went away) as libpq has seen it: every further statement on it fails.
+    bool connectionLost() const;
     // Opens an own connection when neither attached nor connected (used before statements).
     void ensureConnected();
     // Runs after open() has connected on its own, never on attach(). An exception thrown here

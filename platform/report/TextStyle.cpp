@@ -3,7 +3,7 @@
 namespace platform::report {
 
 QFont reportFont(double pointSize, bool bold, bool italic) {
-    QFont font(QStringLiteral("DejaVu Sans"));
+    QFont font(QStringLiteral("Liberation Sans"));
     font.setPointSizeF(pointSize);
     font.setBold(bold);
     font.setItalic(italic);

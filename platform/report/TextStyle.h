@@ -5,8 +5,9 @@
 
 namespace platform::report {
 
-// The report font: DejaVu Sans, unhinted, so that text measured for the layout has the same
-// width on a 300 dpi PDF, a printer and a screen preview.
+// The report font: Liberation Sans, which has the widths of the face the reports' layouts were
+// drawn with, so texts fit the positions they were given; unhinted, so that text measured for
+// the layout has the same width on a 300 dpi PDF, a printer and a screen preview.
 QFont reportFont(double pointSize = 10.0, bool bold = false, bool italic = false);
 
 // How a text element is drawn. Alignment takes Qt's horizontal flags (left, right, centre) and

@@ -8,15 +8,23 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <QTranslator>
+#include <dlfcn.h>
 
 namespace platform::ui {
 
 namespace {
 
-// QApplication keeps references to argc and argv for its whole life.
-int g_argc = 1;
-char g_arg0[] = "ravenmoor";
-char* g_argv[] = {g_arg0, nullptr};
+// Marks Qt's widget library, and with it the libraries it depends on, as never to be unloaded.
+// A host without Qt of its own would otherwise unload Qt with the last module that uses it,
+// under the application object that lives on.
+void keepQtLoaded() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<const void*>(&QApplication::staticMetaObject), &info) == 0 ||
+        info.dli_fname == nullptr)
+        return;
+    // Only a flag on a library that is loaded already; the handle adds no reference to close.
+    dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
 
 } // namespace
 
@@ -41,13 +49,20 @@ Application::~Application() {
         QCoreApplication::removeTranslator(m_toolkitTranslator.get());
     m_toolkitTranslator.reset();
     s_instance = nullptr;
-    m_ownQApp.reset();
 }
 
 void Application::ensureQApplication() {
     if (QCoreApplication::instance())
         return;
-    m_ownQApp = std::make_unique<QApplication>(g_argc, g_argv);
+    // The process has one QApplication for every library that the host loads, and the library
+    // that creates it may be unloaded before the others: so it is never destroyed, and nothing
+    // it keeps a reference to lives in this module. argc and argv, which QApplication holds by
+    // reference for its whole life, are on the heap.
+    keepQtLoaded();
+    auto* argc = new int(1);
+    auto* argv = new char* [2] { qstrdup("ravenmoor"), nullptr };
+    new QApplication(*argc, argv);
+    m_createdQApplication = true;
 }
 
 QWidget* Application::owner() {

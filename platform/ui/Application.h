@@ -11,7 +11,6 @@
 #include <stdexcept>
 #include <utility>
 
-class QApplication;
 class QTranslator;
 class QWidget;
 
@@ -38,10 +37,11 @@ public:
     // The application object of this module, or nullptr before the start block created it.
     static Application* instance();
 
-    // Creates a QApplication when the host has none. One created here is destroyed with this
-    // object; a host's own is never touched.
+    // Creates a QApplication when the host has none. It serves every library of the process
+    // and is never destroyed: the library that created it may be unloaded while another one's
+    // widgets still live on it. A host's own is never touched.
     void ensureQApplication();
-    bool ownsQApplication() const { return static_cast<bool>(m_ownQApp); }
+    bool createdQApplication() const { return m_createdQApplication; }
 
     // The hidden widget that owns the library's forms. Created on first use (a QApplication
     // must exist by then).
@@ -102,7 +102,7 @@ private:
 
     static Application* s_instance; // hidden symbol: one per module
 
-    std::unique_ptr<QApplication> m_ownQApp;
+    bool m_createdQApplication = false;
     std::unique_ptr<DialogService> m_dialogs;
     std::unique_ptr<QTranslator> m_toolkitTranslator;
     QWidget* m_owner = nullptr;

@@ -1,8 +1,11 @@
 #include "tests/database/SqlHelpers.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 
+using dbtest::rows;
 using dbtest::value;
 using testsupport::exec;
 
@@ -49,6 +52,67 @@ TEST_F(ChartAndBranch, AccountHasChildrenOnlyBelowItsOwnClassificationAndCompany
                             "FROM orvik_fis.conta_contabil WHERE codigo_empresa = 1 "
                             "AND pkg_conta_contabil.possui_filhos(codigo_conta_contabil) = 0"),
               "1.1.01.001 1.10 2");
+}
+
+// On a generated chart of about 11,000 accounts (with classifications that hold LIKE's special
+// characters and their neighbours in byte order) the answers are those of the prefix rule, and
+// the children are found through the classification index.
+TEST_F(ChartAndBranch, ChildrenSearchAgreesWithThePrefixRuleAndUsesTheIndex) {
+    exec(s_conn, "INSERT INTO orvik_fis.empresa (codigo_empresa, razao_social) VALUES "
+                 "(50, 'Grande'), (51, 'Vizinha')");
+    exec(
+        s_conn,
+        "INSERT INTO orvik_fis.conta_contabil (codigo_conta_contabil, codigo_empresa, conta, "
+        "descricao, classificacao) "
+        "SELECT 100000 + row_number() OVER (), e, row_number() OVER (PARTITION BY e), 'c', c "
+        "FROM (SELECT 50 e, a::text c FROM generate_series(1, 9) a "
+        "UNION ALL SELECT 50, a || '.' || b FROM generate_series(1, 9) a, generate_series(1, 9) b "
+        "UNION ALL SELECT 50, a || '.' || b || '.' || lpad(c::text, 2, '0') "
+        "  FROM generate_series(1, 9) a, generate_series(1, 9) b, generate_series(1, 20) c "
+        "UNION ALL SELECT 50, a || '.' || b || '.' || lpad(c::text, 2, '0') || '.' || "
+        "  lpad(d::text, 3, '0') FROM generate_series(1, 9) a, generate_series(1, 9) b, "
+        "  generate_series(1, 6) c, generate_series(1, 20) d "
+        "UNION ALL SELECT 51, x FROM unnest(ARRAY['9', '9.%', '9.%.1', '9_', '9_.1', '9x.1', "
+        "  '9\\', '9\\.1', '9-', '9/', '9/.1', '9.', '9..1', 'á', 'á.é', '1.1']) x) t");
+    exec(s_conn, "ANALYZE orvik_fis.conta_contabil");
+    EXPECT_EQ(value(s_conn, "SELECT count(*) FROM orvik_fis.conta_contabil"), "11455");
+
+    // Accounts whose answer differs from the prefix rule: an account has children when its
+    // classification followed by a dot begins another one's, that is when it is the text before
+    // one of the dots of another classification of its company.
+    EXPECT_EQ(rows(s_conn, "WITH pais AS (SELECT DISTINCT f.codigo_empresa, "
+                           "left(f.classificacao, i - 1) prefixo "
+                           "FROM orvik_fis.conta_contabil f, "
+                           "generate_series(1, length(f.classificacao)) i "
+                           "WHERE substr(f.classificacao, i, 1) = '.') "
+                           "SELECT p.classificacao FROM orvik_fis.conta_contabil p "
+                           "LEFT JOIN pais ON pais.codigo_empresa = p.codigo_empresa "
+                           "AND pais.prefixo = p.classificacao "
+                           "WHERE pkg_conta_contabil.possui_filhos(p.codigo_conta_contabil) <> "
+                           "CASE WHEN pais.prefixo IS NULL THEN 0 ELSE 1 END"),
+              QStringList{});
+    EXPECT_EQ(value(s_conn, "SELECT string_agg(classificacao, ' ' ORDER BY classificacao) "
+                            "FROM orvik_fis.conta_contabil WHERE codigo_empresa = 51 "
+                            "AND pkg_conta_contabil.possui_filhos(codigo_conta_contabil) = 1"),
+              "9 9. 9.% 9/ 9\\ 9_ á");
+
+    // The plan of the routine's own statement, as the server runs it.
+    QStringList plans;
+    PQsetNoticeProcessor(
+        s_conn, [](void* out, const char* m) { static_cast<QStringList*>(out)->append(m); },
+        &plans);
+    exec(s_conn, "LOAD 'auto_explain'");
+    exec(s_conn, "SET auto_explain.log_min_duration = 0");
+    exec(s_conn, "SET auto_explain.log_nested_statements = on");
+    exec(s_conn, "SET client_min_messages = log");
+    EXPECT_EQ(filhos("100001"), "1");
+    exec(s_conn, "RESET client_min_messages");
+    PQsetNoticeProcessor(s_conn, nullptr, nullptr);
+    const QString plan = plans.join('\n');
+    EXPECT_TRUE(plan.contains(QRegularExpression(
+        "Index (Only )?Scan using conta_contabil_classificacao_ix on conta_contabil f")))
+        << plan.toStdString();
+    EXPECT_FALSE(plan.contains("Seq Scan")) << plan.toStdString();
 }
 
 TEST_F(ChartAndBranch, ProposedBranchNumberByCompanyAndBranchKey) {

@@ -82,6 +82,26 @@ TEST_F(ErrorMessage, LostConnectionAndClientTexts) {
               "repita a operação.");
 }
 
+// A captured text is copied as it stands: group references inside it are not replaced again.
+TEST_F(ErrorMessage, CapturedTextIsCopiedAsItStands) {
+    const struct {
+        const char* raw;
+        const char* shown;
+    } cases[] = {
+        {"ERROR:  update or delete on table \"t\" violates foreign key constraint \"y\" on "
+         "table \"a\\1b\"",
+         "O registro não pode ser excluído nem ter sua chave alterada: existem registros "
+         "ligados a ele (a\\1b)."},
+        {"ERROR:  insert or update on table \"x\" violates foreign key constraint \"a\\1\\2b\"",
+         "O registro se refere a um dado que não está cadastrado; o registro não foi gravado.\n"
+         "Restrição: a\\1\\2b"},
+        {"ERROR:  null value in column \"\\\\1 %\" of relation \"r\"",
+         "O campo \\\\1 % é obrigatório."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(translate(c.raw), c.shown) << c.raw;
+}
+
 TEST_F(ErrorMessage, UnknownTextsPassUnchanged) {
     const QString ownRoutine =
         errorOf(s_conn, "SELECT pkg_inconsistencia_contabil.simula_ctb_online(1, 1)");

@@ -45,14 +45,14 @@ TEST_F(PendingInconsistency, SurviveTheRollbackOfTheFailedTransaction) {
     exec(s_conn, "ROLLBACK");
 
     // The client's two blocks: write the pending rows, show them, forget them and empty the table.
+    // The work rows belong to the session, so they are read back on it.
     exec(s_conn, "SELECT pkg_inconsistencia_contabil.grava_inconsistencia()");
-    ScopedConnection reader(s_conninfo);
-    EXPECT_EQ(stored(reader), expectedTwo());
+    EXPECT_EQ(stored(s_conn), expectedTwo());
 
     exec(s_conn, "SELECT pkg_inconsistencia_contabil.zera_inconsistencia(); "
                  "DELETE FROM orvik_fis.inconsistencia_contabilizacao;");
     exec(s_conn, "SELECT pkg_inconsistencia_contabil.grava_inconsistencia()");
-    EXPECT_TRUE(stored(reader).isEmpty());
+    EXPECT_TRUE(stored(s_conn).isEmpty());
 }
 
 TEST_F(PendingInconsistency, SurviveARollbackToSavepointAndAFailedSingleStatement) {
@@ -63,8 +63,7 @@ TEST_F(PendingInconsistency, SurviveARollbackToSavepointAndAFailedSingleStatemen
     exec(s_conn, "ROLLBACK TO SAVEPOINT acao");
     exec(s_conn, "SELECT pkg_inconsistencia_contabil.grava_inconsistencia()");
     exec(s_conn, "COMMIT");
-    ScopedConnection reader(s_conninfo);
-    EXPECT_EQ(stored(reader), expectedTwo());
+    EXPECT_EQ(stored(s_conn), expectedTwo());
 
     // Outside any transaction the failing statement rolls back alone; a new failure replaces
     // the earlier pending rows.
@@ -72,7 +71,7 @@ TEST_F(PendingInconsistency, SurviveARollbackToSavepointAndAFailedSingleStatemen
     EXPECT_FALSE(
         errorOf(s_conn, "SELECT pkg_inconsistencia_contabil.simula_ctb_online(5, 1)").isEmpty());
     exec(s_conn, "SELECT pkg_inconsistencia_contabil.grava_inconsistencia()");
-    EXPECT_EQ(stored(reader), QStringList{expectedTwo().first()});
+    EXPECT_EQ(stored(s_conn), QStringList{expectedTwo().first()});
 }
 
 TEST_F(PendingInconsistency, BelongToTheSessionThatRecordedThem) {

@@ -40,11 +40,14 @@ TEST_F(Privileges, ReadsEveryTableButTheRightsOfOthers) {
         rows(s_conn, "SELECT schemaname || '.' || tablename FROM pg_tables WHERE schemaname IN "
                      "('orvik', 'orvik_fis', 'orvik_fin', 'orvik_mat', 'orvik_ger', 'orvik_rh') "
                      "UNION ALL SELECT schemaname || '.' || viewname FROM pg_views "
-                     "WHERE schemaname = 'orvik' ORDER BY 1");
+                     "WHERE schemaname IN ('orvik', 'orvik_fis') ORDER BY 1");
     ASSERT_GT(relations.size(), 20);
     for (const QString& r : relations) {
         const QString err = errorOf(*m_user, "SELECT * FROM " + r + " LIMIT 1");
-        if (r == "orvik.direito_usuario" || r == "orvik.usuario_empresa")
+        // The session work rows are read through their views, which show a session its own.
+        if (r == "orvik.direito_usuario" || r == "orvik.usuario_empresa" ||
+            r == "orvik.orvik_session_linha" ||
+            r == "orvik_fis.inconsistencia_contabilizacao_linha")
             EXPECT_TRUE(err.contains("permission denied")) << r.toStdString();
         else
             EXPECT_TRUE(err.isEmpty()) << r.toStdString() << ": " << err.toStdString();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 using dbtest::asUser;
+using dbtest::errorOf;
 using dbtest::rows;
 using dbtest::ScopedConnection;
 using dbtest::value;
@@ -28,9 +29,9 @@ TEST_F(SessionPackage, CurrentCompanyBelongsToItsSession) {
 
     // Bound as the client binds it: an untyped parameter.
     value(first, "SELECT pkg_orvik.set_empresa($1)", {"3"});
-    value(second, "SELECT pkg_orvik.set_empresa($1)", {"7"});
+    value(second, "SELECT pkg_orvik.set_empresa($1)", {"2"});
     EXPECT_EQ(value(first, "SELECT pkg_orvik.get_empresa()"), "3");
-    EXPECT_EQ(value(second, "SELECT pkg_orvik.get_empresa()"), "7");
+    EXPECT_EQ(value(second, "SELECT pkg_orvik.get_empresa()"), "2");
 
     // It holds across later transactions and inside table queries.
     exec(first, "BEGIN");
@@ -41,6 +42,65 @@ TEST_F(SessionPackage, CurrentCompanyBelongsToItsSession) {
 
     exec(first, "SELECT pkg_orvik.set_empresa(NULL)");
     EXPECT_EQ(value(first, "SELECT pkg_orvik.get_empresa()"), std::nullopt);
+}
+
+TEST_F(SessionPackage, OnlyARegisteredCompanyBecomesTheSessionCompany) {
+    ScopedConnection conn(asUser(s_conninfo, "contador"));
+    exec(conn, "SET ROLE orvik_user");
+    exec(conn, "SELECT pkg_orvik.set_empresa(2)");
+    const struct {
+        const char* empresa;
+        const char* shown;
+    } refused[] = {
+        {"-5", "-5"}, {"0", "0"},     {"NaN", "NaN"}, {"1e20", "100000000000000000000"},
+        {"4", "4"},   {"2.5", "2.5"},
+    };
+    for (const auto& c : refused) {
+        const QString err =
+            errorOf(conn, QString("SELECT pkg_orvik.set_empresa('%1')").arg(c.empresa));
+        EXPECT_TRUE(err.startsWith(QString("ERROR:  Empresa %1 não cadastrada.\n").arg(c.shown)))
+            << c.empresa << ": " << err.toStdString();
+        // A refused company leaves the session company as it was.
+        EXPECT_EQ(value(conn, "SELECT pkg_orvik.get_empresa()"), "2") << c.empresa;
+    }
+    exec(conn, "SELECT pkg_orvik.set_empresa(2.0)");
+    EXPECT_EQ(value(conn, "SELECT pkg_orvik.get_empresa()"), "2");
+}
+
+// Like package variables, the session company and the item alteration mark keep the value last
+// set, also when the transaction that set it is rolled back (wholly or to a savepoint).
+TEST_F(SessionPackage, SessionVariablesSurviveARollback) {
+    ScopedConnection conn(asUser(s_conninfo, "contador"));
+    exec(conn, "SET ROLE orvik_user");
+    const QString company = "SELECT pkg_orvik.get_empresa()";
+    const QString mark = "SELECT pkg_lancamento_contabil.get_v_alteracao_item_lancamento()";
+
+    exec(conn, "SELECT pkg_orvik.set_empresa(1), "
+               "pkg_lancamento_contabil.set_v_alteracao_item_lancamento(1)");
+    exec(conn, "BEGIN");
+    exec(conn, "SELECT pkg_orvik.set_empresa(3), "
+               "pkg_lancamento_contabil.set_v_alteracao_item_lancamento(0)");
+    exec(conn, "ROLLBACK");
+    EXPECT_EQ(value(conn, company), "3");
+    EXPECT_EQ(value(conn, mark), "0");
+
+    exec(conn, "BEGIN");
+    exec(conn, "SAVEPOINT acao");
+    exec(conn, "SELECT pkg_orvik.set_empresa(2), "
+               "pkg_lancamento_contabil.set_v_alteracao_item_lancamento(7)");
+    exec(conn, "ROLLBACK TO SAVEPOINT acao");
+    EXPECT_EQ(value(conn, company), "2");
+    EXPECT_EQ(value(conn, mark), "7");
+    // A transaction that failed after setting them keeps them too.
+    exec(conn, "SELECT pkg_orvik.set_empresa(1)");
+    EXPECT_FALSE(errorOf(conn, "SELECT 1 / 0").isEmpty());
+    exec(conn, "ROLLBACK");
+    EXPECT_EQ(value(conn, company), "1");
+
+    // Inside a table query.
+    EXPECT_EQ(value(conn, "SELECT razao_social FROM orvik_fis.empresa "
+                          "WHERE codigo_empresa = pkg_orvik.get_empresa()"),
+              "Um");
 }
 
 TEST_F(SessionPackage, RightsComeFromTheLoginUserWithoutRegardToCase) {

@@ -113,12 +113,11 @@ TEST_F(ModuleDriver, ExportsThatAreMissingOrRefusedReachTheTest) {
     EXPECT_THROW(module.openScreen("Ex_F_SampleScreen", LoadedModule::Showing::Modal),
                  testsupport::ModuleLoadError);
     EXPECT_THROW(LoadedModule("/nonexistent/Ravenmoor.so"), testsupport::ModuleLoadError);
-    // The host's rows are read and deleted on the host's connection; a second session sees
-    // them gone.
+    // The host's rows, private to its session, are read and deleted on the host's connection.
     testsupport::writeSessionRows(s_conn, 3, 1);
-    EXPECT_EQ(committed("SELECT count(*) FROM orvik.orvik_session"), "2");
+    EXPECT_EQ(value("SELECT count(*) FROM orvik.orvik_session"), "2");
     module.callDBSync(s_conn);
-    EXPECT_EQ(committed("SELECT count(*) FROM orvik.orvik_session"), "0");
+    EXPECT_EQ(value("SELECT count(*) FROM orvik.orvik_session"), "0");
 }
 
 } // namespace

@@ -2,11 +2,14 @@
 // the host's connection, stopped and unloaded.
 #include "tests/support/ModuleDriver.h"
 
+#include <QApplication>
 #include <QSet>
 #include <QString>
+#include <QWidget>
 #include <cstdio>
 #include <dlfcn.h>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -31,6 +34,22 @@ QSet<QString> definedDynamicSymbols(const char* path) {
     return names;
 }
 
+// The objectNames of the children of the loaded module's hidden owner widget, in the order of
+// children() (the order of their creation).
+QStringList ownedObjects() {
+    QStringList names;
+    int owners = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() != QLatin1String("ApplicationOwner"))
+            continue;
+        ++owners;
+        for (const QObject* child : w->children())
+            names << child->objectName();
+    }
+    EXPECT_LE(owners, 1) << "one module is loaded at a time here";
+    return names;
+}
+
 class Modules : public testsupport::ModuleSuite {
 protected:
     static void writeSession(const QString& language) {
@@ -42,10 +61,32 @@ protected:
 };
 
 TEST_F(Modules, OnlyTheHostsCallsAreExported) {
-    for (const char* m : kModules)
-        EXPECT_EQ(definedDynamicSymbols(modulePath(m).toUtf8().constData()),
-                  (QSet<QString>{"DBSync", "LibExit"}))
-            << m;
+    const std::pair<const char*, QSet<QString>> exported[] = {
+        {"Ravenmoor", {"DBSync", "LibExit"}},
+        {"Ravenmoor_2", {"DBSync", "LibExit", "Ex_F_HistoricoICMS"}},
+    };
+    for (const auto& [m, names] : exported)
+        EXPECT_EQ(definedDynamicSymbols(modulePath(m).toUtf8().constData()), names) << m;
+}
+
+TEST_F(Modules, StartTableObjectsLiveFromLoadToLibExitInTableOrder) {
+    const QStringList search = {"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5"};
+    const QStringList tail = {"F_Erro", "DataModule_Library"};
+    const struct {
+        const char* module;
+        QStringList objects;
+    } cases[] = {
+        {"Ravenmoor", search + QStringList{"F_PesquisaGlobal5Report"} + tail},
+        {"Ravenmoor_2", search + tail},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.module);
+        LoadedModule module(modulePath(c.module));
+        EXPECT_EQ(ownedObjects(), c.objects);
+        module.libExit();
+        EXPECT_EQ(ownedObjects(), QStringList());
+        EXPECT_EQ(module.unload(), 0);
+    }
 }
 
 TEST_F(Modules, LoadSynchroniseStopAndUnload) {

@@ -1,8 +1,10 @@
 #include "tools/host/HostConnection.h"
 
+#include <QByteArray>
 #include <libpq-fe.h>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -17,10 +19,33 @@ void check(PGconn* conn, const Result& r, const char* what) {
         throw ConnectionError(std::string(what) + ": " + PQerrorMessage(conn));
 }
 
+// Seconds a connection attempt may take when neither the connection string nor PGCONNECT_TIMEOUT
+// says: without a limit a server that accepts the socket and never answers holds the host
+// forever.
+constexpr const char* kDefaultConnectTimeout = "10";
+
+PGconn* connectWithTimeout(const QString& conninfo) {
+    const QByteArray text = conninfo.toUtf8();
+    std::vector<const char*> keywords;
+    std::vector<const char*> values;
+    // The keywords are read in order and a later one wins: the default comes first, so a
+    // connect_timeout of the connection string (expanded from dbname) overrides it. Given as a
+    // keyword it would also hide PGCONNECT_TIMEOUT, which libpq reads only for what is unset.
+    if (qEnvironmentVariableIsEmpty("PGCONNECT_TIMEOUT")) {
+        keywords.push_back("connect_timeout");
+        values.push_back(kDefaultConnectTimeout);
+    }
+    keywords.push_back("dbname");
+    values.push_back(text.constData());
+    keywords.push_back(nullptr);
+    values.push_back(nullptr);
+    return PQconnectdbParams(keywords.data(), values.data(), 1);
+}
+
 } // namespace
 
 HostConnection::HostConnection(const QString& conninfo)
-    : m_conn(PQconnectdb(conninfo.toUtf8().constData())) {
+    : m_conn(connectWithTimeout(conninfo)) {
     if (PQstatus(m_conn) != CONNECTION_OK) {
         // libpq's message names host, port and user, never the password.
         const std::string text = PQerrorMessage(m_conn);

@@ -12,7 +12,8 @@ public:
 };
 
 // The host's own database connection. The modules adopt it through DBSync and never close it;
-// it stays in autocommit between the host's own statements.
+// it stays in autocommit between the host's own statements. Connecting gives up after ten
+// seconds unless the connection string (or PGCONNECT_TIMEOUT) sets its own connect_timeout.
 class HostConnection {
 public:
     explicit HostConnection(const QString& conninfo);

@@ -152,6 +152,9 @@ bool HostWindow::callExport(const QString& what, bool modalCall,
 
 void HostWindow::reportFailure(const QString& what, const QString& message) {
     complain(QStringLiteral("erro em %1: %2").arg(what, message));
+    // Whoever runs a script reads the exit code, not the window.
+    if (m_options.scripted())
+        m_exitCode = 1;
     QMessageBox box(QMessageBox::Critical, windowTitle(),
                     QStringLiteral("Erro em %1:\n%2").arg(what, message), QMessageBox::Ok,
                     isVisible() ? this : nullptr);
@@ -218,6 +221,7 @@ void HostWindow::grabWindows(const QString& tag) {
     QDir dir(m_options.screenshotDir);
     if (!dir.mkpath(".")) {
         complain(QStringLiteral("erro: não foi possível criar %1").arg(dir.path()));
+        m_exitCode = 1;
         return;
     }
     static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9_.-]"));
@@ -230,10 +234,12 @@ void HostWindow::grabWindows(const QString& tag) {
         name.replace(unsafe, "_");
         const QString file = dir.filePath(
             QStringLiteral("%1-%2-%3.png").arg(++m_shotCount, 2, 10, QChar('0')).arg(tag, name));
-        if (w->grab().save(file, "PNG"))
+        if (w->grab().save(file, "PNG")) {
             say(QStringLiteral("screenshot: %1").arg(file));
-        else
+        } else {
             complain(QStringLiteral("erro: não foi possível gravar %1").arg(file));
+            m_exitCode = 1;
+        }
     }
 }
 

@@ -24,7 +24,8 @@ public:
     void start();
     // LibExit, then unload, for every module; called after the event loop has ended.
     void unloadModules();
-    // Non-zero when a scripted step could not be carried out (a module or screen missing).
+    // Non-zero when a scripted step could not be carried out: a module or screen missing, a
+    // failure reported by any call into a module, a screenshot that could not be written.
     int exitCode() const { return m_exitCode; }
 
 protected:

@@ -1,7 +1,9 @@
 #include "tests/framework/forms/BasesSuite.h"
 #include "tests/framework/forms/TestBrowser.h"
 
+#include "framework/search/TF_FiltroGlobal2.h"
 #include "framework/shell/TDataModule_Library.h"
+#include "platform/data/MemoryDataSet.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ConnectHandler.h"
@@ -25,7 +27,30 @@
 using platform::ui::Button;
 using platform::ui::MessageType;
 
-class EntryGrid5Test : public BasesSuite {};
+class EntryGrid5Test : public BasesSuite {
+protected:
+    // Runs the browser's filter with one criterion on NOME, or with none, and answers OK.
+    static void filterByName(TestBrowser& browser, const char* op, const QString& value) {
+        whenShown([&] {
+            auto* dialog = browser.form->findChild<TF_FiltroGlobal2*>();
+            ASSERT_NE(dialog, nullptr);
+            TF_FiltroGlobal2& f = *dialog;
+            while (!f.Q_Criterio->isEmpty())
+                f.Q_Criterio->remove();
+            if (op != nullptr) {
+                f.Q_Criterio->append();
+                f.Q_Criterio->fieldByName(QStringLiteral("CAMPO"))
+                    .setValue(QStringLiteral("NOME"));
+                f.Q_Criterio->fieldByName(QStringLiteral("OPERADOR"))
+                    .setValue(QString::fromUtf8(op));
+                f.Q_Criterio->fieldByName(QStringLiteral("VALOR1")).setValue(value);
+                f.Q_Criterio->post();
+            }
+            f.B_OK->performClick();
+        });
+        browser->B_Filtro->performClick();
+    }
+};
 
 TEST_F(EntryGrid5Test, ButtonsFollowRightsRowsAndNotVisibility) {
     TestBrowser browser(TestBrowser::Hidden);
@@ -137,6 +162,36 @@ TEST_F(EntryGrid5Test, TitleClickRewritesTheOrderPartOnly) {
     EXPECT_EQ(browser->MainTable->sql(), filtered);
     EXPECT_EQ(browser->MainTable->recordCount(), 2);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// A value holding a marker's text, filtered on, then sorted, filtered again and unfiltered: the
+// browse statement keeps its parts apart all along.
+TEST_F(EntryGrid5Test, MarkerTextTypedIntoTheFilterIsNoMarker) {
+    for (const char* marker : {"/* Clausula ORDER BY */", "/* Clausula WHERE */"}) {
+        SCOPED_TRACE(marker);
+        TestBrowser browser(TestBrowser::Hidden);
+        browser.show();
+        const QStringList base = browser->MainTable->sql();
+        filterByName(browser, "IGUAL", QString::fromLatin1(marker));
+        ASSERT_TRUE(browser->MainTable->active());
+        EXPECT_EQ(browser->MainTable->recordCount(), 0);
+
+        emit browser->DBGrid1->titleClicked(1, QStringLiteral("NOME"));
+        ASSERT_TRUE(browser->MainTable->active());
+        EXPECT_EQ(browser->MainTable->sql(),
+                  base + QStringList({"/* Clausula WHERE */", "WHERE ",
+                                      QStringLiteral("  \"NOME\" = '%1'").arg(marker),
+                                      "/* Clausula ORDER BY */", "ORDER BY \"NOME\""}));
+
+        filterByName(browser, "INICIADO", QStringLiteral("C"));
+        EXPECT_EQ(browser->MainTable->recordCount(), 1);
+        filterByName(browser, nullptr, {});
+        EXPECT_EQ(browser->MainTable->sql(),
+                  base + QStringList({"/* Clausula ORDER BY */", "ORDER BY \"NOME\""}));
+        EXPECT_EQ(browser->MainTable->recordCount(), 3);
+        EXPECT_TRUE(boxes().isEmpty()) << boxes().value(0).text.toStdString();
+        s_application->dialogs().clearRecords();
+    }
 }
 
 TEST_F(EntryGrid5Test, HeaderClickSortsByClickedColumnAlternating) {

@@ -3,6 +3,7 @@
 #include "framework/forms/TF_Erro.h"
 #include "framework/forms/TF_ProcessarContabilizacaoInconsistencia.h"
 #include "framework/shell/TDataModule_Library.h"
+#include "platform/data/DataError.h"
 #include "platform/data/Database.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Application.h"
@@ -11,11 +12,15 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTimer>
+#include <cctype>
 #include <libpq-fe.h>
 #include <stdexcept>
+#include <string>
 
 using platform::ui::Application;
 
@@ -84,15 +89,14 @@ protected:
         query.execSql();
     }
 
-    static QString translated(const QString& raw) {
-        PGconn* conn = s_conn;
-        const QByteArray text = raw.toUtf8();
-        const char* values[] = {text.constData()};
-        PGresult* r = PQexecParams(conn, "SELECT pkg_erro.mensagem_erro($1)", 1, nullptr, values,
-                                   nullptr, nullptr, 0);
-        const QString result = QString::fromUtf8(PQgetvalue(r, 0, 0));
-        PQclear(r);
-        return result;
+    // The technical part of what "Copiar informações técnicas" puts on the clipboard.
+    static QString copiedTechnicalText() {
+        F_Erro->Copiarinformaestcnicas1->performClick();
+        const QString heading = QStringLiteral("****** Mensagem Técnica ******\r\n");
+        QString text = QApplication::clipboard()->text();
+        text = text.mid(text.indexOf(heading) + heading.size());
+        text.chop(2);
+        return text;
     }
 };
 
@@ -148,10 +152,10 @@ TEST_F(TF_ErroTest, PostingFailureWithNothingRecordedShowsTheMessage) {
         }
     });
     ASSERT_TRUE(raw.contains("CTB_ONLINE"));
+    ASSERT_TRUE(raw.contains("CONTEXT:"));
     EXPECT_FALSE(seen.list);
     EXPECT_TRUE(seen.dialog);
-    EXPECT_EQ(seen.memo, translated(raw).trimmed());
-    EXPECT_TRUE(seen.memo.contains("encontrou 0 inconsistência(s)"));
+    EXPECT_EQ(seen.memo, "CTB_ONLINE: a contabilização on-line encontrou 0 inconsistência(s).");
     EXPECT_EQ(value("SELECT count(*) FROM orvik_fis.inconsistencia_contabilizacao"), "0");
 }
 
@@ -206,32 +210,61 @@ TEST_F(TF_ErroTest, EnterOkAndFecharCloseTheDialog) {
     }
 }
 
-TEST_F(TF_ErroTest, LostConnectionShowsTheRawMessage) {
+TEST_F(TF_ErroTest, LostConnectionShowsThatTheConnectionIsLost) {
+    const QString lost = QStringLiteral(
+        "A conexão com o banco de dados foi perdida. Feche o sistema e entre novamente.");
     platform::data::Database& db = *DataModule_Library->Database1;
     PGconn* doomed = testsupport::connect(s_conninfo);
     db.detach();
     db.attach(doomed);
-    const QString pid = QString::number(PQbackendPID(doomed));
-    run(QStringLiteral("SELECT pg_terminate_backend(%1, 5000)").arg(pid));
+    // Ended from another session, as an administrator or a server restart ends it.
+    run(QStringLiteral("SELECT pg_terminate_backend(%1, 5000)").arg(PQbackendPID(doomed)));
 
-    const Seen normal =
-        runFailing([] { throw std::runtime_error("Falha ao gravar o lançamento"); });
+    const Seen statement = runFailing([] { execOnDataBase(QStringLiteral("SELECT 1")); });
+    const QString technical = copiedTechnicalText();
+    const Seen other = runFailing([] { throw std::runtime_error("Falha ao gravar"); });
     const Seen posting = runFailing([] { throw std::runtime_error("ERRO CTB_ONLINE: falhou"); });
 
     db.detach();
     PQfinish(doomed);
     db.attach(s_conn);
-    EXPECT_TRUE(normal.dialog);
-    EXPECT_EQ(normal.memo, "Falha ao gravar o lançamento");
+    EXPECT_TRUE(statement.dialog);
+    EXPECT_EQ(statement.memo, lost);
+    // The copy keeps what libpq said.
+    EXPECT_TRUE(technical.contains("server closed the connection unexpectedly"))
+        << technical.toStdString();
+    EXPECT_EQ(other.memo, lost);
     EXPECT_TRUE(posting.dialog);
     EXPECT_FALSE(posting.list);
-    EXPECT_EQ(posting.memo, "ERRO CTB_ONLINE: falhou");
+    EXPECT_EQ(posting.memo, lost);
 }
 
-TEST_F(TF_ErroTest, Screenshot) {
-    QString path;
+TEST_F(TF_ErroTest, WhatTheUserSees) {
+    struct Look {
+        QString memo;
+        QSize size;
+        QString button;
+        bool memoScrolls = true;
+        bool buttonInside = false;
+        bool picturesPainted = false;
+    } look;
     whenShown([&] {
-        path = screenshot(F_Erro, QStringLiteral("F_Erro"));
+        QApplication::processEvents();
+        look.memo = F_Erro->Memo1->toPlainText();
+        look.size = F_Erro->size();
+        look.button = F_Erro->SpeedButton1->text();
+        // The whole text is readable without scrolling, and the button sits inside the window.
+        look.memoScrolls = F_Erro->Memo1->verticalScrollBar()->maximum() > 0;
+        look.buttonInside = F_Erro->rect().contains(F_Erro->SpeedButton1->geometry()) &&
+                            F_Erro->SpeedButton1->isVisible();
+        const QImage picture = F_Erro->grab().toImage();
+        const QPoint icon = F_Erro->Image2->geometry().center();
+        // The icon's red disc and the white page around the text.
+        look.picturesPainted = qRed(picture.pixel(icon + QPoint(-8, 0))) > 150 &&
+                               qGreen(picture.pixel(icon + QPoint(-8, 0))) < 120 &&
+                               picture.pixel(F_Erro->Memo1->geometry().bottomRight() -
+                                             QPoint(4, 4)) == qRgb(255, 255, 255);
+        screenshot(F_Erro, QStringLiteral("F_Erro"));
         F_Erro->SpeedButton1->click();
     });
     F_Erro->Translate(
@@ -239,5 +272,100 @@ TEST_F(TF_ErroTest, Screenshot) {
         std::runtime_error(
             "ERROR:  insert or update on table \"lancamento\" violates foreign key constraint "
             "\"lancamento_historico_fk\""));
-    EXPECT_FALSE(QImage(path).isNull());
+    EXPECT_EQ(look.memo, "O registro se refere a um dado que não está cadastrado; o registro "
+                         "não foi gravado.\nRestrição: lancamento_historico_fk");
+    EXPECT_EQ(look.size, QSize(479, 208));
+    EXPECT_EQ(look.button, "&OK");
+    EXPECT_FALSE(look.memoScrolls);
+    EXPECT_TRUE(look.buttonInside);
+    EXPECT_TRUE(look.picturesPainted);
+}
+
+// Real failures of the server, each through the dialog as a handler's failure reaches it.
+struct ServerFailure {
+    const char* name;
+    const char* statement;
+    const char* shown;
+    const char* before = nullptr; // run first, on the same connection
+};
+
+void PrintTo(const ServerFailure& f, std::ostream* os) {
+    *os << f.name;
+}
+
+const ServerFailure kServerFailures[] = {
+    {"a routine's own RAISE",
+     "DO $$ BEGIN RAISE EXCEPTION 'Conta contábil 1.1.01 não encontrada.'; END $$",
+     "Conta contábil 1.1.01 não encontrada."},
+    {"a routine's RAISE with detail and hint",
+     "DO $$ BEGIN RAISE EXCEPTION 'Lançamento sem itens.' USING DETAIL = 'Nenhum débito.', "
+     "HINT = 'Inclua os itens.'; END $$",
+     "Lançamento sem itens.\nNenhum débito.\nInclua os itens."},
+    {"division by zero", "SELECT 1 / 0", "division by zero"},
+    {"a syntax error", "SELEC 1", "syntax error at or near \"SELEC\""},
+    {"duplicate key", "INSERT INTO erro_pai VALUES (1, 'b')",
+     "Já existe um registro com esta chave; o registro não foi gravado.\n"
+     "Restrição: erro_pai_pkey"},
+    {"delete of a row others refer to", "DELETE FROM erro_pai",
+     "O registro não pode ser excluído nem ter sua chave alterada: existem registros ligados "
+     "a ele (erro_filho)."},
+    {"reference to a missing row", "INSERT INTO erro_filho VALUES (2, 9)",
+     "O registro se refere a um dado que não está cadastrado; o registro não foi gravado.\n"
+     "Restrição: erro_filho_pai_fkey"},
+    {"missing value", "INSERT INTO erro_pai (id) VALUES (2)", "O campo nome é obrigatório."},
+    {"check constraint", "INSERT INTO erro_pai VALUES (3, 'x')",
+     "O valor informado não é aceito; o registro não foi gravado.\n"
+     "Restrição: erro_pai_nome_check"},
+    {"text too long", "INSERT INTO erro_pai VALUES (4, 'abcdefg')",
+     "O texto informado é maior que o permitido (até 5 caracteres)."},
+    {"number too large", "INSERT INTO erro_pai VALUES (5, 'a', 99999)",
+     "O número informado é maior que o permitido para o campo."},
+    {"no right", "INSERT INTO erro_pai VALUES (6, 'a')",
+     "Você não tem permissão para esta operação (erro_pai).", "SET ROLE pg_read_all_data"},
+};
+
+class TF_ErroServerText : public TF_ErroTest, public ::testing::WithParamInterface<ServerFailure> {
+protected:
+    static void SetUpTestSuite() {
+        TF_ErroTest::SetUpTestSuite();
+        run(QStringLiteral(
+            "CREATE TABLE erro_pai (id integer PRIMARY KEY, "
+            "nome varchar(5) NOT NULL CHECK (nome <> 'x'), n smallint);"
+            "CREATE TABLE erro_filho (id integer PRIMARY KEY, pai integer REFERENCES erro_pai);"
+            "INSERT INTO erro_pai VALUES (1, 'a'); INSERT INTO erro_filho VALUES (1, 1)"));
+    }
+};
+
+TEST_P(TF_ErroServerText, ShowsTheDatabaseTextOrTheServersPrimaryMessage) {
+    QString raw;
+    const Seen seen = runFailing([&] {
+        try {
+            if (GetParam().before != nullptr)
+                execOnDataBase(QString::fromUtf8(GetParam().before));
+            execOnDataBase(QString::fromUtf8(GetParam().statement));
+        } catch (const std::exception& e) {
+            raw = QString::fromUtf8(e.what());
+            execOnDataBase(QStringLiteral("RESET ROLE"));
+            throw;
+        }
+    });
+    ASSERT_TRUE(seen.dialog);
+    EXPECT_EQ(seen.memo.toStdString(), GetParam().shown);
+    // The technical copy is the whole text the server gave.
+    ASSERT_FALSE(raw.isEmpty());
+    EXPECT_EQ(copiedTechnicalText().toStdString(), raw.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, TF_ErroServerText, ::testing::ValuesIn(kServerFailures),
+                         [](const auto& p) {
+                             std::string id;
+                             for (const char ch : std::string(p.param.name))
+                                 id += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                             return id;
+                         });
+
+TEST_F(TF_ErroTest, UpdateFailedReadsAsAChangedRecord) {
+    const Seen seen = runFailing([] { throw platform::data::UpdateFailed(); });
+    EXPECT_EQ(seen.memo, "O registro foi alterado ou excluído por outro usuário. Leia os dados "
+                         "novamente e repita a operação.");
 }

@@ -2,17 +2,23 @@
 
 #include "framework/forms/TF_ProcessarContabilizacaoInconsistencia.h"
 #include "platform/data/Query.h"
+#include "platform/report/LaidOutDocument.h"
 #include "platform/report/Printout.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/GridColumn.h"
+#include "platform/ui/GridFooter.h"
 #include "platform/ui/GridTableView.h"
 #include "platform/ui/SpeedButton.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTemporaryDir>
 
 using platform::ui::Application;
@@ -128,6 +134,54 @@ TEST_F(TF_ProcessarContabilizacaoInconsistenciaTest, FooterCountWithThousandsSep
     release(form);
 }
 
+// The header as laid out: the title in its box at the right, the values beside their labels,
+// the 8 pt column titles each clear of the next column, all in one face of Arial's widths.
+TEST_F(TF_ProcessarContabilizacaoInconsistenciaTest, ReportHeaderKeepsItsPlacesAndSizes) {
+    insertSampleRows();
+    auto* form = create();
+    QList<platform::report::TextItem> header;
+    form->setPrintTarget([&](const platform::report::Printout& printout) {
+        for (const platform::report::TextItem& item : printout.document().pages.at(0).texts) {
+            if (item.band == platform::report::BandKind::PageHeader)
+                header << item;
+        }
+    });
+    form->B_Imprime->performClick();
+    release(form);
+    const auto find = [&](const QString& text) {
+        for (const auto& item : header) {
+            if (item.text == text)
+                return item;
+        }
+        ADD_FAILURE() << "no header text " << text.toStdString();
+        return platform::report::TextItem{};
+    };
+    const auto empresa = find(QStringLiteral("Empresa:"));
+    const double left = empresa.box.left() - 0.8; // the band's left edge
+    const auto title = find(QStringLiteral("Relação Inconsistências Contabilização"));
+    EXPECT_NEAR(title.box.left() - left, 99.7, 0.01);
+    EXPECT_NEAR(title.box.width(), 97.1, 0.01);
+    EXPECT_FALSE(title.clipped);
+    EXPECT_EQ(title.font.pointSizeF(), 14.0);
+    EXPECT_TRUE(title.font.bold());
+    EXPECT_EQ(QFontInfo(title.font).family(), "Liberation Sans");
+    const auto company = find(QStringLiteral("ORVIK TESTE LTDA"));
+    EXPECT_NEAR(company.box.left() - left, 15.6, 0.01);
+    EXPECT_LT(empresa.textRect.right(), company.textRect.left());
+    EXPECT_LT(find(QStringLiteral("Período:")).textRect.right(), company.textRect.left());
+    const QStringList titles{"Empresa", "Data", "Chave", "Espécie", "Documento", "Descrição"};
+    const double lefts[] = {0.8, 13.2, 40.2, 49.5, 86.5, 108.0};
+    for (int i = 0; i < titles.size(); ++i) {
+        SCOPED_TRACE(titles[i].toStdString());
+        const auto item = find(titles[i]);
+        EXPECT_EQ(item.font.pointSizeF(), 8.0);
+        EXPECT_NEAR(item.box.left() - left, lefts[i], 0.01);
+        if (i + 1 < titles.size()) {
+            EXPECT_LT(item.textRect.right() - left, lefts[i + 1]);
+        }
+    }
+}
+
 TEST_F(TF_ProcessarContabilizacaoInconsistenciaTest, PrintedReport) {
     insertSampleRows();
     auto* form = create();
@@ -198,12 +252,41 @@ TEST_F(TF_ProcessarContabilizacaoInconsistenciaTest, PrintedReport) {
     release(form);
 }
 
-TEST_F(TF_ProcessarContabilizacaoInconsistenciaTest, Screenshot) {
+TEST_F(TF_ProcessarContabilizacaoInconsistenciaTest, ShownListShowsEveryRowAndTitle) {
     insertSampleRows();
     auto* form = create();
     form->show();
-    const QString path =
-        screenshot(form, QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
-    EXPECT_FALSE(QImage(path).isNull());
+    QApplication::processEvents();
+    QTableView* table = form->cxGrid1DBTableView1->tableView();
+    EXPECT_EQ(form->windowTitle(), "Inconsistências Contábeis");
+    EXPECT_TRUE(form->B_Imprime->isVisible());
+    // The column titles as the header shows them, every column inside the window.
+    QStringList titles;
+    for (int c = 0; c < table->model()->columnCount(); ++c) {
+        if (table->isColumnHidden(c))
+            continue;
+        titles << table->model()->headerData(c, Qt::Horizontal).toString();
+        EXPECT_LE(table->columnViewportPosition(c) + table->columnWidth(c),
+                  table->viewport()->width())
+            << c;
+    }
+    EXPECT_EQ(titles,
+              QStringList({"Empresa", "Data", "Chave", "Espécie", "Documento", "Descrição"}));
+    EXPECT_FALSE(table->horizontalScrollBar()->isVisible());
+    // Every row is on screen, in the order of the statement, with the dates as dates.
+    QStringList rows;
+    for (int r = 0; r < table->model()->rowCount(); ++r) {
+        EXPECT_TRUE(
+            table->viewport()->rect().contains(table->visualRect(table->model()->index(r, 0))))
+            << r;
+        rows << table->model()->index(r, 1).data().toString() + " " +
+                    table->model()->index(r, 4).data().toString();
+    }
+    EXPECT_EQ(rows,
+              QStringList({"01/03/2026 DOC-7", "02/03/2026 DP-11/1", "02/03/2026 NF-000123"}));
+    EXPECT_TRUE(form->cxGrid1DBTableView1->footer()->isVisible());
+    EXPECT_EQ(form->cxGrid1DBTableView1->footerText(form->cxGrid1DBTableView1->column(0)),
+              "Total:3");
+    screenshot(form, QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
     release(form);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 namespace {
 
@@ -25,6 +26,10 @@ struct Shape {
     std::function<void(QStringList&)> edit;
     QStringList expected;
 };
+
+void PrintTo(const Shape& shape, std::ostream* os) {
+    *os << shape.name;
+}
 
 std::function<void(QStringList&)>
 titleSort(const QString& field, const QString& dir = {},
@@ -61,13 +66,13 @@ const Shape kShapes[] = {
      with(kBare, {W, "WHERE ", "  \"codigo\" = 1"}), titleSort("codigo"),
      with(kBare, {W, "WHERE ", "  \"codigo\" = 1", O, "ORDER BY \"codigo\""})},
     {"an ORDER BY marker on line 0 does not count for title sort",
-     {O + " select a from t", ") T"},
+     {O, "select a from t", ") T"},
      titleSort("a"),
-     {O + " select a from t", ") T", W, O, "ORDER BY \"a\""}},
+     {O, "select a from t", ") T", W, O, "ORDER BY \"a\""}},
     {"a WHERE marker anywhere, line 0 included, stops the browse base adding one",
-     {W + " select a from t", ") T"},
+     {W, "select a from t", ") T"},
      titleSort("a"),
-     {W + " select a from t", ") T", O, "ORDER BY \"a\""}},
+     {W, "select a from t", ") T", O, "ORDER BY \"a\""}},
     {"the record editor adds the WHERE marker whenever no ORDER BY marker was found",
      with(kBare, {W, "WHERE x = 1"}), titleSort("a", {}, WhereMarkerRule::WhenNoOrderByMarker),
      with(kBare, {W, "WHERE x = 1", W, O, "ORDER BY \"a\""})},
@@ -97,13 +102,32 @@ const Shape kShapes[] = {
     {"an empty condition may keep its marker", with(kBare, {W, "WHERE x", O}),
      condition({}, FirstLine::Counts, true), with(kBare, {W, O})},
     {"a WHERE marker on line 0 is ignored by the filter builder",
-     {W + " select a from t", ") T"},
+     {W, "select a from t", ") T"},
      condition({"WHERE ", "  \"a\" = 1"}, FirstLine::Ignored),
-     {W + " select a from t", ") T", W, "WHERE ", "  \"a\" = 1"}},
+     {W, "select a from t", ") T", W, "WHERE ", "  \"a\" = 1"}},
     {"a WHERE marker on line 0 counts when the caller says so",
-     {W + " select a from t", ") T"},
+     {W, "select a from t", ") T"},
      condition({"WHERE b"}, FirstLine::Counts),
      {W, "WHERE b"}},
+    {"a marker line may have blanks around the marker",
+     with(kBare, {"  " + W, "WHERE old", O + " ", "ORDER BY \"a\""}),
+     condition({"WHERE new"}, FirstLine::Ignored),
+     with(kBare, {W, "WHERE new", O + " ", "ORDER BY \"a\""})},
+    // A filter value holding a marker's text stands inside its condition line.
+    {"title sort after a filter on the ORDER BY marker's text keeps the filter",
+     with(kBare, {W, "WHERE ", "  \"a\" = '" + O + "'"}), titleSort("b"),
+     with(kBare, {W, "WHERE ", "  \"a\" = '" + O + "'", O, "ORDER BY \"b\""})},
+    {"a new filter replaces a filter on the WHERE marker's text whole",
+     with(kBare, {W, "WHERE ", "  \"a\" = '" + W + "'", O, "ORDER BY \"a\""}),
+     condition({"WHERE ", "  \"a\" = 1"}, FirstLine::Ignored),
+     with(kBare, {W, "WHERE ", "  \"a\" = 1", O, "ORDER BY \"a\""})},
+    {"no criteria remove a filter on the ORDER BY marker's text whole",
+     with(kBare, {W, "WHERE ", "  \"a\" = '" + O + "'"}), condition({}, FirstLine::Ignored),
+     kBare},
+    {"a marker's text in the caller's last line does not count",
+     {"SELECT * FROM (", "select a from t -- " + O, ") T"},
+     titleSort("a"),
+     {"SELECT * FROM (", "select a from t -- " + O, ") T", W, O, "ORDER BY \"a\""}},
     {"an order replacement keeps the condition",
      with(kBare, {W, "WHERE \"a\" LIKE 'x%' ", O, "ORDER BY \"a\""}),
      [](QStringList& l) { replaceOrder(l, {"ORDER BY \"b\""}); },
@@ -126,7 +150,7 @@ TEST_P(StatementShape, Edit) {
 INSTANTIATE_TEST_SUITE_P(Layout, StatementShape, ::testing::ValuesIn(kShapes));
 
 TEST(StatementLayout, FindsTheLastMarkerLineAndHonoursTheFirstLineRule) {
-    const QStringList lines = {O, "x " + W, W + " y", "z"};
+    const QStringList lines = {O, W, " " + W + "\t", "x " + W, W + " y", "'" + W + "'", "z"};
     EXPECT_EQ(findWhereMarker(lines), 2);
     EXPECT_EQ(findOrderByMarker(lines), 0);
     EXPECT_EQ(findOrderByMarker(lines, FirstLine::Ignored), -1);

@@ -10,7 +10,10 @@
 #include "platform/ui/SpeedButton.h"
 #include "tests/framework/search/SearchSuite.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
 #include <libpq-fe.h>
@@ -119,10 +122,12 @@ TEST_F(FiltroGlobal2, ThreeCriteriaBecomeTheWhereLinesAndTheOrderIsKept) {
     ASSERT_EQ(rows(), 4);
     EXPECT_EQ(m_table->fieldByName(QStringLiteral("Descrição")).asString(),
               "Aplicações Financeiras");
-    // The trial has no order part and a condition that holds for no row, OR or not.
-    EXPECT_EQ(m_testSql.mid(3), (QStringList{kWhereMarker, "WHERE ", "(",
-                                             "  \"Descrição\" LIKE '%a%'", "AND  \"Conta\" > 1002",
-                                             "OR  \"Classificação\" = '9.5'", ")", "AND 1 = 0"}));
+    // The trial is the new statement with a condition that holds for no row, OR or not, in
+    // front of its order part.
+    EXPECT_EQ(m_testSql.mid(3),
+              (QStringList{kWhereMarker, "WHERE ", "(", "  \"Descrição\" LIKE '%a%'",
+                           "AND  \"Conta\" > 1002", "OR  \"Classificação\" = '9.5'", ")",
+                           "AND 1 = 0", kOrderByMarker, "ORDER BY \"Descrição\""}));
     EXPECT_TRUE(messages().isEmpty());
 }
 
@@ -225,6 +230,53 @@ TEST_F(FiltroGlobal2, RefusedCriteriaChangeNothingAndSayWhy) {
     testsupport::exec(s_conn, QStringLiteral("ROLLBACK"));
 }
 
+TEST_F(FiltroGlobal2, ControlCharactersTypedOrPastedIntoAValueAreDropped) {
+    QStringList editorText;
+    const bool ok = filter({}, [&](TF_FiltroGlobal2& f) {
+        f.DBNavigator1Insert->click();
+        f.DBComboBox1->setCurrentText(QStringLiteral("Descrição"));
+        emit f.DBComboBox1->activated(f.DBComboBox1->currentIndex());
+        f.DBEdit1->setFocus();
+        QString pasted = QStringLiteral("Caução");
+        pasted += QChar(0);
+        pasted += QStringLiteral(" de\tTerceiros");
+        QApplication::clipboard()->setText(pasted);
+        f.DBEdit1->paste();
+        f.B_OK->performClick();
+    });
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+    EXPECT_EQ(condition(),
+              (QStringList{kWhereMarker, "WHERE ", "  \"Descrição\" = 'Caução deTerceiros'"}));
+    EXPECT_EQ(rows(), 0);
+    // A NUL cannot reach the server, and a line break cannot make a line of its own.
+    QString broken = QStringLiteral("Caução de Terceiros");
+    broken += QChar(0);
+    EXPECT_TRUE(filter({{"E", "Descrição", "IGUAL", "", ""}}, [&](TF_FiltroGlobal2& f) {
+        f.Q_Criterio->edit();
+        f.Q_Criterio->fieldByName(QStringLiteral("VALOR1")).setValue(broken);
+        f.Q_Criterio->post();
+        f.B_OK->performClick();
+    }));
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+    EXPECT_EQ(rows(), 1);
+}
+
+TEST_F(FiltroGlobal2, DateListReadsTheSameUnderEveryDateOrder) {
+    for (const char* order : {"ISO, MDY", "ISO, DMY", "ISO, YMD"}) {
+        SCOPED_TRACE(order);
+        testsupport::exec(s_conn, QStringLiteral("SET DateStyle = '%1'").arg(order));
+        // 16 January (no month 16) and 18 January, never 1 June and 1 August.
+        EXPECT_TRUE(filter({{"E", "Data", "DENTRO", "'16/01/2026', '18/01/2026'", ""}}));
+        EXPECT_EQ(rows(), 2);
+        EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+        // 20 January only: '01/02/2026' is 1 February, which has no row.
+        EXPECT_TRUE(filter({{"E", "Data", "DENTRO", "'20/01/2026', '01/02/2026'", ""}}));
+        EXPECT_EQ(rows(), 1);
+    }
+    testsupport::exec(s_conn, QStringLiteral("SET DateStyle = ISO"));
+}
+
 TEST_F(FiltroGlobal2, NoCriteriaRemoveTheFilterAndCancelChangesNothing) {
     ASSERT_TRUE(filter({{"E", "Conta", "MAIOR", "1004", ""}}));
     ASSERT_EQ(rows(), 3);
@@ -239,7 +291,21 @@ TEST_F(FiltroGlobal2, NoCriteriaRemoveTheFilterAndCancelChangesNothing) {
     EXPECT_EQ(m_table->sql(), (QStringList{"SELECT * FROM (", kInner, ") T", kOrderByMarker,
                                            "ORDER BY \"Descrição\""}));
     EXPECT_EQ(rows(), 7);
-    EXPECT_EQ(m_testSql.last(), "WHERE 1 = 0");
+    EXPECT_EQ(m_testSql.mid(3),
+              (QStringList{"WHERE 1 = 0", kOrderByMarker, "ORDER BY \"Descrição\""}));
+}
+
+TEST_F(FiltroGlobal2, TheTrialRunsTheOrderPartTheReopenWillRun) {
+    // An order part the server refuses (a title sort on a column that is gone): the trial
+    // fails, and the browse query keeps its statement instead of failing on the reopen.
+    QStringList refusedOrder = kBrowse;
+    refusedOrder.last() = QStringLiteral("ORDER BY \"Nada\"");
+    m_table->setSql(refusedOrder);
+    EXPECT_FALSE(filter({{"E", "Conta", "MAIOR", "1004", ""}}));
+    EXPECT_EQ(messages(), QStringList{"Erro no Critério de Seleção!"});
+    EXPECT_EQ(m_table->sql(), refusedOrder);
+    EXPECT_EQ(m_testSql.mid(m_testSql.size() - 3),
+              (QStringList{"AND 1 = 0", kOrderByMarker, "ORDER BY \"Nada\""}));
 }
 
 TEST_F(FiltroGlobal2, StatementWithoutMarkersGetsTheConditionAppended) {
@@ -301,6 +367,47 @@ TEST_F(FiltroGlobal2, RowEditorWritesTheCurrentRow) {
     EXPECT_EQ(rows(), 1);
 }
 
+TEST_F(FiltroGlobal2, DialogHasTheSystemMenuOnly) {
+    Qt::WindowFlags flags;
+    filter({}, [&](TF_FiltroGlobal2& f) {
+        flags = f.windowFlags();
+        EXPECT_EQ(f.windowTitle(), "Filtro");
+        f.B_Cancela->performClick();
+    });
+    EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowSystemMenuHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+}
+
+TEST_F(FiltroGlobal2, TypingInTheMiddleOfAValueKeepsTheCaretAndUndoWorks) {
+    QStringList seen;
+    filter({{"E", "Conta", "IGUAL", "", ""}}, [&](TF_FiltroGlobal2& f) {
+        f.DBEdit1->setFocus();
+        typeText(f.DBEdit1, QStringLiteral("1003"));
+        pressKey(f.DBEdit1, Qt::Key_Left);
+        pressKey(f.DBEdit1, Qt::Key_Left);
+        typeText(f.DBEdit1, QStringLiteral("99"));
+        seen << f.DBEdit1->text() << QString::number(f.DBEdit1->cursorPosition())
+             << f.Q_Criterio->fieldByName(QStringLiteral("VALOR1")).asString();
+        // Ctrl+Z as the user presses it.
+        QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_Z, Qt::ControlModifier);
+        QApplication::sendEvent(f.DBEdit1, &override);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
+        QApplication::sendEvent(f.DBEdit1, &press);
+        seen << f.DBEdit1->text()
+             << f.Q_Criterio->fieldByName(QStringLiteral("VALOR1")).asString();
+        f.B_Cancela->performClick();
+    });
+    ASSERT_EQ(seen.size(), 5);
+    EXPECT_EQ(seen.at(0), "109903");
+    EXPECT_EQ(seen.at(1), "4") << "the caret stays behind what was typed";
+    EXPECT_EQ(seen.at(2), "109903");
+    EXPECT_NE(seen.at(3), "109903") << "undo took the typing back";
+    EXPECT_EQ(seen.at(4), seen.at(3)) << "the row follows the undo";
+}
+
 TEST_F(FiltroGlobal2, NewRowTakesTheDefaultsAndRowsKeepTheirColumnOrder) {
     filter({}, [](TF_FiltroGlobal2& f) {
         f.DBNavigator1Insert->click();
@@ -320,11 +427,15 @@ TEST_F(FiltroGlobal2, NewRowTakesTheDefaultsAndRowsKeepTheirColumnOrder) {
 TEST_F(FiltroGlobal2, RefusedReopenInsideTheHostsTransactionKeepsItsWork) {
     run("CREATE TABLE IF NOT EXISTS t_host_work (n integer)");
     m_table->close();
-    m_table->setSql(QStringList{"SELECT * FROM (", kInner, ") T", kWhereMarker, kOrderByMarker,
-                                "ORDER BY \"NAO_EXISTE\""});
+    // The trial reads no row, so it cannot see that account 1001 divides by zero; the reopen
+    // reads it and is refused.
+    m_table->setSql(QStringList{"SELECT * FROM (",
+                                "select conta \"Conta\", 1 / (conta - 1001) \"Inverso\""
+                                " from orvik_fis.conta_contabil where codigo_empresa = :empresa",
+                                ") T", kWhereMarker, kOrderByMarker});
     run("BEGIN");
     run("INSERT INTO t_host_work VALUES (1)");
-    EXPECT_THROW(filter({{"E", "Conta", "MAIOR", "1004", ""}}), platform::data::DatabaseError);
+    EXPECT_THROW(filter({{"E", "Conta", "MENOR", "1002", ""}}), platform::data::DatabaseError);
     EXPECT_FALSE(m_table->active());
     EXPECT_EQ(PQtransactionStatus(s_conn), PQTRANS_INTRANS);
     EXPECT_EQ(value("SELECT count(*) FROM t_host_work"), "1") << "the host's row is pending";

@@ -10,6 +10,7 @@
 #include "tests/framework/search/SearchSuite.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFrame>
@@ -141,6 +142,22 @@ TEST_F(PesquisaGlobal5, NoRowLeavesAnEmptyGridAndMovesTheFocusThere) {
     EXPECT_TRUE(result.isNull()) << "Esc cancels";
 }
 
+TEST_F(PesquisaGlobal5, PastedControlCharactersAreDroppedFromTheSearchText) {
+    QString pasted = QStringLiteral("cau");
+    pasted += QChar(0);
+    pasted += QStringLiteral("\tção\n");
+    const QVariant result = openAccounts([&] {
+        QApplication::clipboard()->setText(pasted);
+        d().Word_Search->paste();
+        enterInSearchText();
+        if (d().modalResult() == 0) // the search failed or found more than one row
+            d().B_Cancela->performClick();
+    });
+    EXPECT_TRUE(s_application->dialogs().records().isEmpty())
+        << s_application->dialogs().records().value(0).text.toStdString();
+    EXPECT_EQ(result.toDouble(), 9006.0) << "Caução de Terceiros";
+}
+
 TEST_F(PesquisaGlobal5, SeveralRowsStopOnTheFirstAndEnterInTheGridAcceptsIt) {
     QString focus;
     int current = -1;
@@ -180,6 +197,38 @@ TEST_F(PesquisaGlobal5, CaseModesConvertTheTextAndTheColumn) {
     EXPECT_EQ(result.toDouble(), 9006.0) << "small-letter mode finds it";
     EXPECT_EQ(conditions, (QStringList{"WHERE \"Descrição\" LIKE '%caução%' ",
                                        "WHERE Lower(\"Descrição\") LIKE '%caução%' "}));
+}
+
+TEST_F(PesquisaGlobal5, CaseModesMatchTheServersCaseOfEachCharacter) {
+    const QString places = QStringLiteral(
+        "select 1 \"Código\", 'Rua Straße' \"Nome\" union all select 2, 'Rua Strasse'"
+        " union all select 3, 'İzmir' union all select 4, 'ﬁnanças' union all"
+        " select 5, 'Finanças'");
+    const struct {
+        const char* mode;
+        const char* typed;
+        double key;
+    } cases[] = {
+        {"RadioMaiuscula", "straße", 1},   {"RadioMinuscula", "STRAßE", 1},
+        {"RadioMinuscula", "İzmir", 3},    {"RadioMaiuscula", "ﬁnan", 4},
+        {"RadioMaiuscula", "finanças", 5}, {"RadioMinuscula", "FINANÇAS", 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QVariant result = openAccounts(
+            [&] {
+                d().findChild<QRadioButton*>(QString::fromLatin1(c.mode))->setChecked(true);
+                d().ComboBox2->setCurrentText(QStringLiteral("Contendo"));
+                d().Word_Search->clear();
+                typeText(d().Word_Search, QString::fromUtf8(c.typed));
+                enterInSearchText();
+                if (d().modalResult() == 0) // nothing or more than one row found
+                    d().B_Cancela->performClick();
+            },
+            pgWordSearch, QStringLiteral("Código"), places, 1, 2);
+        EXPECT_EQ(result.toDouble(), c.key);
+    }
+    EXPECT_TRUE(s_application->dialogs().records().isEmpty());
 }
 
 TEST_F(PesquisaGlobal5, NumericColumnIsComparedAsTextInCapitalMode) {

@@ -114,6 +114,12 @@ protected:
         library_shell::setLocalClock(offsetClock);
     }
     static void TearDownTestSuite() {
+        // Nothing was started when the database could not be reached; the suite has already
+        // failed with the connection's message.
+        if (Application::instance() == nullptr) {
+            DatabaseSuite::TearDownTestSuite();
+            return;
+        }
         library_shell::libExit();
         EXPECT_EQ(F_TestDialog, nullptr);
         EXPECT_EQ(DataModule_Library, nullptr);

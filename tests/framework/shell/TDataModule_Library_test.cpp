@@ -54,7 +54,16 @@ QString firstRow(platform::data::Database* db, const QString& statement) {
     return values.join('|');
 }
 
-class DataModule : public FrameworkSuite {};
+class DataModule : public FrameworkSuite {
+protected:
+    // Only a registered company becomes the session company; the library's own connections
+    // commit nothing, so the companies they choose are committed here.
+    static void SetUpTestSuite() {
+        FrameworkSuite::SetUpTestSuite();
+        run("INSERT INTO orvik_fis.empresa (codigo_empresa, razao_social) VALUES "
+            "(1, 'Um'), (5, 'Cinco'), (7, 'Sete'), (8, 'Oito')");
+    }
+};
 
 TEST_F(DataModule, OwnConnectionRunsTheAfterConnectHandler) {
     const Settings settings(s_conninfo);

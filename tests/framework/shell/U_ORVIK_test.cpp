@@ -98,8 +98,8 @@ TEST_F(UOrvik, GetConfigReadsTheOneRowAndIsNullWithoutIt) {
 }
 
 TEST_F(UOrvik, GetEmpresaFollowsTheSessionCompany) {
-    run("SELECT pkg_orvik.set_empresa(12)");
-    EXPECT_EQ(GetEmpresa().toLongLong(), 12);
+    run("SELECT pkg_orvik.set_empresa(8)");
+    EXPECT_EQ(GetEmpresa().toLongLong(), 8);
     DataModule_Library->SetEmpresa(7);
     EXPECT_EQ(value("SELECT pkg_orvik.get_empresa()"), "7");
     EXPECT_EQ(GetEmpresa().toLongLong(), 7);
@@ -208,7 +208,10 @@ TEST_F(UOrvik, GetLogotipoGivesNoImageWithoutAGoodOne) {
     EXPECT_EQ(logo.size(), QSize(3, 2));
     EXPECT_EQ(logo.pixelColor(1, 1), QColor(Qt::red));
 
+    // Only a registered company can be chosen; this one is removed after it was.
+    run("INSERT INTO orvik_fis.empresa (codigo_empresa, razao_social) VALUES (99, 'Nove')");
     run("SELECT pkg_orvik.set_empresa(99)");
+    run("DELETE FROM orvik_fis.empresa WHERE codigo_empresa = 99");
     EXPECT_TRUE(GetLogotipo().isNull()) << "no row for the current company";
 }
 

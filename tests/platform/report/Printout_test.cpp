@@ -63,7 +63,7 @@ TEST(ReportPdf, holdsEveryTextWithItsAccentsAndTheWholeLongDescription) {
     EXPECT_TRUE(words.contains("Fim da descrição."));
     // The report face is embedded, so the PDF reads the same on any machine.
     const QString fonts = runTool(QStringLiteral("pdffonts"), {path});
-    EXPECT_TRUE(fonts.contains(QRegularExpression("DejaVuSans\\S*\\s.*\\syes\\s")))
+    EXPECT_TRUE(fonts.contains(QRegularExpression("LiberationSans\\S*\\s.*\\syes\\s")))
         << fonts.toStdString();
     EXPECT_TRUE(text.contains(QRegularExpression("1\\s+09/03/2026\\s+1000\\s+Lançamento\\s+NF "
                                                  "500\\s+Inconsistência na contabilização")));

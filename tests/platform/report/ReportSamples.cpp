@@ -17,27 +17,25 @@ Report inconsistencyReport() {
 
     Band& header = report.pageHeader();
     header.setHeight(38.1);
-    // DejaVu Sans runs wider than the faces such layouts were drawn with, so the title keeps
-    // its right edge and gets room to the left.
     header
         .add(Label(QStringLiteral("Relação Inconsistências Contabilização"),
-                   {49.7, 2.0, 147.1, 0.0}))
+                   {99.7, 2.0, 97.1, 0.0}))
         .withFont(14, true)
         .aligned(Qt::AlignRight);
     header.add(Line::horizontal(0.3, 10.0, 196.8, 0.4));
     header.add(Label(QStringLiteral("Empresa:"), {0.8, 13.0, 0.0, 0.0})).withFont(9, false, true);
-    header.add(Label(QStringLiteral("<Todas>"), {16.6, 13.0, 113.2, 0.0}))
+    header.add(Label(QStringLiteral("<Todas>"), {15.6, 13.0, 113.2, 0.0}))
         .named(QStringLiteral("pplbEmpresa"))
         .withFont(9, false, true);
     header.add(Label(QStringLiteral("Período:"), {2.1, 18.0, 0.0, 0.0})).withFont(9, false, true);
-    header.add(Label(QString(), {16.6, 18.0, 67.7, 0.0}))
+    header.add(Label(QString(), {15.6, 18.0, 67.7, 0.0}))
         .named(QStringLiteral("pplbPeriodo"))
         .withFont(9, false, true);
     header.add(Line::horizontal(0.3, 30.5, 196.8));
     const QStringList titles{"Empresa", "Data", "Chave", "Espécie", "Documento", "Descrição"};
     const double lefts[] = {0.8, 13.2, 40.2, 49.5, 86.5, 108.0};
     for (int i = 0; i < titles.size(); ++i)
-        header.add(Label(titles[i], {lefts[i], 32.0, 0.0, 0.0})).withFont(7.5);
+        header.add(Label(titles[i], {lefts[i], 32.0, 0.0, 0.0})).withFont(8);
     header.add(Line::horizontal(0.3, 36.5, 196.8));
 
     Band& detail = report.detail();

@@ -214,7 +214,7 @@ TEST_F(UiTest, ApplicationReleasesItsFormsWithDestroyHandlers) {
 TEST_F(UiTest, HostsQApplicationIsKept) {
     QCoreApplication* host = QCoreApplication::instance();
     app->ensureQApplication();
-    EXPECT_FALSE(app->ownsQApplication());
+    EXPECT_FALSE(app->createdQApplication());
     app.reset();
     EXPECT_EQ(QCoreApplication::instance(), host);
 }

@@ -9,8 +9,12 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -96,7 +100,8 @@ bool hasShot(const HostRun& r, const QString& tag, const QString& window) {
 // screens open modally (the scripted run closes the dialog) and modeless; every module is
 // stopped with LibExit before it is unloaded.
 TEST_F(HostTest, WritesSessionRowsBeforeEachDBSyncAndStopsModulesBeforeUnloading) {
-    // A row that a failed earlier DBSync would have left must not reach the module twice.
+    // Session rows are private to the session that wrote them: rows of another connection never
+    // reach the host's modules, and the host's clean-up leaves them alone.
     testsupport::exec(s_conn, "INSERT INTO orvik.orvik_session VALUES ('*BDE*LANGUAGE', 9, '2')");
     // Rows of other programs are not the host's to touch.
     testsupport::exec(s_conn, "INSERT INTO orvik.orvik_session VALUES ('BDE_LANGUAGE', 1, '2')");
@@ -124,8 +129,9 @@ TEST_F(HostTest, WritesSessionRowsBeforeEachDBSyncAndStopsModulesBeforeUnloading
         "Alfa.so unload",
     };
     EXPECT_EQ(r.log, expected) << r.log.join('\n').toStdString();
-    EXPECT_EQ(testsupport::scalar(s_conn, "SELECT string_agg(name, ',') FROM orvik.orvik_session"),
-              "BDE_LANGUAGE");
+    EXPECT_EQ(testsupport::scalar(s_conn, "SELECT string_agg(name, ',' ORDER BY name) "
+                                          "FROM orvik.orvik_session"),
+              "*BDE*LANGUAGE,BDE_LANGUAGE");
 
     EXPECT_TRUE(hasShot(r, "Ex_F_Lancamento", "F_TesteModal")) << r.out.toStdString();
     EXPECT_TRUE(hasShot(r, "Ex_F_Lancamento", "HostWindow")) << r.out.toStdString();
@@ -138,7 +144,8 @@ TEST_F(HostTest, ThrowingExportIsShownAndTheHostKeepsRunning) {
     const HostRun r = run({"--conninfo", s_conninfo, "--module", module("Alfa.so"), "--open",
                            "Ex_F_ProcessarContabilizacao", "--open", "Ex_F_Lancamento:modeless",
                            "--screenshots", shotDir(), "--quit-after-open"});
-    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    // Reported, and so the scripted run fails, after it went on.
+    EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains("erro em Ex_F_ProcessarContabilizacao de Alfa: "
                                "Falha de teste na contabilização"))
         << r.err.toStdString();
@@ -166,6 +173,71 @@ TEST_F(HostTest, MenuOffersOnlyTheScreensTheModuleExports) {
     EXPECT_TRUE(r.err.contains("Ausente.so")) << r.err.toStdString();
     EXPECT_EQ(r.log.filter("Ex_F_").size(), 0) << r.log.join('\n').toStdString();
     EXPECT_EQ(r.log.last().toStdString(), "Alfa.so unload");
+}
+
+// In a scripted run nobody reads the window: whatever the host reports as failed ends the run
+// with a failure code, also when everything else went well.
+TEST_F(HostTest, EveryReportedFailureEndsAScriptedRunWithAFailureCode) {
+    QFile blocker(m_dir.filePath("arquivo"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const struct {
+        const char* name;
+        const char* before;
+        QStringList extra;
+        const char* reported;
+        const char* after;
+    } cases[] = {
+        {"DBSync without the session table",
+         "ALTER TABLE orvik.orvik_session RENAME TO orvik_session_fora",
+         {},
+         "erro em DBSync de Alfa",
+         "ALTER TABLE orvik.orvik_session_fora RENAME TO orvik_session"},
+        {"screenshot folder that cannot be made",
+         nullptr,
+         {"--screenshots", m_dir.filePath("arquivo/shots")},
+         "não foi possível criar",
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.before != nullptr)
+            testsupport::exec(s_conn, c.before);
+        const HostRun r =
+            run(QStringList{"--conninfo", s_conninfo, "--module", module("Alfa.so"), "--open",
+                            "Ex_F_Lancamento:modeless", "--quit-after-open"} +
+                c.extra);
+        if (c.after != nullptr)
+            testsupport::exec(s_conn, c.after);
+        EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.reported))) << r.err.toStdString();
+        EXPECT_EQ(r.log.last().toStdString(), "Alfa.so unload");
+    }
+}
+
+// A server that takes the connection and never answers: the host gives up with the
+// connection message instead of waiting forever.
+TEST_F(HostTest, ServerThatNeverAnswersEndsTheConnectionAttempt) {
+    const QString socketDir = m_dir.filePath("mudo");
+    ASSERT_TRUE(QDir().mkpath(socketDir));
+    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray path = (socketDir + "/.s.PGSQL.5432").toUtf8();
+    ASSERT_LT(size_t(path.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    // The kernel completes the connection; nothing ever reads or answers it.
+    ASSERT_EQ(listen(listener, 4), 0);
+    const HostRun r = run(
+        {"--conninfo", QStringLiteral("host=%1 port=5432 dbname=orvik user=orvik").arg(socketDir),
+         "--module", module("Alfa.so"), "--quit-after-open"});
+    close(listener);
+    EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("não foi possível conectar ao banco")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("timeout")) << r.err.toStdString();
+    EXPECT_TRUE(r.log.isEmpty()) << r.log.join('\n').toStdString();
 }
 
 // A password on the command line would be visible in the process list: refused, never echoed.

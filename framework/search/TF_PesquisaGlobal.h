@@ -1,0 +1,97 @@
+#pragma once
+
+#include "platform/ui/Form.h"
+
+#include <QVariant>
+#include <QVariantList>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QRadioButton;
+
+namespace platform::data {
+class DataSource;
+class Query;
+} // namespace platform::data
+namespace platform::ui {
+class DBGrid;
+class MenuItem;
+class SpeedButton;
+class ToolbarPanel;
+} // namespace platform::ui
+
+// The parameter search dialog: the caller puts its own statement into Query, with a text bind
+// :WordSearch (e.g. upper(descricao) LIKE :WordSearch); the dialog never rewrites the statement
+// to search, it binds a pattern made of the typed text and reopens. A title click sorts
+// through OrdenaPorColuna. One instance per library; no screen opens it.
+//
+// Calling: fill Query's statement, set ResultField and WordSearch, call Open; after an
+// accepted call GetResults(i) gives column i of the accepted row.
+class TF_PesquisaGlobal : public platform::ui::Form {
+    Q_OBJECT
+public:
+    explicit TF_PesquisaGlobal(QWidget* parent = nullptr);
+    ~TF_PesquisaGlobal() override;
+
+    // Column (from 1) whose value Open returns.
+    int ResultField = 1;
+    // True shows the search panel and binds :WordSearch; False shows the grid alone and leaves
+    // the bind as the caller set it.
+    bool WordSearch = false;
+    // The values of every column of the last accepted row, in column order.
+    QVariantList Results;
+
+    // Shows the caller's statement modally; column ResultField of the row the user accepts, or
+    // a null QVariant when the user cancels (Results then keeps the last accepted row). A
+    // ResultField that names no column fails with FrameworkError.
+    QVariant Open();
+    // Column index (from 1) of the last accepted row; FrameworkError outside 1 to its columns.
+    QVariant GetResults(int index) const;
+
+    // --- components ---------------------------------------------------------------------
+    platform::ui::ToolbarPanel* Panel_ToolBar = nullptr;
+    platform::ui::SpeedButton* B_OK = nullptr;
+    platform::ui::SpeedButton* B_Cancela = nullptr;
+    QFrame* Panel1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QRadioButton* RadioButton1 = nullptr;
+    QRadioButton* RadioButton2 = nullptr;
+    QRadioButton* RadioButton3 = nullptr;
+    QLineEdit* Word_Search = nullptr;
+    platform::ui::SpeedButton* B_Pesquisa = nullptr;
+    platform::ui::DBGrid* DBGrid1 = nullptr;
+    platform::data::DataSource* DataSource1 = nullptr;
+    platform::data::Query* Query = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    platform::ui::MenuItem* Pesquisar1 = nullptr;
+    QAction* N1 = nullptr;
+    platform::ui::MenuItem* OK1 = nullptr;
+    platform::ui::MenuItem* Cancela1 = nullptr;
+    QMenu* PopupMenu2 = nullptr;
+    platform::ui::MenuItem* Pesquisar2 = nullptr;
+
+    // --- handlers -----------------------------------------------------------------------
+    virtual void B_OKClick();
+    virtual void B_CancelaClick();
+    // Binds the pattern of the checked mode made of the typed text and reopens the rows.
+    virtual void B_PesquisaClick();
+    virtual void DBGrid1DblClick();
+    virtual void DBGrid1TitleClick(int column);
+    virtual void Pesquisar1Click();
+    virtual void OK1Click();
+    virtual void Cancela1Click();
+    virtual void Pesquisar2Click();
+
+protected:
+    void formShow() override;
+
+private:
+    void buildComponents();
+    QString pattern(const QString& text) const;
+    void reopen();
+};
+
+// The library's parameter search dialog, from LibInit to LibExit.
+extern TF_PesquisaGlobal* F_PesquisaGlobal;

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "framework/search/SearchCore.h"
+#include "framework/search/pgStyle.h"
+#include "platform/ui/Form.h"
+
+#include <QString>
+#include <QVariant>
+
+class QComboBox;
+class QFrame;
+class QKeyEvent;
+class QLineEdit;
+class QMenu;
+class QRadioButton;
+
+namespace platform::data {
+class DataSource;
+class Query;
+} // namespace platform::data
+namespace platform::ui {
+class DBGrid;
+class MenuItem;
+class SpeedButton;
+class ToolbarPanel;
+} // namespace platform::ui
+
+// The search dialog without a sort field: the statement layout, search and title sort of the
+// search dialog TF_PesquisaGlobal5, but no sort at opening, no special ROWID column (one is
+// shown, listed and counted like any other) and no single match accepted by itself: a search
+// only narrows the rows, and the user accepts one with OK, Enter in the grid or a double click.
+// One instance per library; no screen opens it.
+//
+// Carried over from one call to the next: the search text, the case mode and the window's size.
+class TF_PesquisaGlobal2 : public platform::ui::Form {
+    Q_OBJECT
+public:
+    explicit TF_PesquisaGlobal2(QWidget* parent = nullptr);
+    ~TF_PesquisaGlobal2() override;
+
+    // Shows the rows of SQL modally and returns column ResultField (from 1) of the row the user
+    // accepts; a null QVariant when the user cancels, and for an accepted row whose column is
+    // null. DefaultField preselects a field and DefaultOperator an operator (from 1, in this
+    // dialog's order, "Contendo" first). A statement the server refuses fails here.
+    QVariant Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
+                  pgStyle Style);
+
+    // The predicate of the search for an operator caption and a search text (SearchRules).
+    QString Predicado(const QString& operador, const QString& valor) const;
+
+    // --- components ---------------------------------------------------------------------
+    platform::ui::ToolbarPanel* Panel_ToolBar = nullptr;
+    platform::ui::SpeedButton* B_OK = nullptr;
+    platform::ui::SpeedButton* B_Cancela = nullptr;
+    QFrame* Panel1 = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+    QComboBox* ComboBox2 = nullptr;
+    QLineEdit* Word_Search = nullptr;
+    QRadioButton* RadioMaiuscula = nullptr;
+    QRadioButton* RadioMinuscula = nullptr;
+    QRadioButton* RadioIdentico = nullptr;
+    platform::ui::SpeedButton* B_Pesquisa = nullptr;
+    platform::ui::DBGrid* DBGrid1 = nullptr;
+    platform::data::DataSource* DataSource1 = nullptr;
+    platform::data::Query* Query = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    platform::ui::MenuItem* Pesquisar1 = nullptr;
+    QAction* N1 = nullptr;
+    platform::ui::MenuItem* OK1 = nullptr;
+    platform::ui::MenuItem* Cancela1 = nullptr;
+    QMenu* PopupMenu2 = nullptr;
+    platform::ui::MenuItem* Localizar1 = nullptr;
+
+    // --- handlers -----------------------------------------------------------------------
+    virtual void B_OKClick();
+    virtual void B_CancelaClick();
+    // The search: rewrites the condition part from the field, operator, case mode and text and
+    // reopens the rows, cursor on the first; nothing is counted.
+    virtual void B_PesquisaClick();
+    virtual void Word_SearchKeyDown(QKeyEvent* event);
+    virtual void DBGrid1DblClick();
+    virtual void DBGrid1KeyDown(QKeyEvent* event);
+    // Sorts ascending by the field of the clicked column, keeping the search's condition.
+    virtual void DBGrid1TitleClick(const QString& fieldName);
+    virtual void Pesquisar1Click();
+    virtual void OK1Click();
+    virtual void Cancela1Click();
+    virtual void Localizar1Click();
+
+protected:
+    void formShow() override;
+
+private:
+    void buildComponents();
+
+    SearchCore m_search;
+};
+
+// The library's search dialog without a sort field, from LibInit to LibExit.
+extern TF_PesquisaGlobal2* F_PesquisaGlobal2;
