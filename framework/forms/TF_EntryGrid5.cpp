@@ -376,11 +376,11 @@ void TF_EntryGrid5::sortByTitle(Query& query, const QString& fieldName, const QS
     }
 }
 
-void TF_EntryGrid5::CliqueTitulo(platform::ui::DBGrid* Grid, int Column) {
-    auto* query = Grid != nullptr ? qobject_cast<Query*>(Grid->dataSet()) : nullptr;
+void TF_EntryGrid5::CliqueTitulo(platform::ui::DBGrid* pGrid, int Column) {
+    auto* query = pGrid != nullptr ? qobject_cast<Query*>(pGrid->dataSet()) : nullptr;
     if (query == nullptr)
         throw FrameworkError(QStringLiteral("The grid does not show a query"));
-    sortByTitle(*query, Grid->columnFieldName(Column), QString());
+    sortByTitle(*query, pGrid->columnFieldName(Column), QString());
 }
 
 void TF_EntryGrid5::CliqueTituloCxGrid(platform::ui::GridTableView* pGrid,

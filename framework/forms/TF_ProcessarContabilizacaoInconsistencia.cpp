@@ -52,8 +52,8 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     });
     // The work table keeps whole days; the list shows them as dates, as the report does.
     Q_Inconsistencia->afterOpen = [](platform::data::DataSet& dataSet) {
-        if (platform::data::Field* data = dataSet.findField(QStringLiteral("DATA")))
-            data->setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
+        if (platform::data::Field* date = dataSet.findField(QStringLiteral("DATA")))
+            date->setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
     };
     DS_Inconsistencia = new platform::data::DataSource(Q_Inconsistencia, this);
     DS_Inconsistencia->setObjectName(QStringLiteral("DS_Inconsistencia"));

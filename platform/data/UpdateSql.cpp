@@ -1,9 +1,9 @@
 #include "platform/data/UpdateSql.h"
 
-#include "platform/data/detail/BindParser.h"
 #include "platform/data/DataError.h"
 #include "platform/data/Database.h"
 #include "platform/data/Param.h"
+#include "platform/data/detail/BindParser.h"
 #include "platform/data/detail/PgExec.h"
 
 namespace platform::data {

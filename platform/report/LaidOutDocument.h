@@ -61,8 +61,9 @@ struct LaidOutPage {
     std::vector<LineItem> lines;
     std::vector<TextItem> texts;
 
-    // Texts of one band, top to bottom and left to right.
-    std::vector<const TextItem*> textsOf(BandKind band) const;
+    // Texts of one band, top to bottom and left to right. Copies, so that they outlive a
+    // temporary page (the items share their strings and fonts with the page's).
+    std::vector<TextItem> textsOf(BandKind band) const;
     QStringList textLines(BandKind band) const;
 };
 

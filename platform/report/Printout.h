@@ -24,7 +24,9 @@ public:
     // Lays the report out over the rows (see layout()).
     static Printout fromReport(const Report& report, RowSource& rows);
 
-    const LaidOutDocument& document() const { return m_document; }
+    const LaidOutDocument& document() const& { return m_document; }
+    // The pages of a temporary printout end with it: keep the printout in a variable first.
+    const LaidOutDocument& document() const&& = delete;
     int pageCount() const { return int(m_document.pages.size()); }
 
     // Paints one page with the sheet's top-left corner at the painter's origin, scaled by the

@@ -11,7 +11,9 @@ namespace platform::ui {
 struct DBGridColumn {
     DBGridColumn(const QString& field = QString(), const QString& caption = QString(),
                  int pixels = -1)
-        : fieldName(field), title(caption), width(pixels) {}
+        : fieldName(field)
+        , title(caption)
+        , width(pixels) {}
 
     QString fieldName;
     QString title;  // empty: the field's display label

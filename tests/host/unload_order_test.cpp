@@ -202,7 +202,7 @@ TEST_P(UnloadOrder, HostOutlivesEveryModuleWithoutACrash) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modules, UnloadOrder, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 } // namespace
 

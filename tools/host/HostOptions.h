@@ -22,7 +22,9 @@ struct HostOptions {
     QString screenshotDir;
     bool quitAfterOpen = false;
 
-    bool scripted() const { return quitAfterOpen || openAll || !screenshotDir.isEmpty() || !opens.empty(); }
+    bool scripted() const {
+        return quitAfterOpen || openAll || !screenshotDir.isEmpty() || !opens.empty();
+    }
 
     // Reads the options from the application's arguments; --help and --version exit the process.
     // Throws UsageError when the arguments cannot be used.

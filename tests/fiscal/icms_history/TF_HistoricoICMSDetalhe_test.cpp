@@ -66,7 +66,7 @@ TEST_P(EnabledStates, FollowTypeAndPosting) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Historico, EnabledStates, ::testing::ValuesIn(kStateCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 class Editor : public IcmsSuite {};
 
@@ -188,7 +188,7 @@ TEST_P(FieldChecks, OnLeavingTheField) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Historico, FieldChecks, ::testing::ValuesIn(kCheckCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Editor, NoCheckRunsWhileTheRowIsNotBeingEdited) {
     // An account of an unrelated company, as an older row may hold it.

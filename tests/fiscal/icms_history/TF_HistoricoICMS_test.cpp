@@ -106,7 +106,7 @@ TEST_P(SaveRules, RefuseOrSave) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Historico, SaveRules, ::testing::ValuesIn(kSaveCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 class Browser : public IcmsSuite {};
 

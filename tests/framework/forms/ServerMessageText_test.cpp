@@ -52,9 +52,9 @@ TEST_P(ServerMessageTextTest, UserReadsThePrimaryMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Messages, ServerMessageTextTest, ::testing::ValuesIn(kCases),
-                         [](const auto& info) {
+                         [](const auto& p) {
                              std::string id;
-                             for (const char ch : std::string(info.param.name))
+                             for (const char ch : std::string(p.param.name))
                                  id += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
                              return id;
                          });

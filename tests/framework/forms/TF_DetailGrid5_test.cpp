@@ -229,9 +229,9 @@ TEST_P(DetailGrid5FailedSave, RollsBackKeepsEditingAndReports) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, DetailGrid5FailedSave, ::testing::ValuesIn(failedSaves()),
-                         [](const ::testing::TestParamInfo<FailedSave>& info) {
-                             return std::string(info.param.name) +
-                                    (info.param.hostTransaction ? "_inHostTransaction" : "");
+                         [](const ::testing::TestParamInfo<FailedSave>& p) {
+                             return std::string(p.param.name) +
+                                    (p.param.hostTransaction ? "_inHostTransaction" : "");
                          });
 
 TEST_F(DetailGrid5Test, DeleteAsksThenDeletesAndCommits) {
@@ -387,8 +387,8 @@ TEST_P(DetailGrid5ClosePrompt, ByStateChangesAndAnswer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DetailGrid5ClosePrompt, ::testing::ValuesIn(closePrompts()),
-                         [](const ::testing::TestParamInfo<ClosePrompt>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<ClosePrompt>& p) {
+                             return std::string(p.param.name);
                          });
 
 TEST_F(DetailGrid5Test, NewRecordWithDefaultAsksBeforeClosing) {

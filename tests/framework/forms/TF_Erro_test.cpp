@@ -357,9 +357,9 @@ TEST_P(TF_ErroServerText, ShowsTheDatabaseTextOrTheServersPrimaryMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, TF_ErroServerText, ::testing::ValuesIn(kServerFailures),
-                         [](const auto& info) {
+                         [](const auto& p) {
                              std::string id;
-                             for (const char ch : std::string(info.param.name))
+                             for (const char ch : std::string(p.param.name))
                                  id += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
                              return id;
                          });

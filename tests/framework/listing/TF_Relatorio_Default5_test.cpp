@@ -96,8 +96,9 @@ TEST_F(TF_Relatorio_Default5Test, ReadsTheLogoOncePerReport) {
 
     // A new report reads the current logo.
     TF_Relatorio_Default5 fresh(nullptr);
+    const report::Printout freshPrintout = fresh.printout();
     const report::ImageItem* current =
-        findImage(fresh.printout().document().pages.front(), "QRImage1");
+        findImage(freshPrintout.document().pages.front(), "QRImage1");
     ASSERT_NE(current, nullptr);
     EXPECT_EQ(current->image.pixelColor(5, 5), QColor(Qt::green));
 }

@@ -178,9 +178,9 @@ TEST_P(FiltroGlobal2Operator, WritesItsValueByTheColumnsClass) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Operators, FiltroGlobal2Operator, ::testing::ValuesIn(kOperatorCases),
-                         [](const ::testing::TestParamInfo<OperatorCase>& info) {
+                         [](const ::testing::TestParamInfo<OperatorCase>& p) {
                              std::string name =
-                                 std::to_string(info.index) + "_" + info.param.criterion.op;
+                                 std::to_string(p.index) + "_" + p.param.criterion.op;
                              for (char& ch : name)
                                  if (ch == ' ')
                                      ch = '_';

@@ -93,13 +93,12 @@ TEST_P(TypedValueTest, CriterionValue) {
     EXPECT_EQ(written.sql.toStdString(), c.sql);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, TypedValueTest, ::testing::ValuesIn(kCases),
-                         [](const auto& info) {
-                             std::string id;
-                             for (const char ch : std::string(info.param.name))
-                                 id += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                             return id;
-                         });
+INSTANTIATE_TEST_SUITE_P(Values, TypedValueTest, ::testing::ValuesIn(kCases), [](const auto& p) {
+    std::string id;
+    for (const char ch : std::string(p.param.name))
+        id += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    return id;
+});
 
 TEST(TypedValueTest, OperatorsAndTheirSql) {
     EXPECT_EQ(typed_value::operatorNames(),

@@ -74,8 +74,8 @@ const BindCase kCases[] = {
     {"unterminated literal left to the server", "SELECT 'abc :x", "SELECT 'abc :x", {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, BindRewriting, ::testing::ValuesIn(kCases), [](const auto& info) {
-    std::string n = info.param.label;
+INSTANTIATE_TEST_SUITE_P(Cases, BindRewriting, ::testing::ValuesIn(kCases), [](const auto& p) {
+    std::string n = p.param.label;
     for (char& ch : n)
         if (!isalnum(static_cast<unsigned char>(ch)))
             ch = '_';

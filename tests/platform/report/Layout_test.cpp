@@ -65,14 +65,14 @@ TEST(ReportLayout, repeatsHeaderAndFooterOnEveryPageAndNumbersThePages) {
 
         const auto details = page.textsOf(BandKind::Detail);
         ASSERT_EQ(int(details.size()), expectedRows[p]);
-        EXPECT_NEAR(details.front()->box.top(), 31.5, kTolerance);
+        EXPECT_NEAR(details.front().box.top(), 31.5, kTolerance);
         for (std::size_t i = 1; i < details.size(); ++i)
-            EXPECT_NEAR(details[i]->box.top() - details[i - 1]->box.top(), 5.0, kTolerance);
+            EXPECT_NEAR(details[i].box.top() - details[i - 1].box.top(), 5.0, kTolerance);
         // The footer sits at the foot of the printable area, below the last row.
-        const TextItem* footer = page.textsOf(BandKind::PageFooter).front();
-        EXPECT_NEAR(footer->box.top(), 287.0 - 8.0 + 2.0, kTolerance);
-        EXPECT_LE(details.back()->box.bottom(), 279.0 + kTolerance);
-        EXPECT_NEAR(footer->textRect.right(), 200.0, kTolerance);
+        const TextItem footer = page.textsOf(BandKind::PageFooter).front();
+        EXPECT_NEAR(footer.box.top(), 287.0 - 8.0 + 2.0, kTolerance);
+        EXPECT_LE(details.back().box.bottom(), 279.0 + kTolerance);
+        EXPECT_NEAR(footer.textRect.right(), 200.0, kTolerance);
         printed << page.textLines(BandKind::Detail);
     }
     ASSERT_EQ(printed.size(), 120);
@@ -98,34 +98,34 @@ TEST(ReportLayout, longErrorTextIsPrintedWholeAndTheDetailBandGrows) {
     ASSERT_EQ(document.pages.size(), 1u);
     const LaidOutPage& page = document.pages[0];
 
-    std::vector<const TextItem*> memoLines;
-    for (const TextItem* item : page.textsOf(BandKind::Detail)) {
-        if (item->name == "memo")
+    std::vector<TextItem> memoLines;
+    for (const TextItem& item : page.textsOf(BandKind::Detail)) {
+        if (item.name == "memo")
             memoLines.push_back(item);
     }
     ASSERT_GE(memoLines.size(), 4u);
     QStringList texts;
     const double top = 6.35 + 38.1;
-    for (const TextItem* line : memoLines) {
-        texts << line->text;
-        EXPECT_NEAR(line->box.left(), 6.35 + 108.0, kTolerance);
-        EXPECT_NEAR(line->box.width(), 85.5, kTolerance);
-        EXPECT_LE(line->textRect.width(), 85.5 + kTolerance) << line->text.toStdString();
-        EXPECT_FALSE(line->clipped);
+    for (const TextItem& line : memoLines) {
+        texts << line.text;
+        EXPECT_NEAR(line.box.left(), 6.35 + 108.0, kTolerance);
+        EXPECT_NEAR(line.box.width(), 85.5, kTolerance);
+        EXPECT_LE(line.textRect.width(), 85.5 + kTolerance) << line.text.toStdString();
+        EXPECT_FALSE(line.clipped);
     }
     // Lines break between words: joined by blanks they give the text back.
     EXPECT_EQ(texts.mid(0, texts.size() - 1).join(' '), memo);
     EXPECT_EQ(texts.last(), QStringLiteral("Conta sem parametrização"));
-    EXPECT_NEAR(memoLines.front()->box.top(), top, kTolerance);
+    EXPECT_NEAR(memoLines.front().box.top(), top, kTolerance);
 
     // The second row starts right below the grown first row, its fixed fields on its top.
-    const TextItem* lastOfFirstRow = memoLines[memoLines.size() - 2];
-    const double secondTop = memoLines.back()->box.top();
-    EXPECT_NEAR(secondTop, top + (lastOfFirstRow->box.bottom() - top), kTolerance);
+    const TextItem& lastOfFirstRow = memoLines[memoLines.size() - 2];
+    const double secondTop = memoLines.back().box.top();
+    EXPECT_NEAR(secondTop, top + (lastOfFirstRow.box.bottom() - top), kTolerance);
     EXPECT_GT(secondTop, top + 3.7 * 3);
     int fieldsOnSecondRow = 0;
-    for (const TextItem* item : page.textsOf(BandKind::Detail))
-        fieldsOnSecondRow += std::abs(item->box.top() - secondTop) < kTolerance ? 1 : 0;
+    for (const TextItem& item : page.textsOf(BandKind::Detail))
+        fieldsOnSecondRow += std::abs(item.box.top() - secondTop) < kTolerance ? 1 : 0;
     EXPECT_EQ(fieldsOnSecondRow, 6);
 }
 
@@ -142,7 +142,7 @@ TEST(ReportLayout, rowThatDoesNotFitMovesWholeToTheNextPage) {
     EXPECT_EQ(document.pages[0].textsOf(BandKind::Detail).size(), 47u * 2);
     const auto moved = document.pages[1].textsOf(BandKind::Detail);
     ASSERT_GE(moved.size(), 4u);
-    EXPECT_NEAR(moved.front()->box.top(), 31.5, kTolerance);
+    EXPECT_NEAR(moved.front().box.top(), 31.5, kTolerance);
 }
 
 TEST(ReportLayout, textTallerThanAPageSplitsBetweenLinesOverSeveralPages) {
@@ -160,17 +160,17 @@ TEST(ReportLayout, textTallerThanAPageSplitsBetweenLinesOverSeveralPages) {
     QStringList memo;
     for (std::size_t p = 0; p < document.pages.size(); ++p) {
         const auto details = document.pages[p].textsOf(BandKind::Detail);
-        for (const TextItem* item : details) {
-            EXPECT_GE(item->box.top(), 31.5 - kTolerance);
-            EXPECT_LE(item->box.bottom(), 279.0 + kTolerance) << "page " << p;
-            if (item->name == "memo")
-                memo << item->text;
+        for (const TextItem& item : details) {
+            EXPECT_GE(item.box.top(), 31.5 - kTolerance);
+            EXPECT_LE(item.box.bottom(), 279.0 + kTolerance) << "page " << p;
+            if (item.name == "memo")
+                memo << item.text;
         }
     }
     // The long row starts on a fresh page (it cannot fit under "antes"), continues at the top
     // of the following pages, and "depois" follows it.
     EXPECT_EQ(document.pages[0].textLines(BandKind::Detail), (QStringList{"antes", "antes"}));
-    EXPECT_NEAR(document.pages[2].textsOf(BandKind::Detail).front()->box.top(), 31.5, kTolerance);
+    EXPECT_NEAR(document.pages[2].textsOf(BandKind::Detail).front().box.top(), 31.5, kTolerance);
     ASSERT_EQ(memo.size() > 2, true);
     EXPECT_EQ(memo.mid(1, memo.size() - 2).join(' '), text);
     EXPECT_EQ(document.pages.back().textLines(BandKind::Detail).last(), QStringLiteral("depois"));
@@ -196,8 +196,8 @@ TEST(ReportLayout, alignsTextInsideItsBox) {
         VectorRowSource rows({"VALOR"}, {{QString::fromLatin1(c.value)}});
         const auto texts = layout(report, rows).pages.at(0).textsOf(BandKind::Detail);
         ASSERT_EQ(texts.size(), 1u);
-        const QRectF box = texts[0]->box;
-        const QRectF ink = texts[0]->textRect;
+        const QRectF box = texts[0].box;
+        const QRectF ink = texts[0].textRect;
         EXPECT_NEAR(box.left(), 60.0, kTolerance);
         EXPECT_GT(ink.width(), 0.5);
         EXPECT_LT(ink.width(), 30.0);
@@ -222,20 +222,20 @@ TEST(ReportLayout, textThatMayNotGrowKeepsItsBox) {
     VectorRowSource rows({"T"}, {{text}, {text}});
     const LaidOutPage page = layout(report, rows).pages.at(0);
 
-    std::vector<const TextItem*> cut;
-    std::vector<const TextItem*> wrapped;
-    for (const TextItem* item : page.textsOf(BandKind::Detail))
-        (item->name == "cut" ? cut : wrapped).push_back(item);
+    std::vector<TextItem> cut;
+    std::vector<TextItem> wrapped;
+    for (const TextItem& item : page.textsOf(BandKind::Detail))
+        (item.name == "cut" ? cut : wrapped).push_back(item);
     ASSERT_EQ(cut.size(), 2u);
     ASSERT_EQ(wrapped.size(), 2u);
-    for (const TextItem* item : cut) {
-        EXPECT_EQ(item->text, text);
-        EXPECT_TRUE(item->clipped);
+    for (const TextItem& item : cut) {
+        EXPECT_EQ(item.text, text);
+        EXPECT_TRUE(item.clipped);
     }
-    EXPECT_TRUE(text.startsWith(wrapped[0]->text + ' '));
-    EXPECT_FALSE(wrapped[0]->clipped);
-    EXPECT_NEAR(cut[1]->box.top() - cut[0]->box.top(), 5.0, kTolerance);
-    EXPECT_NEAR(wrapped[1]->box.top() - wrapped[0]->box.top(), 5.0, kTolerance);
+    EXPECT_TRUE(text.startsWith(wrapped[0].text + ' '));
+    EXPECT_FALSE(wrapped[0].clipped);
+    EXPECT_NEAR(cut[1].box.top() - cut[0].box.top(), 5.0, kTolerance);
+    EXPECT_NEAR(wrapped[1].box.top() - wrapped[0].box.top(), 5.0, kTolerance);
 }
 
 TEST(ReportLayout, systemTextShowsThePrintMoment) {

@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         DispatchCase{"NoHandlerPlainBox", false, false, false, 0, {"Falha na gravação"}},
         DispatchCase{"HandlerShows", true, false, false, 1, {}},
         DispatchCase{"FailingHandlerRawMessage", true, true, false, 1, {"Falha na gravação"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(UiTest, ClearedHandlerFallsBackToPlainBox) {
     int calls = 0;
