@@ -487,19 +487,20 @@ void TF_LancamentoDetalhePartidaDobrada::wireHandlers() {
     Cancela1->setOnClick([this] { Cancela1Click(Cancela1); });
 }
 
-void TF_LancamentoDetalhePartidaDobrada::wireSide(Side& s, void (Self::*contaExit)(QObject*),
-                                                  void (Self::*objetoExit)(QObject*),
-                                                  void (Self::*origemChange)(QObject*),
-                                                  void (Self::*codigoExit)(QObject*)) {
+void TF_LancamentoDetalhePartidaDobrada::wireSide(Side& s, void (Self::*onContaExit)(QObject*),
+                                                  void (Self::*onObjetoExit)(QObject*),
+                                                  void (Self::*onOrigemChange)(QObject*),
+                                                  void (Self::*onCodigoExit)(QObject*)) {
     TNumEdit* conta = s.conta;
     TNumEdit* objeto = s.objeto;
     TNumEdit* codigo = s.codigo;
     QComboBox* origem = s.origem;
-    conta->onExit = [this, contaExit, conta] { (this->*contaExit)(conta); };
-    objeto->onExit = [this, objetoExit, objeto] { (this->*objetoExit)(objeto); };
-    codigo->onExit = [this, codigoExit, codigo] { (this->*codigoExit)(codigo); };
-    platform::ui::connectHandler(origem, &QComboBox::currentIndexChanged, this,
-                                 [this, origemChange, origem] { (this->*origemChange)(origem); });
+    conta->onExit = [this, onContaExit, conta] { (this->*onContaExit)(conta); };
+    objeto->onExit = [this, onObjetoExit, objeto] { (this->*onObjetoExit)(objeto); };
+    codigo->onExit = [this, onCodigoExit, codigo] { (this->*onCodigoExit)(codigo); };
+    platform::ui::connectHandler(
+        origem, &QComboBox::currentIndexChanged, this,
+        [this, onOrigemChange, origem] { (this->*onOrigemChange)(origem); });
 }
 
 // --- helpers ------------------------------------------------------------------------------

@@ -275,9 +275,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela "
                     "de Rateio! ",
                     0}),
-    [](const ::testing::TestParamInfo<ItemRefusal>& info) {
-        return std::string(info.param.name);
-    });
+    [](const ::testing::TestParamInfo<ItemRefusal>& p) { return std::string(p.param.name); });
 
 TEST_F(RecordsTest, NewItemStartsWithItsDefaultsAndTheBranchOfTheChosenOne) {
     const struct {
