@@ -487,19 +487,21 @@ void TF_LancamentoDetalhePartidaDobrada::wireHandlers() {
     Cancela1->setOnClick([this] { Cancela1Click(Cancela1); });
 }
 
-void TF_LancamentoDetalhePartidaDobrada::wireSide(Side& s, void (Self::*contaExit)(QObject*),
-                                                  void (Self::*objetoExit)(QObject*),
-                                                  void (Self::*origemChange)(QObject*),
-                                                  void (Self::*codigoExit)(QObject*)) {
+void TF_LancamentoDetalhePartidaDobrada::wireSide(Side& s,
+                                                  void (Self::*handlerContaExit)(QObject*),
+                                                  void (Self::*handlerObjetoExit)(QObject*),
+                                                  void (Self::*handlerOrigemChange)(QObject*),
+                                                  void (Self::*handlerCodigoExit)(QObject*)) {
     TNumEdit* conta = s.conta;
     TNumEdit* objeto = s.objeto;
     TNumEdit* codigo = s.codigo;
     QComboBox* origem = s.origem;
-    conta->onExit = [this, contaExit, conta] { (this->*contaExit)(conta); };
-    objeto->onExit = [this, objetoExit, objeto] { (this->*objetoExit)(objeto); };
-    codigo->onExit = [this, codigoExit, codigo] { (this->*codigoExit)(codigo); };
-    platform::ui::connectHandler(origem, &QComboBox::currentIndexChanged, this,
-                                 [this, origemChange, origem] { (this->*origemChange)(origem); });
+    conta->onExit = [this, handlerContaExit, conta] { (this->*handlerContaExit)(conta); };
+    objeto->onExit = [this, handlerObjetoExit, objeto] { (this->*handlerObjetoExit)(objeto); };
+    codigo->onExit = [this, handlerCodigoExit, codigo] { (this->*handlerCodigoExit)(codigo); };
+    platform::ui::connectHandler(
+        origem, &QComboBox::currentIndexChanged, this,
+        [this, handlerOrigemChange, origem] { (this->*handlerOrigemChange)(origem); });
 }
 
 // --- helpers ------------------------------------------------------------------------------
