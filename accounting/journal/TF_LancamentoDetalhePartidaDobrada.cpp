@@ -487,20 +487,21 @@ void TF_LancamentoDetalhePartidaDobrada::wireHandlers() {
     Cancela1->setOnClick([this] { Cancela1Click(Cancela1); });
 }
 
-void TF_LancamentoDetalhePartidaDobrada::wireSide(Side& s, void (Self::*onContaExit)(QObject*),
-                                                  void (Self::*onObjetoExit)(QObject*),
-                                                  void (Self::*onOrigemChange)(QObject*),
-                                                  void (Self::*onCodigoExit)(QObject*)) {
+void TF_LancamentoDetalhePartidaDobrada::wireSide(Side& s,
+                                                  void (Self::*handlerContaExit)(QObject*),
+                                                  void (Self::*handlerObjetoExit)(QObject*),
+                                                  void (Self::*handlerOrigemChange)(QObject*),
+                                                  void (Self::*handlerCodigoExit)(QObject*)) {
     TNumEdit* conta = s.conta;
     TNumEdit* objeto = s.objeto;
     TNumEdit* codigo = s.codigo;
     QComboBox* origem = s.origem;
-    conta->onExit = [this, onContaExit, conta] { (this->*onContaExit)(conta); };
-    objeto->onExit = [this, onObjetoExit, objeto] { (this->*onObjetoExit)(objeto); };
-    codigo->onExit = [this, onCodigoExit, codigo] { (this->*onCodigoExit)(codigo); };
+    conta->onExit = [this, handlerContaExit, conta] { (this->*handlerContaExit)(conta); };
+    objeto->onExit = [this, handlerObjetoExit, objeto] { (this->*handlerObjetoExit)(objeto); };
+    codigo->onExit = [this, handlerCodigoExit, codigo] { (this->*handlerCodigoExit)(codigo); };
     platform::ui::connectHandler(
         origem, &QComboBox::currentIndexChanged, this,
-        [this, onOrigemChange, origem] { (this->*onOrigemChange)(origem); });
+        [this, handlerOrigemChange, origem] { (this->*handlerOrigemChange)(origem); });
 }
 
 // --- helpers ------------------------------------------------------------------------------

@@ -148,10 +148,11 @@ private:
     QGroupBox* buildSide(const char* caption, const char* suffix, Side& side);
     void buildQueries();
     void wireHandlers();
-    void wireSide(Side& side, void (TF_LancamentoDetalhePartidaDobrada::*contaExit)(QObject*),
-                  void (TF_LancamentoDetalhePartidaDobrada::*objetoExit)(QObject*),
-                  void (TF_LancamentoDetalhePartidaDobrada::*origemChange)(QObject*),
-                  void (TF_LancamentoDetalhePartidaDobrada::*codigoExit)(QObject*));
+    void wireSide(Side& side,
+                  void (TF_LancamentoDetalhePartidaDobrada::*handlerContaExit)(QObject*),
+                  void (TF_LancamentoDetalhePartidaDobrada::*handlerObjetoExit)(QObject*),
+                  void (TF_LancamentoDetalhePartidaDobrada::*handlerOrigemChange)(QObject*),
+                  void (TF_LancamentoDetalhePartidaDobrada::*handlerCodigoExit)(QObject*));
     Side& side(const QString& tipo);
 
     // The header's "Código Empresa" and key.
