@@ -3,11 +3,16 @@
 -- and their rates, configuration, rights and the companies each demo user may see.
 -- Loadable with psql -f into any database created from the loaded schema.
 
+-- Roles belong to the cluster: a load into another database at the same moment may create the
+-- role between the check and the CREATE, which then fails on the role's unique name.
 DO $$
 BEGIN
     IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'auditor') THEN
         CREATE ROLE auditor LOGIN IN ROLE orvik_user;
     END IF;
+EXCEPTION
+    WHEN duplicate_object OR unique_violation THEN
+        NULL;
 END
 $$;
 
