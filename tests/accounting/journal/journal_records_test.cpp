@@ -275,8 +275,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela "
                     "de Rateio! ",
                     0}),
-    [](const ::testing::TestParamInfo<ItemRefusal>& info) {
-        return std::string(info.param.name);
+    [](const ::testing::TestParamInfo<ItemRefusal>& testInfo) {
+        return std::string(testInfo.param.name);
     });
 
 TEST_F(RecordsTest, NewItemStartsWithItsDefaultsAndTheBranchOfTheChosenOne) {
