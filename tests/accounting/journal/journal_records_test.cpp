@@ -275,7 +275,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela "
                     "de Rateio! ",
                     0}),
-    [](const ::testing::TestParamInfo<ItemRefusal>& p) { return std::string(p.param.name); });
+    [](const ::testing::TestParamInfo<ItemRefusal>& testInfo) {
+        return std::string(testInfo.param.name);
+    });
 
 TEST_F(RecordsTest, NewItemStartsWithItsDefaultsAndTheBranchOfTheChosenOne) {
     const struct {
