@@ -2,8 +2,10 @@
 
 #include "framework/shell/FrameworkError.h"
 #include "platform/data/DataSet.h"
+#include "platform/data/DataSource.h"
 #include "platform/data/Query.h"
 #include "platform/data/RunUnderSavepoint.h"
+#include "platform/ui/DBGrid.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -74,6 +76,19 @@ QComboBox* SearchCore::fieldList(QWidget* parent) {
     list->setEditable(false);
     list->setMinimumContentsLength(14);
     return list;
+}
+
+SearchCore::ResultList SearchCore::resultList(QWidget* parent) {
+    auto* query = new platform::data::Query(parent);
+    query->setObjectName(QStringLiteral("Query"));
+    query->setDatabaseName(QStringLiteral("Data_Base"));
+    auto* source = new platform::data::DataSource(query, parent);
+    source->setObjectName(QStringLiteral("DataSource1"));
+    auto* grid = new platform::ui::DBGrid(parent);
+    grid->setObjectName(QStringLiteral("DBGrid1"));
+    grid->setReadOnly(true);
+    grid->setDataSource(source);
+    return {query, source, grid};
 }
 
 SearchCore::CaseModeButtons SearchCore::caseModeButtons(QWidget* parent) {

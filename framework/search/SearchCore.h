@@ -13,8 +13,12 @@ class QWidget;
 
 namespace platform::data {
 class DataSet;
+class DataSource;
 class Query;
 } // namespace platform::data
+namespace platform::ui {
+class DBGrid;
+}
 
 // What the search dialogs share around the rules of SearchRules: the kinds of the open
 // result's columns, the condition line from the search panel, the protected open, the match
@@ -60,6 +64,15 @@ public:
     // "&Maiúsculas" (checked), "Mi&núsculas", "&Idêntico", named RadioMaiuscula,
     // RadioMinuscula and RadioIdentico.
     static CaseModeButtons caseModeButtons(QWidget* parent);
+
+    struct ResultList {
+        platform::data::Query* query;
+        platform::data::DataSource* source;
+        platform::ui::DBGrid* grid;
+    };
+    // The result list: "Query" on "Data_Base", its source "DataSource1" and the read-only grid
+    // "DBGrid1" over it, all owned by parent.
+    static ResultList resultList(QWidget* parent);
 
     // Whether a key is Return or the keypad's Enter.
     static bool isEnter(const QKeyEvent* event);

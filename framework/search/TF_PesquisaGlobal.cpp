@@ -1,8 +1,8 @@
 #include "framework/search/TF_PesquisaGlobal.h"
 
-#include "framework/forms/FormParts.h"
 #include "framework/search/OrdenaPorColuna.h"
 #include "framework/search/SearchCore.h"
+#include "framework/shell/FormParts.h"
 #include "framework/shell/FrameworkError.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Query.h"
@@ -88,16 +88,10 @@ void TF_PesquisaGlobal::buildComponents() {
     panelLayout->setColumnStretch(0, 1);
     layout->addWidget(Panel1);
 
-    Query = new platform::data::Query(this);
-    Query->setObjectName(QStringLiteral("Query"));
-    Query->setDatabaseName(QStringLiteral("Data_Base"));
-    DataSource1 = new platform::data::DataSource(Query, this);
-    DataSource1->setObjectName(QStringLiteral("DataSource1"));
-
-    DBGrid1 = new platform::ui::DBGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setReadOnly(true);
-    DBGrid1->setDataSource(DataSource1);
+    const SearchCore::ResultList list = SearchCore::resultList(this);
+    Query = list.query;
+    DataSource1 = list.source;
+    DBGrid1 = list.grid;
     layout->addWidget(DBGrid1, 1);
 
     // The grid's menu: there F3 searches, Enter accepts and Esc cancels.

@@ -1,7 +1,7 @@
 #include "framework/search/TF_PesquisaGlobal5.h"
 
-#include "framework/forms/FormParts.h"
-#include "framework/search/StatementLayout.h"
+#include "framework/shell/FormParts.h"
+#include "framework/shell/StatementLayout.h"
 #include "framework/shell/WaitCursor.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Query.h"
@@ -88,16 +88,10 @@ void TF_PesquisaGlobal5::buildComponents() {
     panelLayout->setColumnStretch(2, 1);
     layout->addWidget(Panel1);
 
-    Query = new platform::data::Query(this);
-    Query->setObjectName(QStringLiteral("Query"));
-    Query->setDatabaseName(QStringLiteral("Data_Base"));
-    DataSource1 = new platform::data::DataSource(Query, this);
-    DataSource1->setObjectName(QStringLiteral("DataSource1"));
-
-    DBGrid1 = new platform::ui::DBGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setReadOnly(true);
-    DBGrid1->setDataSource(DataSource1);
+    const SearchCore::ResultList list = SearchCore::resultList(this);
+    Query = list.query;
+    DataSource1 = list.source;
+    DBGrid1 = list.grid;
     layout->addWidget(DBGrid1, 1);
 
     PopupMenu1 = new QMenu(this);
