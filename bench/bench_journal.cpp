@@ -12,7 +12,6 @@
 #include "framework/shell/TDataModule_Library.h"
 #include "platform/data/Database.h"
 #include "platform/data/Query.h"
-#include "platform/data/detail/BindParser.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DBDateEdit.h"
 #include "platform/ui/DBGrid.h"
@@ -140,18 +139,17 @@ double millis(const std::function<void()>& f) {
 }
 
 // Runs a query's statement by raw libpq with the query's own bind values and reads every value.
-double rawFetch(PGconn* conn, const platform::data::Query& q) {
-    const platform::data::ParsedStatement p = platform::data::parseBinds(q.sqlText());
+double rawFetch(PGconn* conn, platform::data::Query& q) {
     std::vector<QByteArray> values;
-    for (const QString& name : p.names) {
-        const QVariant v = const_cast<platform::data::Query&>(q).paramByName(name).value();
+    for (const platform::data::Param& param : q.params()) {
+        const QVariant v = param.value();
         values.push_back(v.typeId() == QMetaType::QDate ? v.toDate().toString(Qt::ISODate).toUtf8()
                                                         : v.toString().toUtf8());
     }
     std::vector<const char*> ptrs;
     for (const QByteArray& b : values)
         ptrs.push_back(b.constData());
-    const QByteArray text = p.text.toUtf8();
+    const QByteArray text = q.positionalSql().toUtf8();
     return millis([&] {
         PGresult* r = PQexecParams(conn, text.constData(), int(ptrs.size()), nullptr, ptrs.data(),
                                    nullptr, nullptr, 0);
@@ -169,16 +167,15 @@ double rawFetch(PGconn* conn, const platform::data::Query& q) {
     });
 }
 
-void explain(PGconn* conn, const platform::data::Query& q) {
-    const platform::data::ParsedStatement p = platform::data::parseBinds(q.sqlText());
+void explain(PGconn* conn, platform::data::Query& q) {
     std::vector<QByteArray> values;
-    for (const QString& name : p.names)
-        values.push_back(
-            const_cast<platform::data::Query&>(q).paramByName(name).value().toString().toUtf8());
+    for (const platform::data::Param& param : q.params())
+        values.push_back(param.value().toString().toUtf8());
     std::vector<const char*> ptrs;
     for (const QByteArray& b : values)
         ptrs.push_back(b.constData());
-    const QByteArray text = "EXPLAIN (ANALYZE, BUFFERS OFF, TIMING OFF) " + p.text.toUtf8();
+    const QByteArray text =
+        "EXPLAIN (ANALYZE, BUFFERS OFF, TIMING OFF) " + q.positionalSql().toUtf8();
     PGresult* r = PQexecParams(conn, text.constData(), int(ptrs.size()), nullptr, ptrs.data(),
                                nullptr, nullptr, 0);
     for (int row = 0; row < PQntuples(r); ++row)

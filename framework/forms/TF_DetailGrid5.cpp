@@ -1,9 +1,9 @@
 #include "framework/forms/TF_DetailGrid5.h"
 
-#include "framework/forms/FormParts.h"
 #include "framework/forms/TF_EntryGrid5.h"
-#include "framework/search/StatementLayout.h"
+#include "framework/shell/FormParts.h"
 #include "framework/shell/FrameworkError.h"
+#include "framework/shell/StatementLayout.h"
 #include "framework/shell/TDataModule_Library.h"
 #include "framework/shell/U_ORVIK.h"
 #include "framework/shell/WaitCursor.h"

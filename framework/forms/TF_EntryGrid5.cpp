@@ -1,11 +1,11 @@
 #include "framework/forms/TF_EntryGrid5.h"
 
 #include "framework/forms/CopiaCriterios.h"
-#include "framework/forms/FormParts.h"
 #include "framework/listing/TF_Listagem5.h"
-#include "framework/search/StatementLayout.h"
 #include "framework/search/TF_FiltroGlobal2.h"
+#include "framework/shell/FormParts.h"
 #include "framework/shell/FrameworkError.h"
+#include "framework/shell/StatementLayout.h"
 #include "framework/shell/TDataModule_Library.h"
 #include "framework/shell/WaitCursor.h"
 #include "platform/data/DataSource.h"

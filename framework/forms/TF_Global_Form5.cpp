@@ -1,6 +1,6 @@
 #include "framework/forms/TF_Global_Form5.h"
 
-#include "framework/forms/FormParts.h"
+#include "framework/shell/FormParts.h"
 #include "platform/ui/Look.h"
 #include "platform/ui/ToolbarPanel.h"
 

@@ -1,7 +1,7 @@
 #include "framework/forms/TFilter5.h"
 
-#include "framework/forms/FormParts.h"
 #include "framework/forms/TNumEdit.h"
+#include "framework/shell/FormParts.h"
 #include "platform/ui/DialogTypes.h"
 #include "platform/ui/LeaveActiveControl.h"
 #include "platform/ui/SpeedButton.h"

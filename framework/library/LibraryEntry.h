@@ -5,7 +5,7 @@
 // module writes RAVENMOOR_LIBRARY_ENTRY(table) once, after its table, and adds its own screen
 // functions with RAVENMOOR_EXPORT.
 
-#include "framework/shell/LibraryShell.h"
+#include "framework/library/LibraryShell.h"
 
 #include <iterator>
 

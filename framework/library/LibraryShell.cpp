@@ -1,4 +1,4 @@
-#include "framework/shell/LibraryShell.h"
+#include "framework/library/LibraryShell.h"
 
 #include "framework/forms/TF_Erro.h"
 #include "framework/shell/TDataModule_Library.h"

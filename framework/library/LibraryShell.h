@@ -5,7 +5,7 @@
 // library module keeps its own table of library-wide objects and its own exports; everything
 // else is shared here.
 
-#include "framework/shell/LibraryObjects.h"
+#include "framework/library/LibraryObjects.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
 

@@ -109,6 +109,7 @@ report::Report TF_Relatorio_Default5::toReport() const {
     report::Report out;
     out.setPageSetup(m_pageSetup);
     out.setTitle(m_title);
+    out.setCreator(QStringLiteral("Orvik"));
     for (const ReportBand* band :
          findChildren<ReportBand*>(QString(), Qt::FindDirectChildrenOnly)) {
         out.band(band->kind()) = band->toBand();

@@ -1,8 +1,8 @@
 #include "framework/search/TF_FiltroGlobal2.h"
 
-#include "framework/forms/FormParts.h"
-#include "framework/search/StatementLayout.h"
 #include "framework/search/TypedValue.h"
+#include "framework/shell/FormParts.h"
+#include "framework/shell/StatementLayout.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Database.h"
 #include "platform/data/MemoryDataSet.h"

@@ -1,8 +1,8 @@
 #include "framework/search/TF_PesquisaGlobal5Report.h"
 
-#include "framework/forms/FormParts.h"
-#include "framework/search/StatementLayout.h"
+#include "framework/shell/FormParts.h"
 #include "framework/shell/FrameworkError.h"
+#include "framework/shell/StatementLayout.h"
 #include "framework/shell/WaitCursor.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Query.h"

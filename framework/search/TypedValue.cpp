@@ -1,6 +1,6 @@
 #include "framework/search/TypedValue.h"
 
-#include "framework/search/StatementLayout.h"
+#include "framework/shell/StatementLayout.h"
 #include "platform/data/SqlText.h"
 
 #include <QDate>

@@ -1,6 +1,6 @@
 #include "framework/shell/U_ORVIK.h"
 
-#include "framework/search/StatementLayout.h"
+#include "framework/shell/StatementLayout.h"
 #include "platform/data/DataError.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"

@@ -3,11 +3,11 @@
 #include "accounting/journal/TF_Lancamento.h"
 #include "accounting/processing/TF_ProcessarContabilizacao.h"
 #include "framework/forms/TF_Erro.h"
+#include "framework/library/LibraryEntry.h"
 #include "framework/search/TF_PesquisaGlobal.h"
 #include "framework/search/TF_PesquisaGlobal2.h"
 #include "framework/search/TF_PesquisaGlobal5.h"
 #include "framework/search/TF_PesquisaGlobal5Report.h"
-#include "framework/shell/LibraryEntry.h"
 #include "framework/shell/TDataModule_Library.h"
 
 namespace {

@@ -2,10 +2,10 @@
 
 #include "fiscal/icms_history/TF_HistoricoICMS.h"
 #include "framework/forms/TF_Erro.h"
+#include "framework/library/LibraryEntry.h"
 #include "framework/search/TF_PesquisaGlobal.h"
 #include "framework/search/TF_PesquisaGlobal2.h"
 #include "framework/search/TF_PesquisaGlobal5.h"
-#include "framework/shell/LibraryEntry.h"
 #include "framework/shell/TDataModule_Library.h"
 
 namespace {

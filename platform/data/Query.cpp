@@ -170,6 +170,11 @@ void Query::prepare() {
     ensureParsed();
 }
 
+QString Query::positionalSql() {
+    ensureParsed();
+    return m_parsedText;
+}
+
 std::vector<WireParam> Query::wireParams() const {
     std::vector<WireParam> wire;
     wire.reserve(size_t(m_params.count()));

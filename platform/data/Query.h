@@ -67,6 +67,8 @@ public:
     void setParam(const QString& name, const QVariant& value);
     // Reads the bind names now (done anyway before the statement runs).
     void prepare();
+    // The statement as it goes to the server: each named bind as $n, n counting params() from 1.
+    QString positionalSql();
 
     // --- running -------------------------------------------------------------------------
     // Rows read per batch when streaming; 0 (default) reads the whole result at open.

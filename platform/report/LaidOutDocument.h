@@ -70,6 +70,7 @@ struct LaidOutPage {
 struct LaidOutDocument {
     PageSetup pageSetup;
     QString title;
+    QString creator;
     std::vector<LaidOutPage> pages;
 };
 

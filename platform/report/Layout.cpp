@@ -92,6 +92,7 @@ public:
             report.printTime().isValid() ? report.printTime() : QDateTime::currentDateTime();
         m_doc.pageSetup = report.pageSetup();
         m_doc.title = report.title();
+        m_doc.creator = report.creator();
         checkFields();
     }
 

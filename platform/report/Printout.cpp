@@ -112,7 +112,7 @@ void Printout::exportPdf(const QString& path) const {
     writer.setResolution(kPdfResolution);
     writer.setPageLayout(m_document.pageSetup.pageLayout());
     writer.setTitle(m_document.title);
-    writer.setCreator(QStringLiteral("Orvik"));
+    writer.setCreator(m_document.creator);
     QPainter painter;
     if (!painter.begin(&writer))
         throw ReportError(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(path));

@@ -27,6 +27,9 @@ public:
 
     const QString& title() const { return m_title; }
     void setTitle(const QString& title) { m_title = title; }
+    // The program named as the PDF's creator.
+    const QString& creator() const { return m_creator; }
+    void setCreator(const QString& creator) { m_creator = creator; }
 
     // The moment that {date} and {time} show; when not set, the moment of the layout.
     const QDateTime& printTime() const { return m_printTime; }
@@ -40,6 +43,7 @@ private:
     Band m_summary;
     Band m_pageFooter;
     QString m_title;
+    QString m_creator;
     QDateTime m_printTime;
 };
 

@@ -4,7 +4,7 @@
 // boxes and the error dialog, against the database, before the product's screens exist.
 
 #include "framework/forms/TF_Erro.h"
-#include "framework/shell/LibraryEntry.h"
+#include "framework/library/LibraryEntry.h"
 #include "framework/shell/TDataModule_Library.h"
 #include "platform/data/Query.h"
 #include "platform/ui/ConnectHandler.h"

@@ -1,7 +1,7 @@
 #include "tests/support/LibrarySuite.h"
 
 #include "framework/forms/TF_Erro.h"
-#include "framework/shell/LibraryShell.h"
+#include "framework/library/LibraryShell.h"
 #include "framework/shell/TDataModule_Library.h"
 #include "platform/data/DataError.h"
 #include "platform/data/Database.h"

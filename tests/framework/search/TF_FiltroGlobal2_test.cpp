@@ -1,5 +1,5 @@
-#include "framework/search/StatementLayout.h"
 #include "framework/search/TF_FiltroGlobal2.h"
+#include "framework/shell/StatementLayout.h"
 #include "platform/data/DataError.h"
 #include "platform/data/Database.h"
 #include "platform/data/MemoryDataSet.h"

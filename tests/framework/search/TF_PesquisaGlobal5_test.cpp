@@ -1,6 +1,6 @@
-#include "framework/search/StatementLayout.h"
 #include "framework/search/TF_PesquisaGlobal5.h"
 #include "framework/shell/FrameworkError.h"
+#include "framework/shell/StatementLayout.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DBGrid.h"

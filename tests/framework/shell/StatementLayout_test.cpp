@@ -1,4 +1,4 @@
-#include "framework/search/StatementLayout.h"
+#include "framework/shell/StatementLayout.h"
 
 #include <gtest/gtest.h>
 
