@@ -12,16 +12,17 @@
 // (the same again) and a plain INSERT ... SELECT writing the same headers and items without any
 // check; every generation is verified (one balanced entry per line, posted total = source
 // total). Figures are medians over the rounds.
-#include <algorithm>
+#include "bench/BenchKit.h"
+
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <libpq-fe.h>
-#include <string>
 #include <vector>
 
 namespace {
+
+using bench::median;
+using bench::scalar;
 
 constexpr int kRounds = 5;
 constexpr int kLines = 100000;
@@ -29,56 +30,12 @@ constexpr double kItems = 2.0 * kLines;
 const char* const kDatabase = "bench_contabilizacao";
 const char* const kPeriod = "'2026-03-01', '2026-03-30'";
 
-std::string conninfoFrom(int argc, char** argv) {
-    if (argc > 1)
-        return argv[1];
-    std::string state;
-    if (const char* env = std::getenv("RAVENMOOR_PG_STATE"))
-        state = env;
-    if (state.empty()) {
-        std::string self = argv[0];
-        const size_t slash = self.rfind('/');
-        state = (slash == std::string::npos ? std::string(".") : self.substr(0, slash)) + "/../pg";
-    }
-    std::ifstream f(state + "/conninfo");
-    std::string line;
-    std::getline(f, line);
-    return line;
-}
-
-PGconn* connect(const std::string& conninfo) {
-    PGconn* conn = PQconnectdb(conninfo.c_str());
-    if (PQstatus(conn) != CONNECTION_OK) {
-        std::fprintf(stderr, "connection failed: %s", PQerrorMessage(conn));
-        std::exit(1);
-    }
-    PQclear(PQexec(conn, "SET client_min_messages = warning"));
-    return conn;
-}
-
-std::string scalar(PGconn* conn, const std::string& sql) {
-    PGresult* r = PQexec(conn, sql.c_str());
-    const ExecStatusType st = PQresultStatus(r);
-    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
-        std::fprintf(stderr, "%s\n%s", sql.c_str(), PQresultErrorMessage(r));
-        std::exit(1);
-    }
-    std::string v = st == PGRES_TUPLES_OK && PQntuples(r) > 0 ? PQgetvalue(r, 0, 0) : "";
-    PQclear(r);
-    return v;
-}
-
-double secondsOf(PGconn* conn, const std::string& sql) {
+double secondsOf(PGconn* conn, const QByteArray& sql) {
     const auto start = std::chrono::steady_clock::now();
     scalar(conn, "BEGIN");
     scalar(conn, sql);
     scalar(conn, "COMMIT");
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 void setUp(PGconn* conn) {
@@ -121,7 +78,7 @@ void setUp(PGconn* conn) {
 
 // One balanced entry per book line, and the posted total equals the source total.
 void verify(PGconn* conn, const char* what) {
-    const std::string check = scalar(
+    const QByteArray check = scalar(
         conn,
         "SELECT (SELECT count(*) FROM orvik_fis.lancamento_contabil WHERE origem = 20) || ' ' || "
         "(SELECT count(*) FROM orvik_fis.item_lancamento_contabil) || ' ' || "
@@ -132,18 +89,18 @@ void verify(PGconn* conn, const char* what) {
         "(SELECT sum(valor_icms) FROM orvik_fis.livro_icms))");
     if (check != "100000 200000 0 true") {
         std::fprintf(stderr, "%s: verification failed (entries items unbalanced totals): %s\n",
-                     what, check.c_str());
+                     what, check.constData());
         std::exit(1);
     }
 }
 
-const std::string kGeneration =
-    std::string("SELECT pkg_contabilizacao.gera_contabilizacao(1, 0, ") + kPeriod + ", 0)";
+const QByteArray kGeneration =
+    QByteArray("SELECT pkg_contabilizacao.gera_contabilizacao(1, 0, ") + kPeriod + ", 0)";
 
 // The same headers and items written by a plain statement, without any check: the day numbers
 // come with the rows (counted within each day, above any number the rounds have used), as the
 // generation's do.
-const std::string kPlainInsert =
+const QByteArray kPlainInsert =
     "WITH b AS MATERIALIZED (SELECT l.*, h.id_historico, h.descricao, "
     "h.codigo_conta_contabil_debito AS debito, h.codigo_conta_contabil_credito AS credito, "
     "nextval('orvik_fis.sq_lancamento_contabil') AS id, "
@@ -163,15 +120,16 @@ const std::string kPlainInsert =
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::string conninfo = conninfoFrom(argc, argv);
-    if (conninfo.empty()) {
+    const QString conninfo = bench::conninfoFrom(argc, argv);
+    if (conninfo.isEmpty()) {
         std::fprintf(stderr, "no connection string: give one or start build/pg\n");
         return 1;
     }
-    PGconn* admin = connect(conninfo);
-    scalar(admin, std::string("DROP DATABASE IF EXISTS ") + kDatabase + " WITH (FORCE)");
+    PGconn* admin = bench::connectTo(conninfo);
+    scalar(admin, QByteArray("DROP DATABASE IF EXISTS ") + kDatabase + " WITH (FORCE)");
     PGresult* r = PQexec(
-        admin, (std::string("CREATE DATABASE ") + kDatabase + " TEMPLATE orvik_template").c_str());
+        admin,
+        (QByteArray("CREATE DATABASE ") + kDatabase + " TEMPLATE orvik_template").constData());
     if (PQresultStatus(r) != PGRES_COMMAND_OK) {
         std::fprintf(stderr,
                      "%sload the template first: database/load CONNINFO orvik_template "
@@ -180,7 +138,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     PQclear(r);
-    PGconn* conn = connect(conninfo + " dbname=" + kDatabase);
+    PGconn* conn = bench::connectTo(conninfo + " dbname=" + kDatabase);
     setUp(conn);
 
     std::vector<double> first, replace, plain, ratio;
@@ -226,8 +184,8 @@ int main(int argc, char** argv) {
     const double validationMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
             .count();
-    const std::string left = scalar(conn, "SELECT count(*) FROM orvik_fis.conta_contabil "
-                                          "WHERE codigo_empresa = 50 AND estrutura_valida = 0");
+    const QByteArray left = scalar(conn, "SELECT count(*) FROM orvik_fis.conta_contabil "
+                                         "WHERE codigo_empresa = 50 AND estrutura_valida = 0");
 
     std::printf("lines: %d\n", kLines);
     std::printf("first_run_ms: %.0f\n", median(first) * 1000);
@@ -237,11 +195,11 @@ int main(int argc, char** argv) {
     std::printf("replace_items_per_s: %.0f\n", kItems / median(replace));
     std::printf("generation_ratio: %.2f\n", median(ratio));
     std::printf("validation_roots: %d\n", rootCount);
-    std::printf("validation_accounts_left_unvalidated: %s\n", left.c_str());
+    std::printf("validation_accounts_left_unvalidated: %s\n", left.constData());
     std::printf("validation_ms: %.0f\n", validationMs);
 
     PQfinish(conn);
-    scalar(admin, std::string("DROP DATABASE ") + kDatabase + " WITH (FORCE)");
+    scalar(admin, QByteArray("DROP DATABASE ") + kDatabase + " WITH (FORCE)");
     PQfinish(admin);
     return 0;
 }

@@ -8,6 +8,7 @@
 //
 // The cases run interleaved, one of each per round, so a machine whose load changes during the
 // run affects them alike; each ratio is the median of the per-round ratios.
+#include "bench/BenchKit.h"
 #include "platform/data/Database.h"
 #include "platform/data/Query.h"
 
@@ -33,6 +34,10 @@ using platform::data::Query;
 
 namespace {
 
+using bench::conninfoFrom;
+using bench::median;
+using bench::run;
+
 constexpr int kRows = 100000;
 constexpr int kRounds = 21;
 constexpr int kFirstRows = 50;
@@ -43,18 +48,6 @@ const char* const kStatement =
 const char* const kNamedStatement =
     "SELECT id, header_id, account_code, branch, cost_object, amount, dc_flag, history, "
     "entry_date, foreign_amount FROM bench_item WHERE header_id >= :header ORDER BY id";
-
-QString conninfoFrom(int argc, char** argv) {
-    if (argc > 1)
-        return QString::fromLocal8Bit(argv[1]);
-    QString state = qEnvironmentVariable("RAVENMOOR_PG_STATE");
-    if (state.isEmpty())
-        state = QFileInfo(QString::fromLocal8Bit(argv[0])).absolutePath() + "/../pg";
-    QFile f(state + "/conninfo");
-    if (!f.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromUtf8(f.readAll()).trimmed();
-}
 
 // The bench table holds the same rows on every connection: each builds it in its own session
 // from these statements, with the random generator seeded alike.
@@ -76,20 +69,6 @@ QList<QByteArray> tableStatements() {
             "FROM generate_series(1, " +
                 QByteArray::number(kRows) + ") g",
             "ANALYZE bench_item"};
-}
-
-void run(PGconn* conn, const QByteArray& sql) {
-    PGresult* r = PQexec(conn, sql.constData());
-    if (PQresultStatus(r) != PGRES_COMMAND_OK && PQresultStatus(r) != PGRES_TUPLES_OK) {
-        std::fprintf(stderr, "%s\n%s", sql.constData(), PQresultErrorMessage(r));
-        std::exit(1);
-    }
-    PQclear(r);
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 using Clock = std::chrono::steady_clock;

@@ -9,6 +9,7 @@
 //
 // The two statements run interleaved, one of each per round, as the search dialog wraps them;
 // the figures are the medians over the rounds.
+#include "bench/BenchKit.h"
 #include "fiscal/icms_history/TF_HistoricoICMSDetalhe.h"
 
 #include <QByteArray>
@@ -24,40 +25,13 @@
 
 namespace {
 
+using bench::connectTo;
+using bench::conninfoFrom;
+using bench::median;
+using bench::run;
+
 constexpr int kSessionCompany = 2;
 constexpr const char* kDatabase = "bench_icms";
-
-QString conninfoFrom(int argc, char** argv) {
-    if (argc > 1 && argv[1][0] != '\0')
-        return QString::fromLocal8Bit(argv[1]);
-    QString state = qEnvironmentVariable("RAVENMOOR_PG_STATE");
-    if (state.isEmpty())
-        state = QFileInfo(QString::fromLocal8Bit(argv[0])).absolutePath() + "/../pg";
-    QFile f(state + "/conninfo");
-    if (!f.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromUtf8(f.readAll()).trimmed();
-}
-
-PGconn* connectTo(const QString& conninfo) {
-    PGconn* conn = PQconnectdb(conninfo.toUtf8().constData());
-    if (PQstatus(conn) != CONNECTION_OK) {
-        std::fprintf(stderr, "cannot connect: %s", PQerrorMessage(conn));
-        std::exit(1);
-    }
-    return conn;
-}
-
-int run(PGconn* conn, const QByteArray& sql) {
-    PGresult* r = PQexec(conn, sql.constData());
-    if (PQresultStatus(r) != PGRES_COMMAND_OK && PQresultStatus(r) != PGRES_TUPLES_OK) {
-        std::fprintf(stderr, "%s\n%s", sql.constData(), PQresultErrorMessage(r));
-        std::exit(1);
-    }
-    const int rows = PQntuples(r);
-    PQclear(r);
-    return rows;
-}
 
 // Company 1 holds a four-level chart: 10 groups, 100 subgroups, 1,000 sub-subgroups and
 // 10,000 accounts that take postings (classifications "1" .. "10.10.10.10"). Company 2, the
@@ -96,11 +70,6 @@ double timed(PGconn* conn, const QByteArray& sql, int& rows) {
     rows = run(conn, sql);
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
         .count();
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 } // namespace

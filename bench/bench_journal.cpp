@@ -9,6 +9,7 @@
 // the build's own test cluster (<build>/pg/conninfo). Output: "name: value" lines.
 #include "accounting/journal/TF_Lancamento.h"
 #include "accounting/journal/TF_LancamentoDetalhe.h"
+#include "bench/BenchKit.h"
 #include "framework/shell/TDataModule_Library.h"
 #include "platform/data/Database.h"
 #include "platform/data/Query.h"
@@ -33,6 +34,12 @@
 
 namespace {
 
+using bench::connectTo;
+using bench::conninfoFrom;
+using bench::median;
+using bench::millis;
+using bench::run;
+
 constexpr int kHeaders = 25000;
 constexpr int kItemsPerHeader = 4;
 constexpr int kRounds = 11;
@@ -41,38 +48,6 @@ constexpr int kFirstRows = 50;
 constexpr int kEditorItems = 1000;
 constexpr int kEditorRounds = 5;
 const char* const kDatabase = "bench_journal";
-
-QString conninfoFrom(int argc, char** argv) {
-    if (argc > 1)
-        return QString::fromLocal8Bit(argv[1]);
-    QString state = qEnvironmentVariable("RAVENMOOR_PG_STATE");
-    if (state.isEmpty())
-        state = QFileInfo(QString::fromLocal8Bit(argv[0])).absolutePath() + "/../pg";
-    QFile f(state + "/conninfo");
-    if (!f.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromUtf8(f.readAll()).trimmed().replace(" dbname=postgres", "");
-}
-
-void exec(PGconn* conn, const QByteArray& sql) {
-    PGresult* r = PQexec(conn, sql.constData());
-    const ExecStatusType st = PQresultStatus(r);
-    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
-        std::fprintf(stderr, "%s\n%s", sql.constData(), PQresultErrorMessage(r));
-        std::exit(1);
-    }
-    PQclear(r);
-}
-
-PGconn* connectTo(const QString& conninfo) {
-    PGconn* conn = PQconnectdb(conninfo.toUtf8().constData());
-    if (PQstatus(conn) != CONNECTION_OK) {
-        std::fprintf(stderr, "cannot connect: %s", PQerrorMessage(conn));
-        std::exit(1);
-    }
-    PQsetClientEncoding(conn, "UTF8");
-    return conn;
-}
 
 // One month of company 1 (the head of branches 2 and 3): 25,000 headers over 31 days, about a
 // tenth generated elsewhere (origin 1), each with two debits and two credits on the head office
@@ -124,18 +99,6 @@ QList<QByteArray> generator() {
         "VACUUM ANALYZE",
         "VACUUM",
     };
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double millis(const std::function<void()>& f) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
-        .count();
 }
 
 // Runs a query's statement by raw libpq with the query's own bind values and reads every value.
@@ -197,18 +160,18 @@ int main(int argc, char** argv) {
     const bool reuse = qEnvironmentVariableIntValue("BENCH_JOURNAL_REUSE") == 1;
     if (!reuse) {
         PGconn* admin = connectTo(cluster + " dbname=postgres");
-        exec(admin, QByteArray("DROP DATABASE IF EXISTS ") + kDatabase + " WITH (FORCE)");
-        exec(admin, QByteArray("CREATE DATABASE ") + kDatabase + " TEMPLATE orvik_template");
+        bench::run(admin, QByteArray("DROP DATABASE IF EXISTS ") + kDatabase + " WITH (FORCE)");
+        bench::run(admin, QByteArray("CREATE DATABASE ") + kDatabase + " TEMPLATE orvik_template");
         PQfinish(admin);
     }
     PGconn* conn = connectTo(cluster + " dbname=" + kDatabase);
     const double generated = reuse ? 0.0 : millis([&] {
         for (const QByteArray& s : generator())
-            exec(conn, s);
+            bench::run(conn, s);
     });
     std::printf("journal_headers: %d\njournal_items: %d\njournal_generate_ms: %.0f\n", kHeaders,
                 kHeaders * kItemsPerHeader, generated);
-    exec(conn, "SELECT pkg_orvik.set_empresa(1)");
+    bench::run(conn, "SELECT pkg_orvik.set_empresa(1)");
 
     auto* application = new platform::ui::Application();
     DataModule_Library = new TDataModule_Library(application->owner());
