@@ -1,5 +1,6 @@
 #include "platform/data/detail/ResultStore.h"
 
+#include <algorithm>
 #include <cstring>
 #include <libpq-fe.h>
 
@@ -9,11 +10,6 @@ namespace {
 constexpr size_t kFirstBlock = 64 * 1024;
 constexpr size_t kMaxBlock = 4 * 1024 * 1024;
 } // namespace
-
-ResultStore::~ResultStore() {
-    if (m_result)
-        PQclear(m_result);
-}
 
 void ResultStore::describe(const PGresult* result) {
     const int n = PQnfields(result);
@@ -30,21 +26,13 @@ void ResultStore::describe(const PGresult* result) {
     m_described = true;
 }
 
-void ResultStore::adopt(PGresult* result) {
-    if (m_result)
-        PQclear(m_result);
-    m_result = result;
-    describe(result);
-    m_rows = PQntuples(result);
-}
-
 char* ResultStore::allocate(size_t bytes) {
     if (m_blocks.empty() || m_blockUsed + bytes > m_blockSize) {
-        // Blocks grow with the result so a long browse needs few of them, and a row longer than
-        // a block gets one of its own size.
+        // Blocks grow with the result so a long one needs few of them, and a row longer than a
+        // block gets one of its own size.
         size_t size = m_blocks.empty() ? kFirstBlock : std::min(m_blockSize * 2, kMaxBlock);
         size = std::max(size, bytes);
-        m_blocks.push_back(std::make_unique<char[]>(size));
+        m_blocks.push_back(std::make_unique_for_overwrite<char[]>(size));
         m_blockSize = size;
         m_blockUsed = 0;
     }
@@ -53,22 +41,22 @@ char* ResultStore::allocate(size_t bytes) {
     return p;
 }
 
-void ResultStore::appendRow(const PGresult* result) {
+void ResultStore::appendRow(const PGresult* result, int row) {
     const int n = int(m_columns.size());
     size_t bytes = 0;
     for (int c = 0; c < n; ++c)
-        if (!PQgetisnull(result, 0, c))
-            bytes += size_t(PQgetlength(result, 0, c)) + 1;
+        if (!PQgetisnull(result, row, c))
+            bytes += size_t(PQgetlength(result, row, c)) + 1;
     char* p = bytes ? allocate(bytes) : nullptr;
-    if (m_values.capacity() == m_values.size())
-        m_values.reserve(std::max<size_t>(1024, m_values.size() * 2));
+    if (m_values.capacity() < m_values.size() + size_t(n))
+        m_values.reserve(std::max<size_t>(1024, m_values.capacity() * 2));
     for (int c = 0; c < n; ++c) {
-        if (PQgetisnull(result, 0, c)) {
+        if (PQgetisnull(result, row, c)) {
             m_values.push_back(nullptr);
             continue;
         }
-        const int len = PQgetlength(result, 0, c);
-        std::memcpy(p, PQgetvalue(result, 0, c), size_t(len));
+        const int len = PQgetlength(result, row, c);
+        std::memcpy(p, PQgetvalue(result, row, c), size_t(len));
         p[len] = '\0';
         m_values.push_back(p);
         p += len + 1;
@@ -76,11 +64,30 @@ void ResultStore::appendRow(const PGresult* result) {
     ++m_rows;
 }
 
-int ResultStore::length(int row, int column) const {
-    if (m_result)
-        return PQgetlength(m_result, row, column);
-    const char* p = text(row, column);
-    return p ? int(std::strlen(p)) : 0;
+bool ResultStore::sameRow(int held, const PGresult* result, int row) const {
+    const int n = int(m_columns.size());
+    if (PQnfields(result) != n)
+        return false;
+    for (int c = 0; c < n; ++c) {
+        const char* mine = text(held, c);
+        if (PQgetisnull(result, row, c)) {
+            if (mine)
+                return false;
+            continue;
+        }
+        const size_t len = size_t(PQgetlength(result, row, c));
+        if (!mine || std::strlen(mine) != len ||
+            std::memcmp(mine, PQgetvalue(result, row, c), len) != 0)
+            return false;
+    }
+    return true;
+}
+
+void ResultStore::truncate(int rows) {
+    if (rows >= m_rows)
+        return;
+    m_rows = std::max(rows, 0);
+    m_values.resize(size_t(m_rows) * m_columns.size());
 }
 
 } // namespace platform::data

@@ -9,9 +9,10 @@ namespace platform::data {
 
 // Holds the rows of a query in the server's text form.
 //
-// A result read at once stays in its PGresult (no copy). Rows that stream in one PGresult each
-// are copied into large blocks of NUL-terminated texts with one pointer per value, so a long
-// browse costs about what the text itself costs, not a PGresult per row.
+// Rows come from libpq's results one at a time (single-row mode) and are copied into large
+// blocks of NUL-terminated texts with one pointer per value, so a result costs about what its
+// text costs, and no whole PGresult is held beside it: libpq's own result of a hundred thousand
+// rows costs more than this copy and takes as long to build.
 class ResultStore {
 public:
     struct Column {
@@ -22,35 +23,29 @@ public:
     };
 
     ResultStore() = default;
-    ~ResultStore();
     ResultStore(const ResultStore&) = delete;
     ResultStore& operator=(const ResultStore&) = delete;
 
-    // Takes ownership of a whole result.
-    void adopt(PGresult* result);
     // Reads the column descriptions from a result (the first streamed row or the final one).
     void describe(const PGresult* result);
-    // Copies the single row of a streamed result (the caller still clears it).
-    void appendRow(const PGresult* result);
+    // Copies one row of a result (the caller still clears it).
+    void appendRow(const PGresult* result, int row = 0);
+    // Whether a held row has the same values, nulls included, as a row of a result.
+    bool sameRow(int held, const PGresult* result, int row = 0) const;
+    // Forgets the rows from `rows` on (their text stays in the blocks until the store goes).
+    void truncate(int rows);
 
     bool described() const { return m_described; }
     const std::vector<Column>& columns() const { return m_columns; }
     int rowCount() const { return m_rows; }
     // nullptr for a null value.
     const char* text(int row, int column) const {
-        if (m_result) {
-            // libpq gives "" for a null: only then is the null flag worth asking for.
-            const char* v = PQgetvalue(m_result, row, column);
-            return (*v == '\0' && PQgetisnull(m_result, row, column)) ? nullptr : v;
-        }
         return m_values[size_t(row) * m_columns.size() + size_t(column)];
     }
-    int length(int row, int column) const;
 
 private:
     char* allocate(size_t bytes);
 
-    PGresult* m_result = nullptr;
     std::vector<Column> m_columns;
     bool m_described = false;
     int m_rows = 0;
