@@ -354,7 +354,15 @@ QVariant DataSet::valueAt(int row, int column) const {
 QString DataSet::displayTextAt(int row, int column) const {
     if (column < 0 || column >= fieldCount())
         return QString();
-    return m_fields[size_t(column)]->displayText(valueAt(row, column));
+    const Field& field = *m_fields[size_t(column)];
+    // A row as read is shown from the server's text, without making a value of it first.
+    const bool editing = row == m_current && (m_state == State::Edit || m_state == State::Insert);
+    if (m_textStore && !editing && row >= 0 && row < fetchedCount() && !dataAt(row)) {
+        const int source = sourceAt(row);
+        if (source >= 0)
+            return field.displayTextOfStored(m_textStore->text(source, column));
+    }
+    return field.displayText(valueAt(row, column));
 }
 
 QVariant DataSet::currentValue(int column) const {

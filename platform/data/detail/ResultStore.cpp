@@ -43,11 +43,6 @@ char* ResultStore::allocate(size_t bytes) {
 
 void ResultStore::appendRow(const PGresult* result, int row) {
     const int n = int(m_columns.size());
-    size_t bytes = 0;
-    for (int c = 0; c < n; ++c)
-        if (!PQgetisnull(result, row, c))
-            bytes += size_t(PQgetlength(result, row, c)) + 1;
-    char* p = bytes ? allocate(bytes) : nullptr;
     if (m_values.capacity() < m_values.size() + size_t(n))
         m_values.reserve(std::max<size_t>(1024, m_values.capacity() * 2));
     for (int c = 0; c < n; ++c) {
@@ -55,11 +50,11 @@ void ResultStore::appendRow(const PGresult* result, int row) {
             m_values.push_back(nullptr);
             continue;
         }
-        const int len = PQgetlength(result, row, c);
-        std::memcpy(p, PQgetvalue(result, row, c), size_t(len));
+        const size_t len = size_t(PQgetlength(result, row, c));
+        char* p = allocate(len + 1);
+        std::memcpy(p, PQgetvalue(result, row, c), len);
         p[len] = '\0';
         m_values.push_back(p);
-        p += len + 1;
     }
     ++m_rows;
 }

@@ -1,6 +1,7 @@
 #include "platform/data/DataError.h"
 #include "platform/data/Field.h"
 #include "platform/data/MemoryDataSet.h"
+#include "platform/data/detail/NumberFormat.h"
 #include "platform/data/detail/TextValue.h"
 
 #include <QDate>
@@ -91,6 +92,72 @@ TEST_F(PtBrLocale, NumbersRoundHalfUpOnTheDecimalValue) {
     amount.setValue(2.675);
     EXPECT_EQ(amount.displayText(), "2,68");
     EXPECT_EQ(amount.displayText(QVariant(1.005)), "1,01");
+}
+
+// A number held as the server's text is formatted from its digits: the text is the one its value
+// gives, for every pattern, on generated decimals and on the texts left to the value.
+TEST_F(PtBrLocale, ServerTextFormatsAsItsValue) {
+    const char* patterns[] = {"",     ",0.00", "##,###,##0.00", "#,##0",  "0.0##",
+                              "0.00", ",0",    "R$ ,0.00",      "0.0000", "#.##"};
+    QList<QByteArray> texts = {"0",
+                               "-0",
+                               "-0.00",
+                               "0.00",
+                               "2.675",
+                               "1.005",
+                               "-2.675",
+                               "999999.995",
+                               "0.004",
+                               "-0.005",
+                               "100",
+                               "100.00",
+                               "0.10",
+                               "12345678901234.5",
+                               "123456789012345",
+                               "0.000125",
+                               "0.00015",
+                               "-1234567.895",
+                               "1499.5",
+                               "9.99",
+                               "0.0000000000000000000001"};
+    // Left to the value: more digits than a double holds, and what is no plain decimal.
+    const QList<QByteArray> byValue = {"1234567890123456",
+                                       "0.1234567890123456789",
+                                       "NaN",
+                                       "Infinity",
+                                       "-Infinity",
+                                       "1e+20",
+                                       "12.34567890123456",
+                                       ""};
+    unsigned seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    for (int i = 0; i < 3000; ++i) {
+        const int decimals = int(next() % 9);
+        QByteArray digits = QByteArray::number(quint64(next()) * 7919u % 100000000000ull);
+        if (decimals > 0) {
+            digits = digits.rightJustified(decimals + 1, '0');
+            digits.insert(digits.size() - decimals, '.');
+        }
+        texts << (next() % 3 == 0 ? "-" + digits : digits);
+    }
+    for (const QLocale& locale : {QLocale(), QLocale::c()}) {
+        for (const char* pattern : patterns) {
+            const NumberPattern parsed = NumberPattern::parse(pattern);
+            for (const QByteArray& text : texts) {
+                QString fromText;
+                ASSERT_TRUE(formatDecimalText(text.constData(), parsed, locale, &fromText))
+                    << text.constData();
+                EXPECT_EQ(fromText,
+                          formatNumber(doubleFromText(text.constData()), pattern, locale))
+                    << text.constData() << " " << pattern;
+            }
+            for (const QByteArray& text : byValue) {
+                QString fromText;
+                EXPECT_FALSE(formatDecimalText(text.constData(), parsed, locale, &fromText))
+                    << text.constData();
+            }
+        }
+    }
 }
 
 // A date-time at midnight is a day kept in a date column and shows as the day alone.

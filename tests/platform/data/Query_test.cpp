@@ -133,6 +133,30 @@ TEST_F(QueryOnServer, ServerTextReadsTheSameWholeAndStreamed) {
     }
 }
 
+// A grid's text of a row as read comes from the server's text; it is the text of the value.
+TEST_F(QueryOnServer, GridTextOfRowsAsReadIsTheTextOfTheirValues) {
+    exec(s_conn, "INSERT INTO t_item VALUES (6, 2, -1234.5, 1e20, 'Lançamento', NULL, "
+                 "TIMESTAMP '2026-03-09 00:00:00', true, '\\x00ff', 'c6 ')");
+    Query q;
+    q.setDatabase(m_db.get());
+    q.setSql("SELECT t.*, t.amount::text::numeric AS plain, t.rate::numeric(45, 20) AS wide, "
+             "DATE '2026-03-09' AS d FROM t_item t ORDER BY item_id");
+    for (const char* format : {"", ",0.00", "dd/mm/yyyy hh:nn"}) {
+        SCOPED_TRACE(format);
+        q.close();
+        q.open();
+        for (int c = 0; c < q.fieldCount(); ++c)
+            q.field(c).setDisplayFormat(QString::fromLatin1(format));
+        for (int row = 0; row < q.recordCount(); ++row)
+            for (int c = 0; c < q.fieldCount(); ++c)
+                EXPECT_EQ(q.displayTextAt(row, c), q.field(c).displayText(q.valueAt(row, c)))
+                    << row << " " << q.field(c).fieldName().toStdString();
+        q.moveTo(5);
+        for (int c = 0; c < q.fieldCount(); ++c)
+            EXPECT_EQ(q.field(c).displayText(), q.field(c).displayText(q.field(c).value()));
+    }
+}
+
 TEST_F(QueryOnServer, BindsTakeValuesByNameAndKeepThemAcrossEdits) {
     Query q;
     q.setDatabase(m_db.get());
