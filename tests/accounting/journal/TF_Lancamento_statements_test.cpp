@@ -57,8 +57,8 @@ SELECT /*+ index (LC FIS0569_0026) index (HI FIS0248_0005)*/
 ) T)SQL";
 
 // About three hundred headers of company 1 around March 2024 (some in February and April, some
-// at a time of day on the month's last day, which the period leaves out), a few of the
-// affiliate 10, with no items up to five: on the head office, branch 2 or 3 (branch rows 1 and
+// written with a time of day on the month's last day), a few of the affiliate 10, with no items
+// up to five: on the head office, branch 2 or 3 (branch rows 1 and
 // 2), the affiliate's row 3; debits and credits that balance or not, a value left empty now and
 // then; entries of origin 0, 1 and 99, some altered.
 const char* const kGeneratedMonth = R"SQL(
