@@ -218,8 +218,8 @@ bool formatDecimalText(const char* text, const NumberPattern& pattern, const QLo
     bool negative = false;
     if (!decimalOfText(text, &d, &negative))
         return false;
-    *out = pattern.shortest ? shortestOf(d, negative, locale)
-                            : compose(d, negative, pattern, locale);
+    *out =
+        pattern.shortest ? shortestOf(d, negative, locale) : compose(d, negative, pattern, locale);
     return true;
 }
 
