@@ -42,19 +42,49 @@ char* ResultStore::allocate(size_t bytes) {
 }
 
 void ResultStore::appendRow(const PGresult* result, int row) {
-    const int n = int(m_columns.size());
-    if (m_values.capacity() < m_values.size() + size_t(n))
+    const size_t n = m_columns.size();
+    if (m_values.capacity() < m_values.size() + n)
         m_values.reserve(std::max<size_t>(1024, m_values.capacity() * 2));
-    for (int c = 0; c < n; ++c) {
-        if (PQgetisnull(result, row, c)) {
+    m_source.resize(n);
+    m_length.resize(n);
+    // A null reads as "" of length 0: only then is the null flag worth asking for.
+    size_t bytes = 0;
+    bool together = true;
+    const char* next = nullptr;
+    for (size_t c = 0; c < n; ++c) {
+        const char* v = PQgetvalue(result, row, int(c));
+        const int len = PQgetlength(result, row, int(c));
+        if (len == 0 && PQgetisnull(result, row, int(c))) {
+            m_source[c] = nullptr;
+            continue;
+        }
+        together = together && (!next || v == next);
+        next = v + len + 1;
+        m_source[c] = v;
+        m_length[c] = len;
+        bytes += size_t(len) + 1;
+    }
+    char* p = bytes ? allocate(bytes) : nullptr;
+    // libpq lays the texts of a row one after the other, each with its NUL: one copy takes them
+    // all when they are.
+    const char* first = nullptr;
+    for (size_t c = 0; c < n && !first; ++c)
+        first = m_source[c];
+    if (together && first)
+        std::memcpy(p, first, bytes);
+    for (size_t c = 0; c < n; ++c) {
+        const char* v = m_source[c];
+        if (!v) {
             m_values.push_back(nullptr);
             continue;
         }
-        const size_t len = size_t(PQgetlength(result, row, c));
-        char* p = allocate(len + 1);
-        std::memcpy(p, PQgetvalue(result, row, c), len);
-        p[len] = '\0';
+        if (together) {
+            m_values.push_back(p + (v - first));
+            continue;
+        }
+        std::memcpy(p, v, size_t(m_length[c]) + 1);
         m_values.push_back(p);
+        p += m_length[c] + 1;
     }
     ++m_rows;
 }

@@ -51,6 +51,9 @@ private:
     int m_rows = 0;
     std::vector<const char*> m_values;
     std::vector<std::unique_ptr<char[]>> m_blocks;
+    // Per column of the row being copied: where libpq holds its text (nullptr: null), its length.
+    std::vector<const char*> m_source;
+    std::vector<int> m_length;
     size_t m_blockUsed = 0;
     size_t m_blockSize = 0;
 };

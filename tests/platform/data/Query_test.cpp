@@ -114,7 +114,8 @@ TEST_F(QueryOnServer, ServerTextReadsTheSameWholeAndStreamed) {
         q.setFetchBatch(batch);
         q.setSql("SELECT NULL::numeric AS n, NULL::integer AS i, NULL::text AS t, "
                  "''::text AS e, 'D'::char(1) AS flag, 'Lançamento nº 12 à vista'::text AS u, "
-                 "-0.5::numeric(15,2) AS amount, 123456789012345.67::numeric AS long_amount");
+                 "-0.5::numeric(15,2) AS amount, 123456789012345.67::numeric AS long_amount, "
+                 "repeat('ção', 700) AS long_text, 'after' AS last");
         q.open();
         EXPECT_TRUE(q.fieldByName("n").isNull());
         EXPECT_EQ(q.fieldByName("n").asFloat(), 0.0);
@@ -130,6 +131,9 @@ TEST_F(QueryOnServer, ServerTextReadsTheSameWholeAndStreamed) {
         EXPECT_EQ(q.fieldByName("u").asString(), "Lançamento nº 12 à vista");
         EXPECT_EQ(q.fieldByName("amount").asFloat(), -0.5);
         EXPECT_EQ(q.fieldByName("long_amount").asFloat(), 123456789012345.67);
+        // A text longer than libpq keeps beside the others in its result.
+        EXPECT_EQ(q.fieldByName("long_text").asString(), QStringLiteral("ção").repeated(700));
+        EXPECT_EQ(q.fieldByName("last").asString(), "after");
     }
 }
 
