@@ -381,11 +381,11 @@ DataSet::StoredText DataSet::currentText(int column) const {
     if (!m_textStore || m_state != State::Browse || m_current < 0)
         return {};
     if (!m_mapped)
-        return {true, m_textStore->text(m_current, column)};
+        return {true, m_textStore->text(m_current, column), m_current};
     const Row& r = m_rows[size_t(m_current)];
     if (r.data || r.source < 0)
         return {};
-    return {true, m_textStore->text(r.source, column)};
+    return {true, m_textStore->text(r.source, column), r.source};
 }
 
 bool DataSet::currentIsNull(int column) const {

@@ -219,6 +219,7 @@ private:
     struct StoredText {
         bool stored = false;
         const char* text = nullptr;
+        int source = -1; // the row of the storage
     };
     StoredText currentText(int column) const;
     void setFieldValue(int column, const QVariant& value);

@@ -3,6 +3,7 @@
 #include "platform/data/DataError.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/detail/NumberFormat.h"
+#include "platform/data/detail/ResultStore.h"
 #include "platform/data/detail/TextValue.h"
 
 #include <QDate>
@@ -126,8 +127,11 @@ QString Field::asString() const {
 }
 
 double Field::asFloat() const {
-    if (const DataSet::StoredText t = m_dataSet->currentText(m_index); t.stored)
+    if (const DataSet::StoredText t = m_dataSet->currentText(m_index); t.stored) {
+        if (t.text && m_dataSet->m_textStore->hasNumber(m_index))
+            return m_dataSet->m_textStore->number(t.source, m_index);
         return doubleFromText(t.text);
+    }
     const QVariant v = value();
     if (v.typeId() == QMetaType::QString) {
         bool ok = false;

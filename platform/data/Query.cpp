@@ -7,72 +7,13 @@
 #include "platform/data/detail/BindParser.h"
 #include "platform/data/detail/PgExec.h"
 #include "platform/data/detail/ResultStore.h"
+#include "platform/data/detail/ServerTypes.h"
 #include "platform/data/detail/TextValue.h"
 
+#include <QRandomGenerator>
 #include <libpq-fe.h>
 
 namespace platform::data {
-
-namespace {
-
-// Server type OIDs (pg_type.dat); fixed across releases.
-enum : Oid {
-    kBool = 16,
-    kBytea = 17,
-    kChar = 18,
-    kName = 19,
-    kInt8 = 20,
-    kInt2 = 21,
-    kInt4 = 23,
-    kText = 25,
-    kOid = 26,
-    kFloat4 = 700,
-    kFloat8 = 701,
-    kUnknown = 705,
-    kBpchar = 1042,
-    kVarchar = 1043,
-    kDate = 1082,
-    kTime = 1083,
-    kTimestamp = 1114,
-    kTimestamptz = 1184,
-    kNumeric = 1700,
-};
-
-FieldType typeOf(Oid oid) {
-    switch (oid) {
-    case kText:
-    case kVarchar:
-    case kBpchar:
-    case kName:
-    case kChar:
-    case kUnknown:
-        return FieldType::String;
-    case kInt2:
-    case kInt4:
-    case kInt8:
-    case kOid:
-        return FieldType::Integer;
-    case kFloat4:
-    case kFloat8:
-    case kNumeric:
-        return FieldType::Float;
-    case kBool:
-        return FieldType::Boolean;
-    case kDate:
-        return FieldType::Date;
-    case kTimestamp:
-    case kTimestamptz:
-        return FieldType::DateTime;
-    case kTime:
-        return FieldType::Time;
-    case kBytea:
-        return FieldType::Blob;
-    default:
-        return FieldType::Unknown;
-    }
-}
-
-} // namespace
 
 Query::Query(QObject* parent)
     : DataSet(parent) {}
@@ -200,13 +141,17 @@ bool Query::streaming() const {
 
 namespace {
 
-// Names of prepared statements are unique on the connection: a counter, and the counter's
-// address, since each module that links this layer has a counter of its own and the host's
-// connection is shared.
+// SQLSTATE invalid_sql_statement_name: no prepared statement of that name on the session.
+const QString kUnknownStatement = QStringLiteral("26000");
+
+// Names of prepared statements are unique on the connection, which the host shares with every
+// module that links this layer (each with a counter of its own) and which outlives a module
+// unloaded and loaded again: a counter after a random part drawn once per module.
 QByteArray nextStatementName() {
+    static const QByteArray prefix =
+        "rm_" + QByteArray::number(QRandomGenerator::system()->generate64(), 36) + '_';
     static quint64 counter = 0;
-    return QByteArrayLiteral("rm_") + QByteArray::number(quintptr(&counter), 36) + '_' +
-           QByteArray::number(++counter);
+    return prefix + QByteArray::number(++counter);
 }
 
 } // namespace
@@ -287,7 +232,18 @@ void Query::openData() {
         }
     } else {
         startStatement(db, conn, m_parsedText, wire, m_preparedOnServer);
-        fetchBatchRows(m_fetchBatch > 0 ? m_fetchBatch : -1);
+        try {
+            fetchBatchRows(m_fetchBatch > 0 ? m_fetchBatch : -1);
+        } catch (const DatabaseError& e) {
+            // The session no longer knows the prepared statement (the host discarded what its
+            // session held): prepared again and run again, unless the failure broke a
+            // transaction, which only its owner can roll back.
+            if (!m_preparedOnServer || e.sqlState() != kUnknownStatement ||
+                PQtransactionStatus(conn) != PQTRANS_IDLE)
+                throw;
+            startStatement(db, conn, m_parsedText, wire, true);
+            fetchBatchRows(m_fetchBatch > 0 ? m_fetchBatch : -1);
+        }
     }
     buildFields();
 }
@@ -351,6 +307,8 @@ void Query::fetchBatchRows(int n) {
             r.reset();
             discardPending(conn);
             endStream();
+            if (e.sqlState() == kUnknownStatement)
+                m_statementName.clear(); // prepared again at the next open
             throw e;
         }
         }
@@ -362,7 +320,7 @@ void Query::buildFields() {
     if (!m_store->described())
         throw DataError(QStringLiteral("The statement returns no rows: use execSql"));
     for (const ResultStore::Column& c : m_store->columns()) {
-        const FieldType type = typeOf(c.type);
+        const FieldType type = fieldTypeOf(c.type);
         int size = 0;
         int scale = -1;
         if ((c.type == kVarchar || c.type == kBpchar) && c.modifier >= 4)
@@ -427,7 +385,12 @@ void Query::drain() {
 }
 
 QVariant Query::storeValue(int source, int column) const {
-    return valueFromText(m_store->text(source, column), field(column).type());
+    const char* text = m_store->text(source, column);
+    const FieldType type = field(column).type();
+    if (text && (type == FieldType::Float || type == FieldType::Numeric) &&
+        m_store->hasNumber(column))
+        return QVariant(m_store->number(source, column));
+    return valueFromText(text, type);
 }
 
 void Query::execSql() {

@@ -1,5 +1,8 @@
 #include "platform/data/detail/ResultStore.h"
 
+#include "platform/data/detail/ServerTypes.h"
+#include "platform/data/detail/TextValue.h"
+
 #include <algorithm>
 #include <cstring>
 #include <libpq-fe.h>
@@ -22,6 +25,14 @@ void ResultStore::describe(const PGresult* result) {
         col.modifier = PQfmod(result, c);
         col.format = PQfformat(result, c);
         m_columns.push_back(col);
+    }
+    m_numberSlot.assign(size_t(n), -1);
+    m_numberCount = 0;
+    for (int c = 0; c < n; ++c) {
+        const FieldType type = fieldTypeOf(m_columns[size_t(c)].type);
+        if (m_columns[size_t(c)].format == 0 &&
+            (type == FieldType::Integer || type == FieldType::Float))
+            m_numberSlot[size_t(c)] = m_numberCount++;
     }
     m_described = true;
 }
@@ -86,6 +97,12 @@ void ResultStore::appendRow(const PGresult* result, int row) {
         m_values.push_back(p);
         p += m_length[c] + 1;
     }
+    if (m_numberCount > 0) {
+        const char* const* held = m_values.data() + m_values.size() - n;
+        for (size_t c = 0; c < n; ++c)
+            if (m_numberSlot[c] >= 0)
+                m_numbers.push_back(held[c] ? doubleFromText(held[c]) : 0.0);
+    }
     ++m_rows;
 }
 
@@ -113,6 +130,7 @@ void ResultStore::truncate(int rows) {
         return;
     m_rows = std::max(rows, 0);
     m_values.resize(size_t(m_rows) * m_columns.size());
+    m_numbers.resize(size_t(m_rows) * size_t(m_numberCount));
 }
 
 } // namespace platform::data

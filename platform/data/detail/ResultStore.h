@@ -12,7 +12,9 @@ namespace platform::data {
 // Rows come from libpq's results one at a time (single-row mode) and are copied into large
 // blocks of NUL-terminated texts with one pointer per value, so a result costs about what its
 // text costs, and no whole PGresult is held beside it: libpq's own result of a hundred thousand
-// rows costs more than this copy and takes as long to build.
+// rows costs more than this copy and takes as long to build. The values of number columns are
+// also read as doubles when their row comes in, while the text is at hand: screens read
+// numbers as doubles, and a walk over many rows would otherwise go back to every text.
 class ResultStore {
 public:
     struct Column {
@@ -43,6 +45,14 @@ public:
         return m_values[size_t(row) * m_columns.size() + size_t(column)];
     }
 
+    // Whether the column's values are kept as doubles too (integer and floating-point columns).
+    bool hasNumber(int column) const { return m_numberSlot[size_t(column)] >= 0; }
+    // doubleFromText of the value's text (0 for a null).
+    double number(int row, int column) const {
+        return m_numbers[size_t(row) * size_t(m_numberCount) +
+                         size_t(m_numberSlot[size_t(column)])];
+    }
+
 private:
     char* allocate(size_t bytes);
 
@@ -50,6 +60,10 @@ private:
     bool m_described = false;
     int m_rows = 0;
     std::vector<const char*> m_values;
+    // Per column its place among the row's numbers (-1: none); the numbers, row after row.
+    std::vector<int> m_numberSlot;
+    int m_numberCount = 0;
+    std::vector<double> m_numbers;
     std::vector<std::unique_ptr<char[]>> m_blocks;
     // Per column of the row being copied: where libpq holds its text (nullptr: null), its length.
     std::vector<const char*> m_source;

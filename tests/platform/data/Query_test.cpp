@@ -479,6 +479,22 @@ TEST_F(QueryOnServer, PreparedStatementRunsAgainWithNewBinds) {
         EXPECT_EQ(scalar(s_conn, name), prepared); // run again, not prepared again
         EXPECT_EQ(scalar(s_conn, ours), "1");
 
+        // The host may discard what its session holds: outside a transaction the statement is
+        // prepared and run again; inside one the failure is the transaction's owner's to roll
+        // back, and the next open prepares it again.
+        exec(s_conn, "DEALLOCATE ALL");
+        q.close();
+        q.open();
+        EXPECT_EQ(q.recordCount(), 3);
+        m_db->startTransaction();
+        exec(s_conn, "DEALLOCATE ALL");
+        q.close();
+        EXPECT_THROW(q.open(), DatabaseError);
+        EXPECT_TRUE(m_db->transactionFailed());
+        m_db->rollback();
+        q.open();
+        EXPECT_EQ(q.recordCount(), 3);
+
         q.setSql("SELECT note FROM t_item WHERE item_id = :head");
         q.setParam("head", 5);
         q.open();
