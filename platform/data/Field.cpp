@@ -89,6 +89,8 @@ Field::Field(DataSet* dataSet, int index, const QString& name, FieldType type, i
     , m_scale(scale)
     , m_serverType(serverType) {}
 
+Field::~Field() = default;
+
 bool Field::isNumeric() const {
     return m_type == FieldType::Integer || m_type == FieldType::Float ||
            m_type == FieldType::Numeric;
@@ -186,7 +188,7 @@ void Field::setDisplayFormat(const QString& format) {
 const NumberPattern& Field::numberPattern() const {
     if (!m_numberPattern)
         m_numberPattern =
-            std::make_shared<const NumberPattern>(NumberPattern::parse(m_displayFormat));
+            std::make_unique<const NumberPattern>(NumberPattern::parse(m_displayFormat));
     return *m_numberPattern;
 }
 

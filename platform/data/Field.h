@@ -40,6 +40,7 @@ class Field {
 public:
     Field(DataSet* dataSet, int index, const QString& name, FieldType type, int size = 0,
           int scale = -1, unsigned int serverType = 0);
+    ~Field();
     Field(const Field&) = delete;
     Field& operator=(const Field&) = delete;
 
@@ -128,7 +129,7 @@ private:
     QString m_label;
     QString m_displayFormat;
     // The display format read as a number pattern, when it is asked for the first time.
-    mutable std::shared_ptr<const NumberPattern> m_numberPattern;
+    mutable std::unique_ptr<const NumberPattern> m_numberPattern;
     bool m_visible = true;
     bool m_readOnly = false;
     bool m_required = false;

@@ -36,5 +36,4 @@ FieldType fieldTypeOf(unsigned int oid) {
     }
 }
 
-
 } // namespace platform::data
