@@ -1,6 +1,7 @@
 #include "platform/data/DataSet.h"
 
 #include "platform/data/DataError.h"
+#include "platform/data/detail/CurrentText.h"
 #include "platform/data/detail/ResultStore.h"
 
 #include <algorithm>
@@ -375,17 +376,6 @@ QVariant DataSet::currentOldValue(int column) const {
     if (m_state == State::Insert)
         return QVariant();
     return rowValue(m_current, column, true);
-}
-
-DataSet::StoredText DataSet::currentText(int column) const {
-    if (!m_textStore || m_state != State::Browse || m_current < 0)
-        return {};
-    if (!m_mapped)
-        return {true, m_textStore->text(m_current, column), m_current};
-    const Row& r = m_rows[size_t(m_current)];
-    if (r.data || r.source < 0)
-        return {};
-    return {true, m_textStore->text(r.source, column), r.source};
 }
 
 bool DataSet::currentIsNull(int column) const {

@@ -221,7 +221,7 @@ private:
         const char* text = nullptr;
         int source = -1; // the row of the storage
     };
-    StoredText currentText(int column) const;
+    inline StoredText currentText(int column) const;
     void setFieldValue(int column, const QVariant& value);
     bool fieldModified(int column) const;
     void resetRows();

@@ -2,6 +2,7 @@
 
 #include "platform/data/DataError.h"
 #include "platform/data/DataSet.h"
+#include "platform/data/detail/CurrentText.h"
 #include "platform/data/detail/NumberFormat.h"
 #include "platform/data/detail/ResultStore.h"
 #include "platform/data/detail/TextValue.h"
