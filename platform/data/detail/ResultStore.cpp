@@ -54,8 +54,6 @@ char* ResultStore::allocate(size_t bytes) {
 
 void ResultStore::appendRow(const PGresult* result, int row) {
     const size_t n = m_columns.size();
-    if (m_values.capacity() < m_values.size() + n)
-        m_values.reserve(std::max<size_t>(1024, m_values.capacity() * 2));
     m_source.resize(n);
     m_length.resize(n);
     // A null reads as "" of length 0: only then is the null flag worth asking for.
@@ -98,10 +96,12 @@ void ResultStore::appendRow(const PGresult* result, int row) {
         p += m_length[c] + 1;
     }
     if (m_numberCount > 0) {
-        const char* const* held = m_values.data() + m_values.size() - n;
+        const size_t start = m_values.size() - n;
         for (size_t c = 0; c < n; ++c)
-            if (m_numberSlot[c] >= 0)
-                m_numbers.push_back(held[c] ? doubleFromText(held[c]) : 0.0);
+            if (m_numberSlot[c] >= 0) {
+                const char* text = m_values[start + c];
+                m_numbers.push_back(text ? doubleFromText(text) : 0.0);
+            }
     }
     ++m_rows;
 }
@@ -129,8 +129,8 @@ void ResultStore::truncate(int rows) {
     if (rows >= m_rows)
         return;
     m_rows = std::max(rows, 0);
-    m_values.resize(size_t(m_rows) * m_columns.size());
-    m_numbers.resize(size_t(m_rows) * size_t(m_numberCount));
+    m_values.shrink(size_t(m_rows) * m_columns.size());
+    m_numbers.shrink(size_t(m_rows) * size_t(m_numberCount));
 }
 
 } // namespace platform::data

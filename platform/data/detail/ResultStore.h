@@ -15,6 +15,33 @@ namespace platform::data {
 // rows costs more than this copy and takes as long to build. The values of number columns are
 // also read as doubles when their row comes in, while the text is at hand: screens read
 // numbers as doubles, and a walk over many rows would otherwise go back to every text.
+// An array that grows by chunks of a fixed size: what it holds never moves, so a long result
+// touches each page of it once, where a vector copies itself to new pages at every doubling.
+template <typename T> class ChunkedArray {
+public:
+    T& operator[](size_t i) { return m_chunks[i >> kShift][i & kMask]; }
+    const T& operator[](size_t i) const { return m_chunks[i >> kShift][i & kMask]; }
+    size_t size() const { return m_size; }
+    void push_back(T value) {
+        if ((m_size >> kShift) == m_chunks.size())
+            m_chunks.push_back(std::make_unique_for_overwrite<T[]>(kChunk));
+        (*this)[m_size++] = value;
+    }
+    // Keeps the first n (n no more than size()).
+    void shrink(size_t n) {
+        m_size = n;
+        m_chunks.resize((n + kMask) >> kShift);
+    }
+
+private:
+    // 8,192 elements: chunks of 64 KiB for pointers and doubles, below malloc's mmap threshold.
+    static constexpr size_t kShift = 13;
+    static constexpr size_t kChunk = size_t(1) << kShift;
+    static constexpr size_t kMask = kChunk - 1;
+    std::vector<std::unique_ptr<T[]>> m_chunks;
+    size_t m_size = 0;
+};
+
 class ResultStore {
 public:
     struct Column {
@@ -59,11 +86,11 @@ private:
     std::vector<Column> m_columns;
     bool m_described = false;
     int m_rows = 0;
-    std::vector<const char*> m_values;
+    ChunkedArray<const char*> m_values;
     // Per column its place among the row's numbers (-1: none); the numbers, row after row.
     std::vector<int> m_numberSlot;
     int m_numberCount = 0;
-    std::vector<double> m_numbers;
+    ChunkedArray<double> m_numbers;
     std::vector<std::unique_ptr<char[]>> m_blocks;
     // Per column of the row being copied: where libpq holds its text (nullptr: null), its length.
     std::vector<const char*> m_source;
