@@ -125,7 +125,8 @@ bool Field::isNull() const {
 
 QString Field::asString() const {
     if (const DataSet::StoredText t = m_dataSet->currentText(m_index); t.stored)
-        return stringFromText(t.text, m_type);
+        return stringFromText(t.text, m_type,
+                              t.text && m_dataSet->m_textStore->rowIsAscii(t.source));
     return stringFromValue(value(), m_type);
 }
 

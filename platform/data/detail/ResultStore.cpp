@@ -4,6 +4,7 @@
 #include "platform/data/detail/TextValue.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <libpq-fe.h>
 
@@ -12,6 +13,20 @@ namespace platform::data {
 namespace {
 constexpr size_t kFirstBlock = 64 * 1024;
 constexpr size_t kMaxBlock = 4 * 1024 * 1024;
+
+// No byte with its top bit set, eight at a time.
+bool isAscii(const char* p, size_t n) {
+    std::uint64_t high = 0;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        high |= word;
+    }
+    for (; i < n; ++i)
+        high |= static_cast<unsigned char>(p[i]);
+    return (high & 0x8080808080808080ull) == 0;
+}
 } // namespace
 
 void ResultStore::describe(const PGresult* result) {
@@ -79,8 +94,11 @@ void ResultStore::appendRow(const PGresult* result, int row) {
     const char* first = nullptr;
     for (size_t c = 0; c < n && !first; ++c)
         first = m_source[c];
-    if (together && first)
+    bool ascii = false;
+    if (together && first) {
         std::memcpy(p, first, bytes);
+        ascii = isAscii(p, bytes);
+    }
     for (size_t c = 0; c < n; ++c) {
         const char* v = m_source[c];
         if (!v) {
@@ -103,6 +121,7 @@ void ResultStore::appendRow(const PGresult* result, int row) {
                 m_numbers.push_back(text ? doubleFromText(text) : 0.0);
             }
     }
+    m_rowAscii.push_back(ascii ? 1 : 0);
     ++m_rows;
 }
 
@@ -131,6 +150,7 @@ void ResultStore::truncate(int rows) {
     m_rows = std::max(rows, 0);
     m_values.shrink(size_t(m_rows) * m_columns.size());
     m_numbers.shrink(size_t(m_rows) * size_t(m_numberCount));
+    m_rowAscii.shrink(size_t(m_rows));
 }
 
 } // namespace platform::data

@@ -72,6 +72,10 @@ public:
         return m_values[size_t(row) * m_columns.size() + size_t(column)];
     }
 
+    // Whether every text of the row is plain ASCII (as most are): its texts widen to QString
+    // without a look for UTF-8.
+    bool rowIsAscii(int row) const { return m_rowAscii[size_t(row)] != 0; }
+
     // Whether the column's values are kept as doubles too (integer and floating-point columns).
     bool hasNumber(int column) const { return m_numberSlot[size_t(column)] >= 0; }
     // doubleFromText of the value's text (0 for a null).
@@ -91,6 +95,8 @@ private:
     std::vector<int> m_numberSlot;
     int m_numberCount = 0;
     ChunkedArray<double> m_numbers;
+    // Per row: 1 when all its texts are ASCII.
+    ChunkedArray<unsigned char> m_rowAscii;
     std::vector<std::unique_ptr<char[]>> m_blocks;
     // Per column of the row being copied: where libpq holds its text (nullptr: null), its length.
     std::vector<const char*> m_source;
