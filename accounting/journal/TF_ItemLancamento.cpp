@@ -4,6 +4,7 @@
 #include "accounting/journal/JournalRules.h"
 #include "accounting/journal/TF_Lancamento.h"
 #include "framework/search/TF_PesquisaGlobal5.h"
+#include "framework/shell/Statement.h"
 #include "framework/shell/U_ORVIK.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
@@ -36,16 +37,6 @@ using platform::data::Query;
 TF_ItemLancamento* F_ItemLancamento = nullptr;
 
 namespace {
-
-// A statement object of a handler: on "Data_Base", released when the handler returns.
-struct Statement {
-    explicit Statement(const QStringList& lines) {
-        query.setDatabaseName(QStringLiteral("Data_Base"));
-        query.setSql(lines);
-    }
-    Query* operator->() { return &query; }
-    Query query;
-};
 
 double asNumber(const QVariant& v) {
     return v.isNull() ? 0.0 : v.toDouble();
@@ -264,18 +255,11 @@ TF_ItemLancamento::~TF_ItemLancamento() {
 }
 
 void TF_ItemLancamento::buildQueries() {
-    auto query = [this](const char* name, const QStringList& sql) {
-        auto* q = new Query(this);
-        q->setObjectName(QString::fromUtf8(name));
-        q->setDatabaseName(QStringLiteral("Data_Base"));
-        q->setSql(sql);
-        return q;
-    };
-    Q_Origem = query("Q_Origem", originListSql());
+    Q_Origem = formQuery(this, "Q_Origem", originListSql());
     DS_Origem = new platform::data::DataSource(Q_Origem, this);
     DS_Origem->setObjectName(QStringLiteral("DS_Origem"));
-    Q_Origem_Ponteiro = query("Q_Origem_Ponteiro", originPointerSql());
-    Q_ContaContabil = query("Q_ContaContabil", accountCostFactsSql());
+    Q_Origem_Ponteiro = formQuery(this, "Q_Origem_Ponteiro", originPointerSql());
+    Q_ContaContabil = formQuery(this, "Q_ContaContabil", accountCostFactsSql());
 }
 
 void TF_ItemLancamento::bindControls() {

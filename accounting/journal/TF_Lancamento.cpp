@@ -3,6 +3,7 @@
 #include "accounting/journal/ItemEditorCalls.h"
 #include "accounting/journal/JournalRules.h"
 #include "accounting/journal/TF_LancamentoDetalhe.h"
+#include "framework/shell/Statement.h"
 #include "framework/shell/U_ORVIK.h"
 #include "platform/data/Database.h"
 #include "platform/data/Query.h"
@@ -435,16 +436,6 @@ QStringList storedCompanySql() {
     };
 }
 
-// A statement object of a handler: on "Data_Base", released when the handler returns.
-struct Statement {
-    explicit Statement(const QStringList& lines) {
-        query.setDatabaseName(QStringLiteral("Data_Base"));
-        query.setSql(lines);
-    }
-    Query* operator->() { return &query; }
-    Query query;
-};
-
 double asNumber(const QVariant& v) {
     return v.isNull() ? 0.0 : v.toDouble();
 }
@@ -471,13 +462,6 @@ TF_Lancamento::~TF_Lancamento() {
 }
 
 void TF_Lancamento::buildDataSets() {
-    auto query = [this](const char* name, const QStringList& sql) {
-        auto* q = new Query(this);
-        q->setObjectName(QString::fromUtf8(name));
-        q->setDatabaseName(QStringLiteral("Data_Base"));
-        q->setSql(sql);
-        return q;
-    };
     auto source = [this](const char* name, DataSet* d) {
         auto* s = new platform::data::DataSource(d, this);
         s->setObjectName(QString::fromUtf8(name));
@@ -493,7 +477,7 @@ void TF_Lancamento::buildDataSets() {
     UPD_MainTable->deleteSql() = headerDeleteSql();
     DS_MainTable->setAutoEdit(false);
 
-    Q_Lancamento = query("Q_Lancamento", itemsSql());
+    Q_Lancamento = formQuery(this, "Q_Lancamento", itemsSql());
     Q_Lancamento->setCachedUpdates(true);
     m_updateSql1 = std::make_unique<platform::data::UpdateSql>();
     UpdateSQL1 = m_updateSql1.get();
@@ -505,14 +489,14 @@ void TF_Lancamento::buildDataSets() {
     DS_Lancamento = source("DS_Lancamento", Q_Lancamento);
     DS_Lancamento->setAutoEdit(false);
 
-    Q_Diferenca = query("Q_Diferenca", totalsSql());
+    Q_Diferenca = formQuery(this, "Q_Diferenca", totalsSql());
     DS_Diferenca = source("DS_Diferenca", Q_Diferenca);
-    Q_VerificaDiferenca = query("Q_VerificaDiferenca", balanceSql());
-    Q_Empresa = query("Q_Empresa", companiesSql());
+    Q_VerificaDiferenca = formQuery(this, "Q_VerificaDiferenca", balanceSql());
+    Q_Empresa = formQuery(this, "Q_Empresa", companiesSql());
     DS_Empresa = source("DS_Empresa", Q_Empresa);
-    Q_Filial = query("Q_Filial", branchesSql());
+    Q_Filial = formQuery(this, "Q_Filial", branchesSql());
     DS_Filial = source("DS_Filial", Q_Filial);
-    Q_FilialDefault = query("Q_FilialDefault", defaultBranchSql());
+    Q_FilialDefault = formQuery(this, "Q_FilialDefault", defaultBranchSql());
 }
 
 void TF_Lancamento::bindControls() {

@@ -7,6 +7,7 @@
 #include "accounting/journal/TF_LancamentoDetalhePartidaDobrada.h"
 #include "framework/forms/TNumEdit.h"
 #include "framework/search/TF_PesquisaGlobal5.h"
+#include "framework/shell/Statement.h"
 #include "framework/shell/U_ORVIK.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
@@ -187,16 +188,14 @@ void TF_LancamentoDetalhe::FormClose(QObject* Sender, CloseAction& Action) {
     if (origem() != JournalRules::kManualOrigin) {
         TCF_LancamentoDetalhe::FormClose(Sender, Action);
     } else {
-        Query flag;
-        flag.setDatabaseName(QStringLiteral("Data_Base"));
-        flag.setSql(singleSidedFlagSql());
-        flag.setParam(
+        Statement flag(singleSidedFlagSql());
+        flag->setParam(
             QStringLiteral("codigo_historico"),
             asNumber(m_browser.MainTable->fieldByName(QStringLiteral("Histórico")).value()));
-        flag.open();
+        flag->open();
         bool unbalanced = false;
-        if (!flag.isEmpty() &&
-            asNumber(flag.fieldByName(QStringLiteral("permite_partida_simples")).value()) == 0) {
+        if (!flag->isEmpty() &&
+            asNumber(flag->fieldByName(QStringLiteral("permite_partida_simples")).value()) == 0) {
             Query* balance = m_browser.Q_VerificaDiferenca;
             balance->close();
             balance->setParam(

@@ -4,6 +4,7 @@
 #include "accounting/journal/TF_Lancamento.h"
 #include "framework/forms/TNumEdit.h"
 #include "framework/search/TF_PesquisaGlobal5.h"
+#include "framework/shell/Statement.h"
 #include "framework/shell/U_ORVIK.h"
 #include "platform/data/Database.h"
 #include "platform/data/Field.h"
@@ -41,16 +42,6 @@ TF_LancamentoDetalhePartidaDobrada* F_LancamentoDetalhePartidaDobrada = nullptr;
 using Self = TF_LancamentoDetalhePartidaDobrada;
 
 namespace {
-
-// A statement object of a handler: on "Data_Base", released when the handler returns.
-struct Statement {
-    explicit Statement(const QStringList& lines) {
-        query.setDatabaseName(QStringLiteral("Data_Base"));
-        query.setSql(lines);
-    }
-    Query* operator->() { return &query; }
-    Query query;
-};
 
 double asNumber(const QVariant& v) {
     return v.isNull() ? 0.0 : v.toDouble();
@@ -440,15 +431,8 @@ QGroupBox* TF_LancamentoDetalhePartidaDobrada::buildSide(const char* caption, co
 }
 
 void TF_LancamentoDetalhePartidaDobrada::buildQueries() {
-    auto query = [this](const char* name, const QStringList& sql) {
-        auto* q = new Query(this);
-        q->setObjectName(QString::fromUtf8(name));
-        q->setDatabaseName(QStringLiteral("Data_Base"));
-        q->setSql(sql);
-        return q;
-    };
-    Q_ContaContabil = query("Q_ContaContabil", costFactsSql());
-    Q_InsereItem = query("Q_InsereItem", insertItemsSql());
+    Q_ContaContabil = formQuery(this, "Q_ContaContabil", costFactsSql());
+    Q_InsereItem = formQuery(this, "Q_InsereItem", insertItemsSql());
 }
 
 void TF_LancamentoDetalhePartidaDobrada::wireHandlers() {

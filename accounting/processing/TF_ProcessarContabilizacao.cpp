@@ -3,6 +3,7 @@
 #include "accounting/processing/PostingRules.h"
 #include "accounting/processing/TF_ValidacaoEstruturaPlanoContas.h"
 #include "framework/forms/TF_ProcessarContabilizacaoInconsistencia.h"
+#include "framework/shell/Statement.h"
 #include "framework/shell/U_ORVIK.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Database.h"
@@ -33,23 +34,6 @@ TF_ProcessarContabilizacao* F_ProcessarContabilizacao = nullptr;
 
 namespace {
 
-const char* const kDataBase = "Data_Base";
-
-Query* newQuery(QObject* owner, const char* name) {
-    auto* q = new Query(owner);
-    q->setObjectName(QString::fromLatin1(name));
-    q->setDatabaseName(QString::fromLatin1(kDataBase));
-    return q;
-}
-
-// A statement object of one step, released when the step ends.
-struct StepQuery : Query {
-    explicit StepQuery(const QStringList& lines) {
-        setDatabaseName(QString::fromLatin1(kDataBase));
-        setSql(lines);
-    }
-};
-
 QString text(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
@@ -72,7 +56,7 @@ TF_ProcessarContabilizacao::~TF_ProcessarContabilizacao() {
 }
 
 void TF_ProcessarContabilizacao::buildDataSets() {
-    Q_Empresa = newQuery(this, "Q_Empresa");
+    Q_Empresa = formQuery(this, "Q_Empresa");
     Q_Empresa->setSql(QStringList{
         QStringLiteral("SELECT /*6033*/ * FROM("),
         QStringLiteral("SELECT CODIGO_EMPRESA,"),
@@ -99,7 +83,7 @@ void TF_ProcessarContabilizacao::buildDataSets() {
     const QString decode =
         QStringLiteral("CASE CAST(:CODIGO_EMPRESA AS numeric) WHEN 0 THEN F.CODIGO_EMPRESA "
                        "ELSE CAST(:CODIGO_EMPRESA AS numeric) END");
-    Q_Filial = newQuery(this, "Q_Filial");
+    Q_Filial = formQuery(this, "Q_Filial");
     Q_Filial->setSql(QStringList{
         QStringLiteral("SELECT /*6033*/ * FROM ("),
         QStringLiteral("SELECT (F.ID_FILIAL + 1) ID_FILIAL,"),
@@ -139,7 +123,7 @@ void TF_ProcessarContabilizacao::buildDataSets() {
     DSFilial = new platform::data::DataSource(Q_Filial, this);
     DSFilial->setObjectName(QStringLiteral("DSFilial"));
 
-    Q_Origem = newQuery(this, "Q_Origem");
+    Q_Origem = formQuery(this, "Q_Origem");
     Q_Origem->setSql(QStringList{
         QStringLiteral("select /*6033*/ * from("),
         QStringLiteral("select '(' || to_char(id_origem,'00') ||')' || ' ' || descricao "
@@ -255,7 +239,7 @@ void TF_ProcessarContabilizacao::FormShow(QObject* Sender) {
     TervokDateTimeEdit2->setDate(QDate::currentDate());
 
     // The company of which the host's current company is a plain branch, else that company.
-    StepQuery padrao({
+    Statement padrao({
         QStringLiteral("SELECT CODIGO_EMPRESA FROM ("),
         QStringLiteral("SELECT CODIGO_EMPRESA"),
         QStringLiteral("FROM ORVIK_FIS.FILIAL"),
@@ -268,11 +252,12 @@ void TF_ProcessarContabilizacao::FormShow(QObject* Sender) {
         // The head company's row comes first, as the branch row did in the union's order.
         QStringLiteral(") T ORDER BY CODIGO_EMPRESA = CAST(:CODIGO_EMPRESA AS numeric) LIMIT 1"),
     });
-    padrao.setParam(QStringLiteral("CODIGO_EMPRESA"), GetEmpresa().toDouble());
-    padrao.open();
-    if (padrao.isEmpty())
+    padrao->setParam(QStringLiteral("CODIGO_EMPRESA"), GetEmpresa().toDouble());
+    padrao->open();
+    if (padrao->isEmpty())
         return;
-    DBLookupComboBox1->setKeyValue(padrao.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat());
+    DBLookupComboBox1->setKeyValue(
+        padrao->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat());
     m_filialCarregada = false;
     DBLookupComboBox1CloseUp(this);
 }
@@ -326,27 +311,27 @@ void TF_ProcessarContabilizacao::DBLookupComboBox1CloseUp(QObject* Sender) {
 }
 
 bool TF_ProcessarContabilizacao::EmpresaColigada(double codigo_empresa) {
-    StepQuery q({
+    Statement q({
         QStringLiteral("select /*6033*/ 1 from orvik_fis.filial"),
         QStringLiteral("where codigo_empresa_filial = :codigo_empresa"),
         QStringLiteral("and coligada = 1"),
     });
-    q.setParam(QStringLiteral("codigo_empresa"), codigo_empresa);
-    q.open();
-    return !q.isEmpty();
+    q->setParam(QStringLiteral("codigo_empresa"), codigo_empresa);
+    q->open();
+    return !q->isEmpty();
 }
 
 bool TF_ProcessarContabilizacao::ExisteEstruturaInvalida(double codigo_empresa) {
-    StepQuery q({
+    Statement q({
         QStringLiteral("select count(t.estrutura_valida)qtde"),
         QStringLiteral("from orvik_fis.conta_contabil t"),
         QStringLiteral("where t.estrutura_valida = 0"),
         QStringLiteral("and t.ativa            = 1"),
         QStringLiteral("and t.codigo_empresa   = :codigo_empresa"),
     });
-    q.setParam(QStringLiteral("codigo_empresa"), codigo_empresa);
-    q.open();
-    return !q.isEmpty() && q.fieldByName(QStringLiteral("qtde")).asFloat() > 0;
+    q->setParam(QStringLiteral("codigo_empresa"), codigo_empresa);
+    q->open();
+    return !q->isEmpty() && q->fieldByName(QStringLiteral("qtde")).asFloat() > 0;
 }
 
 bool TF_ProcessarContabilizacao::ExisteEncerramentoExercicio() {
@@ -360,13 +345,13 @@ bool TF_ProcessarContabilizacao::ExisteEncerramentoExercicio() {
         } catch (const std::exception&) {
         }
     };
-    StepQuery esvazia({QStringLiteral("Delete From orvik_fis.inconsistencia_contabilizacao")});
-    ignoringFailure(esvazia);
+    Statement esvazia({QStringLiteral("Delete From orvik_fis.inconsistencia_contabilizacao")});
+    ignoringFailure(*esvazia);
 
     const QString colunas = QStringLiteral(
         "c.id_configuracao_exercicio, c.identificador, c.data_inicio, c.data_final, c.situacao, "
         "c.codigo_empresa");
-    StepQuery exercicios({
+    Statement exercicios({
         QStringLiteral("select distinct %1").arg(colunas),
         QStringLiteral("from orvik_fis.configuracao_exercicio c,"),
         QStringLiteral("orvik_fis.encerramento_exercicio e"),
@@ -387,28 +372,28 @@ bool TF_ProcessarContabilizacao::ExisteEncerramentoExercicio() {
         // The first year is the one the explaining row names.
         QStringLiteral("order by 3, 2"),
     });
-    exercicios.setParam(QStringLiteral("codigo_empresa"), empresaEscolhida());
-    exercicios.setParam(QStringLiteral("data_inicial"), dataInicial());
-    exercicios.setParam(QStringLiteral("data_final"), QDateTime(dataFinal(), QTime(0, 0)));
-    exercicios.open();
-    if (exercicios.isEmpty())
+    exercicios->setParam(QStringLiteral("codigo_empresa"), empresaEscolhida());
+    exercicios->setParam(QStringLiteral("data_inicial"), dataInicial());
+    exercicios->setParam(QStringLiteral("data_final"), QDateTime(dataFinal(), QTime(0, 0)));
+    exercicios->open();
+    if (exercicios->isEmpty())
         return false;
 
-    StepQuery registra({
+    Statement registra({
         QStringLiteral("insert into orvik_fis.inconsistencia_contabilizacao(codigo_empresa,"),
         QStringLiteral("chave, especie, documento, data, descricao_erro, id_integracao_contabil)"),
         QStringLiteral("values (:p_codigo_empresa, null, null, :p_documento,"),
         QStringLiteral("date_trunc('day', LOCALTIMESTAMP(0)), :p_descricao_erro, null)"),
     });
-    registra.setParam(QStringLiteral("P_CODIGO_EMPRESA"), empresaEscolhida());
-    registra.setParam(QStringLiteral("P_DOCUMENTO"),
-                      exercicios.fieldByName(QStringLiteral("identificador")).asString());
-    registra.setParam(
+    registra->setParam(QStringLiteral("P_CODIGO_EMPRESA"), empresaEscolhida());
+    registra->setParam(QStringLiteral("P_DOCUMENTO"),
+                       exercicios->fieldByName(QStringLiteral("identificador")).asString());
+    registra->setParam(
         QStringLiteral("P_DESCRICAO_ERRO"),
         text("Existe um processamento de encerramento do exercício nessa data que impede de "
              "processar a contabilidade. E necessário cancela-lo para prosseguir com a "
              "operação."));
-    ignoringFailure(registra);
+    ignoringFailure(*registra);
     return true;
 }
 
@@ -424,12 +409,12 @@ void TF_ProcessarContabilizacao::exigeEmpresa() {
 }
 
 void TF_ProcessarContabilizacao::contaInconsistencias() {
-    StepQuery q({
+    Statement q({
         QStringLiteral("select count(i.codigo_empresa)qtde"),
         QStringLiteral("from orvik_fis.inconsistencia_contabilizacao i"),
     });
-    q.open();
-    V_EstruturaPlanoContaValida = q.fieldByName(QStringLiteral("qtde")).asFloat();
+    q->open();
+    V_EstruturaPlanoContaValida = q->fieldByName(QStringLiteral("qtde")).asFloat();
 }
 
 void TF_ProcessarContabilizacao::preparaLista() {
@@ -470,21 +455,21 @@ void TF_ProcessarContabilizacao::ofereceInconsistencias() {
 }
 
 void TF_ProcessarContabilizacao::esvaziaInconsistencias() {
-    StepQuery q({QStringLiteral("DELETE FROM orvik_fis.inconsistencia_contabilizacao")});
-    q.execSql();
+    Statement q({QStringLiteral("DELETE FROM orvik_fis.inconsistencia_contabilizacao")});
+    q->execSql();
 }
 
 void TF_ProcessarContabilizacao::geraContabilizacao() {
-    StepQuery q({
+    Statement q({
         QStringLiteral("SELECT pkg_contabilizacao.gera_contabilizacao(:codigo_empresa, "
                        ":id_filial, :data_inicial, :data_final, :id_origem)"),
     });
-    q.setParam(QStringLiteral("codigo_empresa"), empresaEscolhida());
-    q.setParam(QStringLiteral("id_filial"), filialEscolhida());
-    q.setParam(QStringLiteral("data_inicial"), dataInicial());
-    q.setParam(QStringLiteral("data_final"), QDateTime(dataFinal(), QTime(0, 0)));
-    q.setParam(QStringLiteral("id_origem"), origemEscolhida());
-    q.execSql();
+    q->setParam(QStringLiteral("codigo_empresa"), empresaEscolhida());
+    q->setParam(QStringLiteral("id_filial"), filialEscolhida());
+    q->setParam(QStringLiteral("data_inicial"), dataInicial());
+    q->setParam(QStringLiteral("data_final"), QDateTime(dataFinal(), QTime(0, 0)));
+    q->setParam(QStringLiteral("id_origem"), origemEscolhida());
+    q->execSql();
 }
 
 void TF_ProcessarContabilizacao::b_processarClick(QObject* Sender) {

@@ -2,6 +2,7 @@
 
 #include "fiscal/icms_history/TF_HistoricoICMS.h"
 #include "framework/search/TF_PesquisaGlobal5.h"
+#include "framework/shell/Statement.h"
 #include "framework/shell/U_ORVIK.h"
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
@@ -233,11 +234,9 @@ void TF_HistoricoICMSDetalhe::verificaConta(const QString& numero, const QString
         t.fieldByName(chave).clear();
         return;
     }
-    Query q;
-    q.setDatabaseName(QStringLiteral("Data_Base"));
     // An account number is unique per company; when it exists both for the session company
     // and for a company whose branch it is, the session company's own account is the one.
-    q.setSql(QStringList{
+    Statement q({
         QStringLiteral("SELECT codigo_conta_contabil, conta, descricao"),
         QStringLiteral("  FROM orvik_fis.conta_contabil"),
         QStringLiteral(" WHERE conta = :conta"),
@@ -252,13 +251,13 @@ void TF_HistoricoICMSDetalhe::verificaConta(const QString& numero, const QString
         QStringLiteral("          codigo_empresa"),
         QStringLiteral(" LIMIT 1"),
     });
-    q.setParam(QStringLiteral("conta"), t.fieldByName(numero).asFloat());
-    q.setParam(QStringLiteral("codigo_empresa"), double(GetEmpresa().toLongLong()));
-    q.open();
-    if (q.isEmpty())
+    q->setParam(QStringLiteral("conta"), t.fieldByName(numero).asFloat());
+    q->setParam(QStringLiteral("codigo_empresa"), double(GetEmpresa().toLongLong()));
+    q->open();
+    if (q->isEmpty())
         recusaSaida(mensagem, descricao, chave, edit);
-    t.fieldByName(descricao).setValue(q.fieldByName(QStringLiteral("descricao")).value());
-    t.fieldByName(chave).setValue(q.fieldByName(QStringLiteral("codigo_conta_contabil")).value());
+    t.fieldByName(descricao).setValue(q->fieldByName(QStringLiteral("descricao")).value());
+    t.fieldByName(chave).setValue(q->fieldByName(QStringLiteral("codigo_conta_contabil")).value());
 }
 
 void TF_HistoricoICMSDetalhe::DBEdt_HISTORICOExit(QObject* Sender) {
@@ -274,20 +273,18 @@ void TF_HistoricoICMSDetalhe::DBEdt_HISTORICOExit(QObject* Sender) {
         t.fieldByName(descricao).clear();
         return;
     }
-    Query q;
-    q.setDatabaseName(QStringLiteral("Data_Base"));
-    q.setSql(QStringList{
+    Statement q({
         QStringLiteral("SELECT id_historico, codigo_historico, descricao"),
         QStringLiteral("  FROM orvik_fis.historico"),
         QStringLiteral(" WHERE codigo_historico = :codigo_historico"),
     });
-    q.setParam(QStringLiteral("codigo_historico"), t.fieldByName(numero).asFloat());
-    q.open();
-    if (q.isEmpty())
+    q->setParam(QStringLiteral("codigo_historico"), t.fieldByName(numero).asFloat());
+    q->open();
+    if (q->isEmpty())
         recusaSaida(QStringLiteral("Histórico não cadastrado."), descricao, chave,
                     DBEdt_HISTORICO);
-    t.fieldByName(descricao).setValue(q.fieldByName(QStringLiteral("descricao")).value());
-    t.fieldByName(chave).setValue(q.fieldByName(QStringLiteral("id_historico")).value());
+    t.fieldByName(descricao).setValue(q->fieldByName(QStringLiteral("descricao")).value());
+    t.fieldByName(chave).setValue(q->fieldByName(QStringLiteral("id_historico")).value());
 }
 
 void TF_HistoricoICMSDetalhe::recusaSaida(const QString& mensagem, const QString& descricao,
