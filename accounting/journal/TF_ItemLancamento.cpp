@@ -28,7 +28,6 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <cmath>
 
 using platform::data::DataSet;
 using platform::data::Field;
@@ -37,15 +36,6 @@ using platform::data::Query;
 TF_ItemLancamento* F_ItemLancamento = nullptr;
 
 namespace {
-
-double asNumber(const QVariant& v) {
-    return v.isNull() ? 0.0 : v.toDouble();
-}
-
-// Company numbers and account keys are written into the lookups' text as whole numbers.
-QString numberText(const QVariant& v) {
-    return QString::number(qint64(std::llround(asNumber(v))));
-}
 
 // The head company of a company: the company whose branch or affiliate it is (its branch row
 // of lowest ID_FILIAL), else the company itself; the item write statements find the account

@@ -436,10 +436,6 @@ QStringList storedCompanySql() {
     };
 }
 
-double asNumber(const QVariant& v) {
-    return v.isNull() ? 0.0 : v.toDouble();
-}
-
 void setFormats(DataSet& d, std::initializer_list<const char*> names, const QString& format) {
     for (const char* n : names)
         if (Field* f = d.findField(QString::fromUtf8(n)))
@@ -580,7 +576,7 @@ void TF_Lancamento::FormShow(QObject* Sender) {
     TCF_Lancamento::FormShow(Sender);
 
     Statement padrao(defaultCompanySql());
-    padrao->setParam(QStringLiteral("CODIGO_EMPRESA"), GetEmpresa());
+    padrao->setParam(QStringLiteral("CODIGO_EMPRESA"), currentCompany());
     padrao->open();
     const QVariant inicial = padrao->isEmpty()
                                  ? QVariant()

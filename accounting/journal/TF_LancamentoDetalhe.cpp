@@ -34,10 +34,6 @@ using platform::ui::MessageType;
 
 namespace {
 
-double asNumber(const QVariant& v) {
-    return v.isNull() ? 0.0 : v.toDouble();
-}
-
 const QString kHistoricoLookup =
     QStringLiteral("SELECT codigo_historico \"Código\", descricao \"Descrição\", tipo \"Tipo\"\n"
                    "FROM ORVIK_FIS.HISTORICO");

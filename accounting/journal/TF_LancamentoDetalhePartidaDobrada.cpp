@@ -30,7 +30,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalBlocker>
-#include <cmath>
 
 using platform::data::Query;
 using platform::ui::FieldLock;
@@ -42,15 +41,6 @@ TF_LancamentoDetalhePartidaDobrada* F_LancamentoDetalhePartidaDobrada = nullptr;
 using Self = TF_LancamentoDetalhePartidaDobrada;
 
 namespace {
-
-double asNumber(const QVariant& v) {
-    return v.isNull() ? 0.0 : v.toDouble();
-}
-
-// Company numbers and account keys are written into the lookups' text as whole numbers.
-QString numberText(const QVariant& v) {
-    return QString::number(qint64(std::llround(asNumber(v))));
-}
 
 template <class T> T* named(T* widget, const char* name) {
     widget->setObjectName(QString::fromUtf8(name));

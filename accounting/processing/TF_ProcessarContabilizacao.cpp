@@ -252,7 +252,7 @@ void TF_ProcessarContabilizacao::FormShow(QObject* Sender) {
         // The head company's row comes first, as the branch row did in the union's order.
         QStringLiteral(") T ORDER BY CODIGO_EMPRESA = CAST(:CODIGO_EMPRESA AS numeric) LIMIT 1"),
     });
-    padrao->setParam(QStringLiteral("CODIGO_EMPRESA"), GetEmpresa().toDouble());
+    padrao->setParam(QStringLiteral("CODIGO_EMPRESA"), currentCompany());
     padrao->open();
     if (padrao->isEmpty())
         return;

@@ -71,8 +71,8 @@ QColor TF_HistoricoICMSDetalhe::corDesabilitado() {
     return QColor(0xf0, 0xf0, 0xf0);
 }
 
-QString TF_HistoricoICMSDetalhe::SqlPesquisaConta(qint64 empresa) {
-    const QString e = QString::number(empresa);
+QString TF_HistoricoICMSDetalhe::SqlPesquisaConta(double empresa) {
+    const QString e = numberText(empresa);
     return QStringList{
         QStringLiteral("SELECT conta \"Código\", descricao \"Descrição\""),
         QStringLiteral("  FROM (SELECT codigo_conta_contabil, conta, descricao"),
@@ -188,7 +188,7 @@ void TF_HistoricoICMSDetalhe::Spb_DebitoClick(QObject* Sender) {
     Q_UNUSED(Sender);
     if (!Spb_Debito->isEnabled())
         return;
-    pesquisa(Spb_Debito, DBEdt_CONTABIL_DEBITO, SqlPesquisaConta(GetEmpresa().toLongLong()),
+    pesquisa(Spb_Debito, DBEdt_CONTABIL_DEBITO, SqlPesquisaConta(currentCompany()),
              QStringLiteral("Conta Débito"), &TF_HistoricoICMSDetalhe::DBEdt_CONTABIL_DEBITOExit);
 }
 
@@ -196,7 +196,7 @@ void TF_HistoricoICMSDetalhe::Spb_CreditoClick(QObject* Sender) {
     Q_UNUSED(Sender);
     if (!Spb_Credito->isEnabled())
         return;
-    pesquisa(Spb_Credito, DBEdt_CONTABIL_CREDITO, SqlPesquisaConta(GetEmpresa().toLongLong()),
+    pesquisa(Spb_Credito, DBEdt_CONTABIL_CREDITO, SqlPesquisaConta(currentCompany()),
              QStringLiteral("Conta Crédito"),
              &TF_HistoricoICMSDetalhe::DBEdt_CONTABIL_CREDITOExit);
 }
@@ -252,7 +252,7 @@ void TF_HistoricoICMSDetalhe::verificaConta(const QString& numero, const QString
         QStringLiteral(" LIMIT 1"),
     });
     q->setParam(QStringLiteral("conta"), t.fieldByName(numero).asFloat());
-    q->setParam(QStringLiteral("codigo_empresa"), double(GetEmpresa().toLongLong()));
+    q->setParam(QStringLiteral("codigo_empresa"), currentCompany());
     q->open();
     if (q->isEmpty())
         recusaSaida(mensagem, descricao, chave, edit);

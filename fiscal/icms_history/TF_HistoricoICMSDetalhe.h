@@ -34,7 +34,7 @@ public:
     // The account search's statement: the active accounts without children of the company and
     // of the companies whose branch it is, number ("Código") and description ("Descrição").
     // The company is written into the text as a number.
-    static QString SqlPesquisaConta(qint64 empresa);
+    static QString SqlPesquisaConta(double empresa);
     static QString SqlPesquisaHistorico();
 
     void HabilitaContabilizacao(bool Habilita);

@@ -172,7 +172,7 @@ void TF_ProcessarContabilizacaoInconsistencia::buildReport() {
 
 void TF_ProcessarContabilizacaoInconsistencia::FormCreate(QObject* Sender) {
     TF_Single_Form5::FormCreate(Sender);
-    sEmpresaContabil = GetNomeEmpresa(GetEmpresa().toDouble());
+    sEmpresaContabil = GetNomeEmpresa(currentCompany());
     // The server's date is read once for each half of the period, as the period line always
     // was built.
     sPeriodoContabil = Application::formatShortDate(GetDataServidor().date());

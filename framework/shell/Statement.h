@@ -31,5 +31,4 @@ private:
 
 // A query of a form on the library's database, owned by the form and named after the component
 // it stands for, so that handlers and tests find it by that name.
-platform::data::Query* formQuery(QObject* owner, const char* name,
-                                 const QStringList& lines = {});
+platform::data::Query* formQuery(QObject* owner, const char* name, const QStringList& lines = {});

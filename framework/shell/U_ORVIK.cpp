@@ -6,6 +6,8 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
 
+#include <cmath>
+
 using platform::data::DataError;
 using platform::data::DataSet;
 using platform::data::Field;
@@ -97,6 +99,10 @@ QVariant GetEmpresa() {
     return QVariant(q->fieldByName("EMPRESA").asInteger());
 }
 
+double currentCompany() {
+    return GetEmpresa().toDouble();
+}
+
 double GetSequencial(const QString& sequenceName) {
     const QString name = statement_layout::trimBlanks(sequenceName);
     try {
@@ -148,6 +154,14 @@ bool RegistroModificado(DataSet* dataSet) {
 
 QVariant IIF(const QVariant& condition, const QVariant& ifTrue, const QVariant& ifFalse) {
     return condition.toBool() ? ifTrue : ifFalse;
+}
+
+double asNumber(const QVariant& value) {
+    return value.isNull() ? 0.0 : value.toDouble();
+}
+
+QString numberText(const QVariant& value) {
+    return QString::number(qint64(std::llround(asNumber(value))));
 }
 
 QString GetParametrosSessao() {
