@@ -4,6 +4,7 @@
 #include "accounting/journal/TF_Lancamento.h"
 #include "framework/forms/TNumEdit.h"
 #include "framework/search/TF_PesquisaGlobal5.h"
+#include "framework/shell/FormParts.h"
 #include "framework/shell/Statement.h"
 #include "framework/shell/U_ORVIK.h"
 #include "platform/data/Database.h"
@@ -15,7 +16,6 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ConnectHandler.h"
 #include "platform/ui/DialogService.h"
-#include "platform/ui/Glyphs.h"
 #include "platform/ui/LeaveActiveControl.h"
 #include "platform/ui/Look.h"
 #include "platform/ui/MenuItem.h"
@@ -39,30 +39,16 @@ using platform::ui::SpeedButton;
 TF_LancamentoDetalhePartidaDobrada* F_LancamentoDetalhePartidaDobrada = nullptr;
 
 using Self = TF_LancamentoDetalhePartidaDobrada;
+using form_parts::lookupButton;
+using form_parts::named;
 
 namespace {
 
-template <class T> T* named(T* widget, const char* name) {
-    widget->setObjectName(QString::fromUtf8(name));
-    return widget;
-}
-
+// The name found for a side's value, "-" until there is one.
 QLabel* describedLabel(QWidget* parent, const char* name) {
     auto* label = named(new QLabel(QStringLiteral("-"), parent), name);
-    label->setFont(platform::ui::look::boldFont());
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, platform::ui::look::navy());
-    label->setPalette(p);
+    platform::ui::applyDescriptionLook(label);
     return label;
-}
-
-SpeedButton* lookupButton(QWidget* parent, const char* name, const char* hint) {
-    auto* b = new SpeedButton(QString::fromUtf8(name), QString(), QString::fromUtf8(hint), parent);
-    b->setIcon(platform::ui::glyphIcon(platform::ui::Glyph::Find));
-    b->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    b->setAutoRaise(true);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
 }
 
 TNumEdit* numEdit(QWidget* parent, const char* name, int decimals) {
@@ -405,8 +391,7 @@ QGroupBox* TF_LancamentoDetalhePartidaDobrada::buildSide(const char* caption, co
     s.origem->setFixedWidth(219);
     addRow("Origem Analítica", s.origem, nullptr, nullptr);
     s.codigo = numEdit(box, name("NumCodigoAnalitico").constData(), 0);
-    s.bAnalitico = lookupButton(box, name("b_Analitico").constData(), "");
-    s.bAnalitico->setHint(QString());
+    s.bAnalitico = lookupButton(box, name("b_Analitico").constData(), nullptr);
     s.lbAnalitico = describedLabel(box, name("lbDescricaoAnalitico").constData());
     addRow("Código Analítico", s.codigo, s.bAnalitico, s.lbAnalitico);
     s.complemento = named(new QLineEdit(box), name("EditComplemento").constData());

@@ -51,10 +51,7 @@ TF_ValidacaoEstruturaPlanoContas::TF_ValidacaoEstruturaPlanoContas(QWidget* pare
     Lbl_ValidacaoPlanoContas->setObjectName(QStringLiteral("Lbl_ValidacaoPlanoContas"));
     Lbl_ValidacaoPlanoContas->setAlignment(Qt::AlignCenter);
     Lbl_ValidacaoPlanoContas->setFixedHeight(16);
-    Lbl_ValidacaoPlanoContas->setFont(platform::ui::look::boldFont());
-    QPalette navy = Lbl_ValidacaoPlanoContas->palette();
-    navy.setColor(QPalette::WindowText, platform::ui::look::navy());
-    Lbl_ValidacaoPlanoContas->setPalette(navy);
+    platform::ui::applyDescriptionLook(Lbl_ValidacaoPlanoContas);
     clientLayout()->addWidget(Lbl_ValidacaoPlanoContas);
 
     Panel1 = new QWidget(this);
