@@ -4,20 +4,18 @@
 #include "accounting/journal/JournalRules.h"
 #include "accounting/journal/TF_Lancamento.h"
 #include "framework/search/TF_PesquisaGlobal5.h"
+#include "framework/shell/Refusal.h"
 #include "framework/shell/Statement.h"
 #include "framework/shell/U_ORVIK.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
 #include "platform/data/SqlText.h"
-#include "platform/ui/Abort.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/DBDateEdit.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/DBRadioGroup.h"
 #include "platform/ui/DBText.h"
-#include "platform/ui/DialogService.h"
 #include "platform/ui/FormTranslation.h"
 #include "platform/ui/Look.h"
 #include "platform/ui/MenuItem.h"
@@ -481,12 +479,9 @@ void TF_ItemLancamento::DBEdit1Exit() {
     q->setParam(QStringLiteral("codigo_objeto_custo"), item("Objeto Custo").value());
     q->open();
     if (q->isEmpty() || asNumber(q->fieldByName(QStringLiteral("ativo")).value()) == 0) {
-        platform::ui::Application::dialogsOf().messageBox(
-            platform::ui::MessageType::Warning, QStringLiteral("Objeto de Custo não está Ativo!!"),
-            platform::ui::Button::Ok, {}, platform::ui::Button::NoButton,
-            siLang_F_DetailGrid5->messageCaptions());
-        setActiveControl(DBEdit1);
-        platform::ui::silentAbort();
+        refusal::refuse(platform::ui::MessageType::Warning,
+                        QStringLiteral("Objeto de Custo não está Ativo!!"), siLang_F_DetailGrid5,
+                        DBEdit1);
     }
 }
 

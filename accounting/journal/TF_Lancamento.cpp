@@ -3,12 +3,12 @@
 #include "accounting/journal/ItemEditorCalls.h"
 #include "accounting/journal/JournalRules.h"
 #include "accounting/journal/TF_LancamentoDetalhe.h"
+#include "framework/shell/Refusal.h"
 #include "framework/shell/Statement.h"
 #include "framework/shell/U_ORVIK.h"
 #include "platform/data/Database.h"
 #include "platform/data/Query.h"
 #include "platform/data/UpdateSql.h"
-#include "platform/ui/Abort.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CellStyle.h"
 #include "platform/ui/ConnectHandler.h"
@@ -791,13 +791,6 @@ void TF_Lancamento::DBGrid2DrawColumnCell(int row, int column, platform::ui::Cel
 
 // --- header records -----------------------------------------------------------------------
 
-void TF_Lancamento::recusa(MessageType type, const QString& text) {
-    platform::ui::Application::dialogsOf().messageBox(type, text, platform::ui::Button::Ok, {},
-                                                      platform::ui::Button::NoButton,
-                                                      siLang_F_EntryGrid5->messageCaptions());
-    platform::ui::silentAbort();
-}
-
 void TF_Lancamento::MainTableAfterInsert(DataSet& DataSet) {
     auto set = [&DataSet](const char* name, const QVariant& v) {
         DataSet.fieldByName(QString::fromUtf8(name)).setValue(v);
@@ -833,8 +826,9 @@ void TF_Lancamento::MainTableBeforePost(DataSet& DataSet) {
     Q_VerificaDiferenca->open();
     if (!Q_VerificaDiferenca->isEmpty() &&
         asNumber(Q_VerificaDiferenca->fieldByName(QStringLiteral("Valor")).value()) != 0)
-        recusa(MessageType::Error,
-               QStringLiteral("Não é permitido partida simples para este histórico !"));
+        refusal::refuse(MessageType::Error,
+                        QStringLiteral("Não é permitido partida simples para este histórico !"),
+                        siLang_F_EntryGrid5);
 }
 
 // --- item records -------------------------------------------------------------------------
@@ -885,37 +879,43 @@ void TF_Lancamento::Q_LancamentoBeforePost(DataSet& DataSet) {
             return conta->fieldByName(QString::fromUtf8(name)).value();
         };
         if (asNumber(fact("possui_centro_custo")) == 1 && field("Objeto Custo").isNull())
-            recusa(MessageType::Warning, QStringLiteral("Objeto Custo é um campo necessário!"));
+            refusal::refuse(MessageType::Warning,
+                            QStringLiteral("Objeto Custo é um campo necessário!"),
+                            siLang_F_EntryGrid5);
         const QString origem = fact("origem_analitica").toString();
         if (!origem.isEmpty() && origem != QLatin1String(".") &&
             field("Código Analítico").isNull())
-            recusa(MessageType::Warning,
-                   QStringLiteral("Código Analítico é um campo necessário!"));
+            refusal::refuse(MessageType::Warning,
+                            QStringLiteral("Código Analítico é um campo necessário!"),
+                            siLang_F_EntryGrid5);
         if (asNumber(fact("ativa")) != 1)
-            recusa(MessageType::Error, QStringLiteral("A conta informada não está ativa !"));
+            refusal::refuse(MessageType::Error,
+                            QStringLiteral("A conta informada não está ativa !"),
+                            siLang_F_EntryGrid5);
         // Only the accounts at the bottom of the chart take postings.
         if (asNumber(fact("possui_filhos")) != 0)
-            recusa(MessageType::Error,
-                   QStringLiteral("A conta informada não aceita lançamentos !"));
+            refusal::refuse(MessageType::Error,
+                            QStringLiteral("A conta informada não aceita lançamentos !"),
+                            siLang_F_EntryGrid5);
     }
 
     const double moeda = asNumber(field("Moeda Estrangeira").value());
     if (asNumber(field("Valor Câmbio").value()) == 0 && moeda != 0) {
-        platform::ui::Application::dialogsOf().messageBox(
+        refusal::refuse(
             MessageType::Error,
             QStringLiteral("Se informar a moeda estrangeira, é necessário informar data e valor "
                            "de câmbio!"),
-            platform::ui::Button::Ok, {}, platform::ui::Button::NoButton,
-            siLang_F_EntryGrid5->messageCaptions());
-        if (m_itemEditor != nullptr)
-            m_itemEditor->focusExchangeDate();
-        platform::ui::silentAbort();
+            siLang_F_EntryGrid5, nullptr, [this] {
+                if (m_itemEditor != nullptr)
+                    m_itemEditor->focusExchangeDate();
+            });
     }
     if (field("Valor").isNull() && moeda != 0)
         field("Valor").setValue(moeda * asNumber(field("Valor Câmbio").value()));
 
     if (asNumber(field("Valor").value()) <= 0)
-        recusa(MessageType::Error, QStringLiteral("O valor deve ser maior que ZERO !"));
+        refusal::refuse(MessageType::Error, QStringLiteral("O valor deve ser maior que ZERO !"),
+                        siLang_F_EntryGrid5);
 
     // A branch code the entry's company does not have would be written as the head office.
     const double filial = asNumber(field("Filial").value());
@@ -925,7 +925,9 @@ void TF_Lancamento::Q_LancamentoBeforePost(DataSet& DataSet) {
         existe->setParam(QStringLiteral("empresa"), empresa);
         existe->open();
         if (existe->isEmpty())
-            recusa(MessageType::Error, QStringLiteral("Filial inexistente nesta empresa !"));
+            refusal::refuse(MessageType::Error,
+                            QStringLiteral("Filial inexistente nesta empresa !"),
+                            siLang_F_EntryGrid5);
     }
 
     if (plano_contas_unificado == 1 && m_itemEditor != nullptr) {
@@ -939,9 +941,11 @@ void TF_Lancamento::Q_LancamentoBeforePost(DataSet& DataSet) {
                                 asNumber(field("Objeto Custo").value()));
             permitido->open();
             if (permitido->isEmpty())
-                recusa(MessageType::Error,
-                       QStringLiteral("Objeto de Custo não permitido para esta Conta Contábil! "
-                                      "Verificar Tabela de Rateio! "));
+                refusal::refuse(
+                    MessageType::Error,
+                    QStringLiteral("Objeto de Custo não permitido para esta Conta Contábil! "
+                                   "Verificar Tabela de Rateio! "),
+                    siLang_F_EntryGrid5);
         }
         if ((!facts.found || asNumber(facts.possui_centro_custo) == 0) &&
             !field("Objeto Custo").isNull())
@@ -958,8 +962,9 @@ void TF_Lancamento::Q_LancamentoBeforePost(DataSet& DataSet) {
 
 void TF_Lancamento::Q_LancamentoAfterDelete(DataSet& DataSet) {
     if (origemAtual() == JournalRules::kIntegrationOrigin)
-        recusa(MessageType::Error,
-               QStringLiteral("Origem do tipo \"Integração WS\" não pode ser excluída !"));
+        refusal::refuse(MessageType::Error,
+                        QStringLiteral("Origem do tipo \"Integração WS\" não pode ser excluída !"),
+                        siLang_F_EntryGrid5);
     // The deletion is written now, inside the editor's transaction, so that the totals read
     // below leave the item out; the change log is then clear for the editor's own write.
     DataSet.applyUpdates();

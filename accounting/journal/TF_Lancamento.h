@@ -104,7 +104,6 @@ private:
     int origemAtual() const;
     // Reopens the totals with the parameters of the last search.
     void reabreTotais();
-    void recusa(platform::ui::MessageType type, const QString& text);
 
     int plano_contas_unificado = 0;
     // The company the branch list was last read for.

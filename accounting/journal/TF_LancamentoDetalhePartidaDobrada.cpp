@@ -5,6 +5,7 @@
 #include "framework/forms/TNumEdit.h"
 #include "framework/search/TF_PesquisaGlobal5.h"
 #include "framework/shell/FormParts.h"
+#include "framework/shell/Refusal.h"
 #include "framework/shell/Statement.h"
 #include "framework/shell/U_ORVIK.h"
 #include "platform/data/Database.h"
@@ -12,10 +13,7 @@
 #include "platform/data/Query.h"
 #include "platform/data/SqlText.h"
 #include "platform/data/TransactionGuard.h"
-#include "platform/ui/Abort.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/ConnectHandler.h"
-#include "platform/ui/DialogService.h"
 #include "platform/ui/LeaveActiveControl.h"
 #include "platform/ui/Look.h"
 #include "platform/ui/MenuItem.h"
@@ -616,11 +614,8 @@ void TF_LancamentoDetalhePartidaDobrada::objetoExit(Side& s) {
     s.lbObjeto->setText(q->isEmpty() ? QString()
                                      : q->fieldByName(QStringLiteral("descricao")).asString());
     if (!q->isEmpty() && asNumber(q->fieldByName(QStringLiteral("ativo")).value()) == 0) {
-        platform::ui::Application::dialogsOf().messageBox(
-            MessageType::Error, QStringLiteral("Objeto de Custo não está Ativo!!"),
-            platform::ui::Button::Ok);
-        setActiveControl(s.objeto);
-        platform::ui::silentAbort();
+        refusal::refuse(MessageType::Error, QStringLiteral("Objeto de Custo não está Ativo!!"),
+                        m_browser.siLang_F_EntryGrid5, s.objeto);
     }
 }
 
@@ -795,14 +790,6 @@ void TF_LancamentoDetalhePartidaDobrada::Cancela1Click(QObject* Sender) {
 
 // --- OK -----------------------------------------------------------------------------------
 
-void TF_LancamentoDetalhePartidaDobrada::refuse(bool error, const QString& text, QWidget* focus) {
-    platform::ui::Application::dialogsOf().messageBox(
-        error ? MessageType::Error : MessageType::Warning, text, platform::ui::Button::Ok);
-    if (focus != nullptr)
-        setActiveControl(focus);
-    platform::ui::silentAbort();
-}
-
 void TF_LancamentoDetalhePartidaDobrada::checkSide(Side& s) {
     if (s.conta->Value() == 0)
         return;
@@ -811,27 +798,29 @@ void TF_LancamentoDetalhePartidaDobrada::checkSide(Side& s) {
     conta->setParam(QStringLiteral("CONTA"), s.conta->Value());
     conta->open();
     if (conta->isEmpty())
-        refuse(true,
-               QStringLiteral("Conta %1 inexistente nesta empresa !")
-                   .arg(QString::fromUtf8(s.nomeConta)),
-               s.conta);
+        refusal::refuse(MessageType::Error,
+                        QStringLiteral("Conta %1 inexistente nesta empresa !")
+                            .arg(QString::fromUtf8(s.nomeConta)),
+                        m_browser.siLang_F_EntryGrid5, s.conta);
     // The facts that lock the cost object are this row's: a locked field is never demanded.
     if (asNumber(conta->fieldByName(QStringLiteral("POSSUI_CENTRO_CUSTO")).value()) == 1 &&
         s.objeto->Value() == 0)
-        refuse(false,
-               QStringLiteral("Lançamento %1: Objeto Custo é um campo necessário!")
-                   .arg(QString::fromUtf8(s.nome)),
-               s.objeto);
+        refusal::refuse(MessageType::Warning,
+                        QStringLiteral("Lançamento %1: Objeto Custo é um campo necessário!")
+                            .arg(QString::fromUtf8(s.nome)),
+                        m_browser.siLang_F_EntryGrid5, s.objeto);
     QString origemConta = conta->fieldByName(QStringLiteral("ORIGEM_ANALITICA")).asString();
     if (origemConta.isEmpty())
         origemConta = QStringLiteral(".");
     // An account with an analytic origin needs both the origin and the code.
     if (origemConta != QLatin1String(".") &&
         (s.origem->currentIndex() == 0 || s.codigo->Value() == 0))
-        refuse(false,
-               QStringLiteral("Lançamento %1: Código Analítico é um campo necessário!")
-                   .arg(QString::fromUtf8(s.nome)),
-               s.origem->currentIndex() == 0 ? static_cast<QWidget*>(s.origem) : s.codigo);
+        refusal::refuse(MessageType::Warning,
+                        QStringLiteral("Lançamento %1: Código Analítico é um campo necessário!")
+                            .arg(QString::fromUtf8(s.nome)),
+                        m_browser.siLang_F_EntryGrid5,
+                        s.origem->currentIndex() == 0 ? static_cast<QWidget*>(s.origem)
+                                                      : s.codigo);
 }
 
 void TF_LancamentoDetalhePartidaDobrada::checkApportionment(Side& s) {
@@ -849,11 +838,12 @@ void TF_LancamentoDetalhePartidaDobrada::checkApportionment(Side& s) {
         q->setParam(QStringLiteral("codigo_objeto_custo"), s.objeto->Value());
         q->open();
         if (q->isEmpty())
-            refuse(true,
-                   QStringLiteral("Lançamento %1: Objeto de Custo não permitido para a conta %2 "
-                                  "informada ! ")
-                       .arg(QString::fromUtf8(s.nome), QString::fromUtf8(s.nomeConta)),
-                   nullptr);
+            refusal::refuse(
+                MessageType::Error,
+                QStringLiteral("Lançamento %1: Objeto de Custo não permitido para a conta %2 "
+                               "informada ! ")
+                    .arg(QString::fromUtf8(s.nome), QString::fromUtf8(s.nomeConta)),
+                m_browser.siLang_F_EntryGrid5, nullptr);
     }
     if (fact("possui_centro_custo") == 0 && s.objeto->Value() != 0)
         s.objeto->clear();
@@ -893,7 +883,8 @@ void TF_LancamentoDetalhePartidaDobrada::SpeedButton2Click(QObject* Sender) {
     filial->setParam(QStringLiteral("EMPRESA"), asNumber(empresa()));
     filial->open();
     if (filial->isEmpty())
-        refuse(true, QStringLiteral("Filial inexistente nesta empresa !"), NumFilial);
+        refusal::refuse(MessageType::Error, QStringLiteral("Filial inexistente nesta empresa !"),
+                        m_browser.siLang_F_EntryGrid5, NumFilial);
     checkSide(m_debito);
     checkSide(m_credito);
     if (plano_contas_unificado == 1) {
@@ -901,7 +892,8 @@ void TF_LancamentoDetalhePartidaDobrada::SpeedButton2Click(QObject* Sender) {
         checkApportionment(m_credito);
     }
     if (NumValor->Value() <= 0)
-        refuse(true, QStringLiteral("O valor deve ser maior que ZERO !"), NumValor);
+        refusal::refuse(MessageType::Error, QStringLiteral("O valor deve ser maior que ZERO !"),
+                        m_browser.siLang_F_EntryGrid5, NumValor);
 
     write();
     TFilter5::SpeedButton2Click(Sender);

@@ -172,8 +172,6 @@ private:
                 const std::function<void()>& exit);
     void f3(platform::ui::SpeedButton* button, QKeyEvent* key, bool& handled);
 
-    // One check of OK: its box and focus, then the silent abort.
-    [[noreturn]] void refuse(bool error, const QString& text, QWidget* focus);
     void checkSide(Side& side);
     void checkApportionment(Side& side);
     void write();

@@ -3,6 +3,7 @@
 #include "accounting/processing/PostingRules.h"
 #include "accounting/processing/TF_ValidacaoEstruturaPlanoContas.h"
 #include "framework/forms/TF_ProcessarContabilizacaoInconsistencia.h"
+#include "framework/shell/Refusal.h"
 #include "framework/shell/Statement.h"
 #include "framework/shell/U_ORVIK.h"
 #include "platform/data/DataSource.h"
@@ -10,7 +11,6 @@
 #include "platform/data/Query.h"
 #include "platform/data/RunUnderSavepoint.h"
 #include "platform/data/TransactionGuard.h"
-#include "platform/ui/Abort.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DBDateEdit.h"
 #include "platform/ui/DBLookupComboBox.h"
@@ -397,15 +397,10 @@ bool TF_ProcessarContabilizacao::ExisteEncerramentoExercicio() {
     return true;
 }
 
-void TF_ProcessarContabilizacao::recusa(const QString& message, QWidget* focus) {
-    Application::dialogsOf().messageBox(MessageType::Error, message, Button::Ok);
-    setActiveControl(focus);
-    platform::ui::silentAbort();
-}
-
 void TF_ProcessarContabilizacao::exigeEmpresa() {
     if (DBLookupComboBox1->keyValue().isNull() || empresaEscolhida().isNull())
-        recusa(text("É necessário informar a Empresa!"), DBLookupComboBox1);
+        refusal::refuse(MessageType::Error, text("É necessário informar a Empresa!"), nullptr,
+                        DBLookupComboBox1);
 }
 
 void TF_ProcessarContabilizacao::contaInconsistencias() {
@@ -479,7 +474,8 @@ void TF_ProcessarContabilizacao::b_processarClick(QObject* Sender) {
     const posting_rules::PeriodProblem period =
         posting_rules::checkPeriod(dataInicial(), dataFinal());
     if (period != posting_rules::PeriodProblem::None)
-        recusa(posting_rules::periodMessage(period), TervokDateTimeEdit1);
+        refusal::refuse(MessageType::Error, posting_rules::periodMessage(period), nullptr,
+                        TervokDateTimeEdit1);
 
     const double empresa = empresaEscolhida().toDouble();
     V_EstruturaPlanoContaValida = 0;
@@ -533,7 +529,8 @@ void TF_ProcessarContabilizacao::b_inconsitenciaClick(QObject* Sender) {
     platform::ui::leaveActiveControl(*this);
     exigeEmpresa();
     if (!Q_Filial->active() || Q_Filial->isEmpty())
-        recusa(text("É necessário informar a Filial!"), DBLookupComboBox1);
+        refusal::refuse(MessageType::Error, text("É necessário informar a Filial!"), nullptr,
+                        DBLookupComboBox1);
 
     Application::instance()->createForm(F_ProcessarContabilizacaoInconsistencia);
     const auto release = releasesList();

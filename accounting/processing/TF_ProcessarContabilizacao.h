@@ -28,6 +28,9 @@ enum class MessageType;
 // costs the host nothing and the trial run takes back only its own work.
 //
 // Branch keys (DBLookupComboBox2): 0 all branches, 1 the head office, otherwise ID_FILIAL + 1.
+//
+// Its refusals are error boxes under the dialog service's own captions: neither the screen nor
+// its base carries a translation table.
 class TF_ProcessarContabilizacao : public TF_Single_Form5 {
     Q_OBJECT
 public:
@@ -89,7 +92,6 @@ private:
     void buildControls();
     // The company must be shown in its combo before either action runs.
     void exigeEmpresa();
-    [[noreturn]] void recusa(const QString& text, QWidget* focus);
     // Counts the work table's rows into V_EstruturaPlanoContaValida.
     void contaInconsistencias();
     // Offers the work table's rows when there are any (the inconsistency list, on Yes).

@@ -1,18 +1,16 @@
 #include "fiscal/icms_history/TF_HistoricoICMS.h"
 
 #include "fiscal/icms_history/TF_HistoricoICMSDetalhe.h"
+#include "framework/shell/Refusal.h"
 #include "framework/shell/U_ORVIK.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
 #include "platform/data/MemoryDataSet.h"
 #include "platform/data/Query.h"
 #include "platform/data/UpdateSql.h"
-#include "platform/ui/Abort.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/ConnectHandler.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
-#include "platform/ui/DialogService.h"
 #include "platform/ui/SpeedButton.h"
 
 #include <QScopeGuard>
@@ -218,24 +216,24 @@ void TF_HistoricoICMS::MainTableBeforePost(DataSet& DataSet) {
         return vazio(DataSet, QString::fromUtf8(numero)) ||
                DataSet.fieldByName(QString::fromUtf8(chave)).isNull();
     };
+    using platform::ui::MessageType;
     if (falta("Conta Débito", "Sequencial Conta Débito"))
-        recusa(QStringLiteral("Atenção! Conta Débito deve ser informada"),
-               &TF_HistoricoICMSDetalhe::DBEdt_CONTABIL_DEBITO);
+        refusal::refuse(
+            MessageType::Warning, QStringLiteral("Atenção! Conta Débito deve ser informada"),
+            siLang_F_EntryGrid5, editorField(&TF_HistoricoICMSDetalhe::DBEdt_CONTABIL_DEBITO));
     if (falta("Conta Crédito", "Sequencial Conta Crédito"))
-        recusa(QStringLiteral("Atenção! Conta Crédito deve ser informada"),
-               &TF_HistoricoICMSDetalhe::DBEdt_CONTABIL_CREDITO);
+        refusal::refuse(
+            MessageType::Warning, QStringLiteral("Atenção! Conta Crédito deve ser informada"),
+            siLang_F_EntryGrid5, editorField(&TF_HistoricoICMSDetalhe::DBEdt_CONTABIL_CREDITO));
     if (falta("Código Histórico", "Sequencial Histórico"))
-        recusa(QStringLiteral("Atenção! Histórico deve ser informado"),
-               &TF_HistoricoICMSDetalhe::DBEdt_HISTORICO);
+        refusal::refuse(
+            MessageType::Warning, QStringLiteral("Atenção! Histórico deve ser informado"),
+            siLang_F_EntryGrid5, editorField(&TF_HistoricoICMSDetalhe::DBEdt_HISTORICO));
 }
 
-void TF_HistoricoICMS::recusa(const QString& texto, EditorField campo) {
-    platform::ui::Application::dialogsOf().messageBox(platform::ui::MessageType::Warning, texto,
-                                                      platform::ui::Button::Ok);
-    QWidget* const edit = m_editor != nullptr ? m_editor->*campo : nullptr;
-    if (edit != nullptr && edit->isVisible() && edit->isEnabled())
-        m_editor->setActiveControl(edit);
-    platform::ui::silentAbort();
+QWidget* TF_HistoricoICMS::editorField(EditorField field) const {
+    QWidget* const edit = m_editor != nullptr ? m_editor->*field : nullptr;
+    return edit != nullptr && edit->isVisible() && edit->isEnabled() ? edit : nullptr;
 }
 
 void TF_HistoricoICMS::esvaziaCriterios() {

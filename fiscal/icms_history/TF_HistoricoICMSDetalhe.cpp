@@ -2,16 +2,14 @@
 
 #include "fiscal/icms_history/TF_HistoricoICMS.h"
 #include "framework/search/TF_PesquisaGlobal5.h"
+#include "framework/shell/Refusal.h"
 #include "framework/shell/Statement.h"
 #include "framework/shell/U_ORVIK.h"
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
-#include "platform/ui/Abort.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBRadioGroup.h"
-#include "platform/ui/DialogService.h"
 #include "platform/ui/Look.h"
 #include "platform/ui/SpeedButton.h"
 
@@ -289,11 +287,9 @@ void TF_HistoricoICMSDetalhe::DBEdt_HISTORICOExit(QObject* Sender) {
 
 void TF_HistoricoICMSDetalhe::recusaSaida(const QString& mensagem, const QString& descricao,
                                           const QString& chave, DBEdit* edit) {
-    platform::ui::Application::dialogsOf().messageBox(platform::ui::MessageType::Warning, mensagem,
-                                                      platform::ui::Button::Ok);
-    mainTable().fieldByName(descricao).clear();
-    mainTable().fieldByName(chave).clear();
-    if (canTakeFocus(edit))
-        setActiveControl(edit);
-    platform::ui::silentAbort();
+    refusal::refuse(platform::ui::MessageType::Warning, mensagem, siLang_F_DetailGrid5,
+                    canTakeFocus(edit) ? edit : nullptr, [&] {
+                        mainTable().fieldByName(descricao).clear();
+                        mainTable().fieldByName(chave).clear();
+                    });
 }
