@@ -3,7 +3,8 @@
 #include "accounting/journal/ItemRules.h"
 #include "accounting/journal/JournalRules.h"
 #include "accounting/journal/TF_Lancamento.h"
-#include "framework/search/TF_PesquisaGlobal5.h"
+#include "framework/search/WordSearchLookup.h"
+#include "framework/shell/FormParts.h"
 #include "framework/shell/Refusal.h"
 #include "framework/shell/Statement.h"
 #include "framework/shell/U_ORVIK.h"
@@ -220,10 +221,6 @@ QString analyticLookupSql(const ItemRules::AnalyticOrigin& o) {
              QString::fromUtf8(o.table));
 }
 
-bool isF3(const QKeyEvent* key) {
-    return key->key() == Qt::Key_F3;
-}
-
 } // namespace
 
 TF_ItemLancamento::TF_ItemLancamento(QWidget* parent, TF_Lancamento& browser)
@@ -325,12 +322,15 @@ QString TF_ItemLancamento::nomeCodigoAnalitico() const {
 
 void TF_ItemLancamento::pesquisa(const QString& sql, int defaultField, const char* field,
                                  void (TF_ItemLancamento::*exit)()) {
-    const QVariant chosen =
-        F_PesquisaGlobal5->Open(sql, 1, defaultField, 3, pgWordSearch, QString());
-    if (chosen.isNull() || !editing())
-        return;
-    item(field).setValue(chosen);
-    (this->*exit)();
+    word_search_lookup::lookUp(
+        sql, defaultField, 3,
+        [this, field](const QVariant& key) {
+            if (!editing())
+                return false;
+            item(field).setValue(key);
+            return true;
+        },
+        [this, exit] { (this->*exit)(); });
 }
 
 // --- calls of the item records ------------------------------------------------------------
@@ -535,27 +535,25 @@ void TF_ItemLancamento::DBEdit7Exit() {
 // --- keys ---------------------------------------------------------------------------------
 
 void TF_ItemLancamento::DBEdit1KeyDown(QKeyEvent* Key, bool& Handled) {
-    if (isF3(Key))
-        Handled = SpeedButton8->performClickIfEnabled() || Handled;
+    form_parts::pressLookupOnF3(SpeedButton8, Key, Handled);
 }
 
 void TF_ItemLancamento::DBEdit2KeyDown(QKeyEvent* Key, bool& Handled) {
-    if (isF3(Key)) {
+    if (Key->key() == Qt::Key_F3) {
         SpeedButton1->performClick();
         Handled = true;
     }
 }
 
 void TF_ItemLancamento::DBEdit3KeyDown(QKeyEvent* Key, bool& Handled) {
-    if (isF3(Key)) {
+    if (Key->key() == Qt::Key_F3) {
         SpeedButton2->performClick();
         Handled = true;
     }
 }
 
 void TF_ItemLancamento::DBEdit4KeyDown(QKeyEvent* Key, bool& Handled) {
-    if (isF3(Key))
-        Handled = SpeedButton3->performClickIfEnabled() || Handled;
+    form_parts::pressLookupOnF3(SpeedButton3, Key, Handled);
 }
 
 // --- lookups ------------------------------------------------------------------------------
@@ -581,12 +579,8 @@ void TF_ItemLancamento::SpeedButton3Click() {
     const ItemRules::AnalyticOrigin& o = ItemRules::analyticOrigin(origemIndex());
     if (o.table == nullptr)
         return;
-    const QVariant chosen =
-        F_PesquisaGlobal5->Open(analyticLookupSql(o), 1, 2, 3, pgWordSearch, QString());
-    if (chosen.isNull() || !editing())
-        return;
-    item("Código Analítico").setValue(asNumber(chosen));
-    DBEdit4Exit();
+    // The analytic codes are numbers, so the key goes to the item as the number it is.
+    pesquisa(analyticLookupSql(o), 2, "Código Analítico", &TF_ItemLancamento::DBEdit4Exit);
 }
 
 void TF_ItemLancamento::SpeedButton8Click() {

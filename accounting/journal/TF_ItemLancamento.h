@@ -84,8 +84,8 @@ private:
     // Opens the lock on the analytic code (true) or closes it.
     void MudaStatusAnalitico(bool open);
     int origemIndex() const;
-    // The search dialog over `sql`; a chosen key (not null) goes to the item's field and the
-    // field's exit handler runs.
+    // The word search over `sql`; a chosen key goes to the item's field, while the item is still
+    // being edited, and the field's exit handler runs.
     void pesquisa(const QString& sql, int defaultField, const char* field,
                   void (TF_ItemLancamento::*exit)());
 

@@ -6,7 +6,7 @@
 #include "accounting/journal/TF_Lancamento.h"
 #include "accounting/journal/TF_LancamentoDetalhePartidaDobrada.h"
 #include "framework/forms/TNumEdit.h"
-#include "framework/search/TF_PesquisaGlobal5.h"
+#include "framework/search/WordSearchLookup.h"
 #include "framework/shell/Statement.h"
 #include "framework/shell/U_ORVIK.h"
 #include "platform/data/DataSource.h"
@@ -229,12 +229,15 @@ void TF_LancamentoDetalhe::SpeedButton8Click(QObject* Sender) {
     if (!headerEditing())
         return;
     setActiveControl(DBEdit20);
-    const QVariant chosen =
-        F_PesquisaGlobal5->Open(kHistoricoLookup, 1, 2, 3, pgWordSearch, QString());
-    if (chosen.isNull() || !headerEditing())
-        return;
-    m_browser.MainTable->fieldByName(QStringLiteral("Histórico")).setValue(chosen);
-    DBEdit20Exit(Sender);
+    word_search_lookup::lookUp(
+        kHistoricoLookup, 2, 3,
+        [this](const QVariant& key) {
+            if (!headerEditing())
+                return false;
+            m_browser.MainTable->fieldByName(QStringLiteral("Histórico")).setValue(key);
+            return true;
+        },
+        [this, Sender] { DBEdit20Exit(Sender); });
 }
 
 void TF_LancamentoDetalhe::DBEdit20Exit(QObject* Sender) {

@@ -3,7 +3,7 @@
 #include "accounting/journal/ItemRules.h"
 #include "accounting/journal/TF_Lancamento.h"
 #include "framework/forms/TNumEdit.h"
-#include "framework/search/TF_PesquisaGlobal5.h"
+#include "framework/search/WordSearchLookup.h"
 #include "framework/shell/FormParts.h"
 #include "framework/shell/Refusal.h"
 #include "framework/shell/Statement.h"
@@ -62,10 +62,6 @@ QFont regularFont() {
     QFont f = platform::ui::look::standardFont();
     f.setBold(false);
     return f;
-}
-
-bool isF3(const QKeyEvent* key) {
-    return key->key() == Qt::Key_F3;
 }
 
 // The affiliated row of the header's company: its own branch number and the parent company
@@ -484,17 +480,13 @@ void TF_LancamentoDetalhePartidaDobrada::lookup(TNumEdit* edit, const QString& s
                                                 int defaultField,
                                                 const std::function<void()>& exit) {
     setActiveControl(edit);
-    const QVariant chosen =
-        F_PesquisaGlobal5->Open(sql, 1, defaultField, 3, pgWordSearch, QString());
-    if (chosen.isNull())
-        return;
-    edit->setValue(asNumber(chosen));
-    exit();
-}
-
-void TF_LancamentoDetalhePartidaDobrada::f3(SpeedButton* button, QKeyEvent* key, bool& handled) {
-    if (isF3(key))
-        handled = button->performClickIfEnabled() || handled;
+    word_search_lookup::lookUp(
+        sql, defaultField, 3,
+        [edit](const QVariant& key) {
+            edit->setValue(asNumber(key));
+            return true;
+        },
+        exit);
 }
 
 // --- showing and the branch ---------------------------------------------------------------
@@ -737,45 +729,45 @@ void TF_LancamentoDetalhePartidaDobrada::analiticoLookup(Side& s) {
 void TF_LancamentoDetalhePartidaDobrada::NumFilialKeyDown(QObject* Sender, QKeyEvent* Key,
                                                           bool& Handled) {
     Q_UNUSED(Sender);
-    f3(b_filial, Key, Handled);
+    form_parts::pressLookupOnF3(b_filial, Key, Handled);
 }
 
 void TF_LancamentoDetalhePartidaDobrada::NumContaDebitoKeyDown(QObject* Sender, QKeyEvent* Key,
                                                                bool& Handled) {
     Q_UNUSED(Sender);
-    f3(b_ContaDebito, Key, Handled);
+    form_parts::pressLookupOnF3(b_ContaDebito, Key, Handled);
 }
 
 void TF_LancamentoDetalhePartidaDobrada::NumContaCreditoKeyDown(QObject* Sender, QKeyEvent* Key,
                                                                 bool& Handled) {
     Q_UNUSED(Sender);
-    f3(b_ContaCredito, Key, Handled);
+    form_parts::pressLookupOnF3(b_ContaCredito, Key, Handled);
 }
 
 void TF_LancamentoDetalhePartidaDobrada::NumObjetoDebitoKeyDown(QObject* Sender, QKeyEvent* Key,
                                                                 bool& Handled) {
     Q_UNUSED(Sender);
-    f3(b_objetoDebito, Key, Handled);
+    form_parts::pressLookupOnF3(b_objetoDebito, Key, Handled);
 }
 
 void TF_LancamentoDetalhePartidaDobrada::NumObjetoCreditoKeyDown(QObject* Sender, QKeyEvent* Key,
                                                                  bool& Handled) {
     Q_UNUSED(Sender);
-    f3(b_objetoCredito, Key, Handled);
+    form_parts::pressLookupOnF3(b_objetoCredito, Key, Handled);
 }
 
 void TF_LancamentoDetalhePartidaDobrada::NumCodigoAnaliticoDebitoKeyDown(QObject* Sender,
                                                                          QKeyEvent* Key,
                                                                          bool& Handled) {
     Q_UNUSED(Sender);
-    f3(b_AnaliticoDebito, Key, Handled);
+    form_parts::pressLookupOnF3(b_AnaliticoDebito, Key, Handled);
 }
 
 void TF_LancamentoDetalhePartidaDobrada::NumCodigoAnaliticoCreditoKeyDown(QObject* Sender,
                                                                           QKeyEvent* Key,
                                                                           bool& Handled) {
     Q_UNUSED(Sender);
-    f3(b_AnaliticoCredito, Key, Handled);
+    form_parts::pressLookupOnF3(b_AnaliticoCredito, Key, Handled);
 }
 
 void TF_LancamentoDetalhePartidaDobrada::OK1Click(QObject* Sender) {

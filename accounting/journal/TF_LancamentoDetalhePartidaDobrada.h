@@ -170,7 +170,6 @@ private:
     // Focuses `edit`, opens the search and, with a value chosen, stores it and runs `exit`.
     void lookup(TNumEdit* edit, const QString& sql, int defaultField,
                 const std::function<void()>& exit);
-    void f3(platform::ui::SpeedButton* button, QKeyEvent* key, bool& handled);
 
     void checkSide(Side& side);
     void checkApportionment(Side& side);

@@ -1,7 +1,8 @@
 #include "fiscal/icms_history/TF_HistoricoICMSDetalhe.h"
 
 #include "fiscal/icms_history/TF_HistoricoICMS.h"
-#include "framework/search/TF_PesquisaGlobal5.h"
+#include "framework/search/WordSearchLookup.h"
+#include "framework/shell/FormParts.h"
 #include "framework/shell/Refusal.h"
 #include "framework/shell/Statement.h"
 #include "framework/shell/U_ORVIK.h"
@@ -144,29 +145,22 @@ void TF_HistoricoICMSDetalhe::DBCkB_ContabilizarClick(QObject* Sender) {
     HabilitaContabilizacao(DBCkB_Contabilizar->isChecked());
 }
 
-void TF_HistoricoICMSDetalhe::teclaPesquisa(SpeedButton* button, QKeyEvent* key, bool& handled) {
-    if (key->key() != Qt::Key_F3)
-        return;
-    handled = true;
-    button->performClickIfEnabled();
-}
-
 void TF_HistoricoICMSDetalhe::DBEdt_CONTABIL_DEBITOKeyDown(QObject* Sender, QKeyEvent* Key,
                                                            bool& Handled) {
     Q_UNUSED(Sender);
-    teclaPesquisa(Spb_Debito, Key, Handled);
+    form_parts::pressLookupOnF3(Spb_Debito, Key, Handled);
 }
 
 void TF_HistoricoICMSDetalhe::DBEdt_CONTABIL_CREDITOKeyDown(QObject* Sender, QKeyEvent* Key,
                                                             bool& Handled) {
     Q_UNUSED(Sender);
-    teclaPesquisa(Spb_Credito, Key, Handled);
+    form_parts::pressLookupOnF3(Spb_Credito, Key, Handled);
 }
 
 void TF_HistoricoICMSDetalhe::DBEdt_HISTORICOKeyDown(QObject* Sender, QKeyEvent* Key,
                                                      bool& Handled) {
     Q_UNUSED(Sender);
-    teclaPesquisa(Spb_Historico, Key, Handled);
+    form_parts::pressLookupOnF3(Spb_Historico, Key, Handled);
 }
 
 void TF_HistoricoICMSDetalhe::pesquisa(SpeedButton* button, DBEdit* edit, const QString& sql,
@@ -174,12 +168,14 @@ void TF_HistoricoICMSDetalhe::pesquisa(SpeedButton* button, DBEdit* edit, const 
                                        void (TF_HistoricoICMSDetalhe::*exit)(QObject*)) {
     if (canTakeFocus(edit))
         setActiveControl(edit);
-    const QVariant escolhido = F_PesquisaGlobal5->Open(sql, 1, 1, 1, pgWordSearch, QString());
-    if (escolhido.isNull())
-        return;
-    // Set by code, the value replaces whatever was typed in the field and not yet left.
-    mainTable().fieldByName(campo).setValue(escolhido);
-    (this->*exit)(button);
+    word_search_lookup::lookUp(
+        sql, 1, 1,
+        [&](const QVariant& key) {
+            // Set by code, the key replaces whatever was typed in the field and not yet left.
+            mainTable().fieldByName(campo).setValue(key);
+            return true;
+        },
+        [&] { (this->*exit)(button); });
 }
 
 void TF_HistoricoICMSDetalhe::Spb_DebitoClick(QObject* Sender) {

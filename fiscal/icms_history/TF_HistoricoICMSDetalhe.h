@@ -58,8 +58,6 @@ public:
 private:
     platform::data::Query& mainTable() const;
     bool editando() const;
-    // F3, with or without shift keys, clicks the field's search button.
-    static void teclaPesquisa(platform::ui::SpeedButton* button, QKeyEvent* key, bool& handled);
     // Opens the search; an accepted value goes into the field, and the field's check runs.
     void pesquisa(platform::ui::SpeedButton* button, platform::ui::DBEdit* edit,
                   const QString& sql, const QString& campo,

@@ -9,6 +9,7 @@
 #include "platform/ui/SpeedButton.h"
 #include "platform/ui/ToolbarPanel.h"
 
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QString>
@@ -76,6 +77,15 @@ inline platform::ui::SpeedButton* glyphButton(QWidget* parent, const char* name,
 inline platform::ui::SpeedButton* lookupButton(QWidget* parent, const char* name,
                                                const char* hint) {
     return glyphButton(parent, name, hint, platform::ui::Glyph::Find);
+}
+
+// F3 in a field (with or without shift keys) presses the field's lookup button while the button
+// is enabled, and the key is then handled; any other key, or a disabled button, leaves `handled`
+// as it was.
+inline void pressLookupOnF3(platform::ui::SpeedButton* button, const QKeyEvent* key,
+                            bool& handled) {
+    if (key->key() == Qt::Key_F3 && button->performClickIfEnabled())
+        handled = true;
 }
 
 } // namespace form_parts
