@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-namespace ItemRules {
+namespace item_rules {
 
 namespace {
 
@@ -50,4 +50,4 @@ bool isZeroInCents(double amount) {
     return roundToCents(amount) == 0.0;
 }
 
-} // namespace ItemRules
+} // namespace item_rules

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-namespace ItemRules {
+namespace item_rules {
 
 // One row of the analytic origins, in the order of the editor's origin list: the list index is
 // the row's position. Row 0 ("." / "Nenhum") has no table.
@@ -39,4 +39,4 @@ double roundToCents(double amount);
 // Whether an amount is zero once rounded to cents (balances are compared in cents).
 bool isZeroInCents(double amount);
 
-} // namespace ItemRules
+} // namespace item_rules

@@ -1,6 +1,6 @@
 #include "accounting/journal/JournalRules.h"
 
-namespace JournalRules {
+namespace journal_rules {
 
 EditAction editActionFor(int origin, int permiteAlterar) {
     if (origin == kManualOrigin)
@@ -26,4 +26,4 @@ QDate newEntryDate(const QDate& periodStart, const QDate& serverDate) {
     return serverDate >= periodStart ? periodStart : serverDate;
 }
 
-} // namespace JournalRules
+} // namespace journal_rules

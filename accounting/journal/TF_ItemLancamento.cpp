@@ -51,8 +51,8 @@ QString headCompanyOf(const QString& bind) {
 // The six analytic origins in list order, as an inline view of descricao and origem.
 QStringList originRows() {
     QStringList lines;
-    for (int i = 0; i < ItemRules::kAnalyticOriginCount; ++i) {
-        const ItemRules::AnalyticOrigin& o = ItemRules::analyticOrigin(i);
+    for (int i = 0; i < item_rules::kAnalyticOriginCount; ++i) {
+        const item_rules::AnalyticOrigin& o = item_rules::analyticOrigin(i);
         lines << QStringLiteral("%1SELECT %2 ordem, %3 descricao, %4 origem")
                      .arg(i == 0 ? QString() : QStringLiteral("UNION ALL "))
                      .arg(i)
@@ -215,7 +215,7 @@ QString costObjectLookupSql(const QString& user, const QVariant& restrictToAccou
     return s;
 }
 
-QString analyticLookupSql(const ItemRules::AnalyticOrigin& o) {
+QString analyticLookupSql(const item_rules::AnalyticOrigin& o) {
     return QStringLiteral("SELECT %1 \"Código\", %2 \"Descrição\"\nFROM %3\nORDER BY %1")
         .arg(QString::fromUtf8(o.keyColumn), QString::fromUtf8(o.nameColumn),
              QString::fromUtf8(o.table));
@@ -307,11 +307,11 @@ QVariant TF_ItemLancamento::empresaDoLancamento() const {
 }
 
 int TF_ItemLancamento::origemIndex() const {
-    return ItemRules::originOfCode(item("Origem Analítica").asString()).index;
+    return item_rules::originOfCode(item("Origem Analítica").asString()).index;
 }
 
 QString TF_ItemLancamento::nomeCodigoAnalitico() const {
-    const ItemRules::AnalyticOrigin& o = ItemRules::analyticOrigin(origemIndex());
+    const item_rules::AnalyticOrigin& o = item_rules::analyticOrigin(origemIndex());
     if (o.table == nullptr)
         return QString();
     return GetValor(QString::fromUtf8(o.table), QString::fromUtf8(o.nameColumn),
@@ -406,8 +406,8 @@ void TF_ItemLancamento::FormShow(QObject* Sender) {
 
     const int origem =
         int(asNumber(m_browser.MainTable->fieldByName(QStringLiteral("Origem")).value()));
-    const bool alteravel = JournalRules::editActionFor(origem, m_browser.permite_alterar) ==
-                           JournalRules::EditAction::Alter;
+    const bool alteravel = journal_rules::editActionFor(origem, m_browser.permite_alterar) ==
+                           journal_rules::EditAction::Alter;
     B_Novo->setEnabled(alteravel);
     Novo1->setEnabled(alteravel);
     B_Grava->setEnabled(alteravel);
@@ -502,8 +502,8 @@ void TF_ItemLancamento::DBEdit3Exit() {
     ExibeCampoValor(int(asNumber(column("PERMITE_LANCAMENTO_ME"))));
     if (plano_contas_unificado == 1)
         verifica_conta_contabil(m_codigoEmpenho);
-    const ItemRules::AnalyticOrigin& origem =
-        ItemRules::originForAccount(column("ORIGEM_ANALITICA").toString());
+    const item_rules::AnalyticOrigin& origem =
+        item_rules::originForAccount(column("ORIGEM_ANALITICA").toString());
     item("Origem Analítica").setValue(QString::fromUtf8(origem.code));
     cxDBLookupComboBox1PropertiesChange();
 }
@@ -529,7 +529,7 @@ void TF_ItemLancamento::DBEdit7Exit() {
         return;
     // The amount in national currency is written in cents, as the ledger keeps it.
     item("Valor").setValue(
-        ItemRules::roundToCents(moeda * asNumber(item("Valor Câmbio").value())));
+        item_rules::roundToCents(moeda * asNumber(item("Valor Câmbio").value())));
 }
 
 // --- keys ---------------------------------------------------------------------------------
@@ -576,7 +576,7 @@ void TF_ItemLancamento::SpeedButton3Click() {
     if (!editing())
         return;
     setActiveControl(DBEdit4);
-    const ItemRules::AnalyticOrigin& o = ItemRules::analyticOrigin(origemIndex());
+    const item_rules::AnalyticOrigin& o = item_rules::analyticOrigin(origemIndex());
     if (o.table == nullptr)
         return;
     // The analytic codes are numbers, so the key goes to the item as the number it is.

@@ -698,8 +698,8 @@ void TF_Lancamento::B_NovoClick(QObject* Sender) {
 void TF_Lancamento::B_AlteraClick(QObject* Sender) {
     TCF_Lancamento::B_AlteraClick(Sender);
     const platform::data::Bookmark posicao = MainTable->bookmark();
-    if (JournalRules::editActionFor(origemAtual(), permite_alterar) ==
-        JournalRules::EditAction::Alter)
+    if (journal_rules::editActionFor(origemAtual(), permite_alterar) ==
+        journal_rules::EditAction::Alter)
         F_LancamentoDetalhe->AlteraRegistro(*MainTable);
     else
         F_LancamentoDetalhe->ConsultaRegistro(*MainTable);
@@ -711,7 +711,7 @@ void TF_Lancamento::B_ExcluiClick(QObject* Sender) {
     TCF_Lancamento::B_ExcluiClick(Sender);
     // Generated entries are deleted where they were generated, never here, whatever calls
     // this handler.
-    if (!JournalRules::deletableFromBrowser(origemAtual()))
+    if (!journal_rules::deletableFromBrowser(origemAtual()))
         return;
     F_LancamentoDetalhe->ExcluiRegistro(*MainTable, true, 0);
     reabreTotais();
@@ -724,18 +724,18 @@ void TF_Lancamento::reabreTotais() {
 
 int TF_Lancamento::origemAtual() const {
     if (!MainTable->active() || MainTable->recNo() < 0)
-        return JournalRules::kManualOrigin;
+        return journal_rules::kManualOrigin;
     return int(asNumber(MainTable->fieldByName(QStringLiteral("Origem")).value()));
 }
 
 void TF_Lancamento::regraOrigem() {
     Ativa_Desativa_Botoes();
     const int origem = origemAtual();
-    if (!JournalRules::deletableFromBrowser(origem)) {
+    if (!journal_rules::deletableFromBrowser(origem)) {
         B_Exclui->setEnabled(false);
         Exclui1->setEnabled(false);
     }
-    const QString caption = JournalRules::alterCaptionFor(origem, permite_alterar);
+    const QString caption = journal_rules::alterCaptionFor(origem, permite_alterar);
     B_Altera->setCaption(caption);
     Altera1->setText(caption);
 }
@@ -799,8 +799,8 @@ void TF_Lancamento::MainTableAfterInsert(DataSet& DataSet) {
         GetSequencial(QStringLiteral("ORVIK_FIS.SQ_LANCAMENTO_CONTABIL")));
     const QDateTime servidor = GetDataServidor();
     set("Data",
-        QDateTime(JournalRules::newEntryDate(inicioPeriodo(), servidor.date()), QTime(0, 0)));
-    set("Origem", JournalRules::kManualOrigin);
+        QDateTime(journal_rules::newEntryDate(inicioPeriodo(), servidor.date()), QTime(0, 0)));
+    set("Origem", journal_rules::kManualOrigin);
     set("Código Empresa", empresaEscolhida());
     set("USUARIO_CRIACAO", GetUsuario());
     set("DATA_CRIACAO", servidor);
@@ -961,7 +961,7 @@ void TF_Lancamento::Q_LancamentoBeforePost(DataSet& DataSet) {
 }
 
 void TF_Lancamento::Q_LancamentoAfterDelete(DataSet& DataSet) {
-    if (origemAtual() == JournalRules::kIntegrationOrigin)
+    if (origemAtual() == journal_rules::kIntegrationOrigin)
         refusal::refuse(MessageType::Error,
                         QStringLiteral("Origem do tipo \"Integração WS\" não pode ser excluída !"),
                         siLang_F_EntryGrid5);

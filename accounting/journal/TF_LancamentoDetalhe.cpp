@@ -119,13 +119,13 @@ bool TF_LancamentoDetalhe::headerEditing() const {
 int TF_LancamentoDetalhe::origem() const {
     const Query* header = m_browser.MainTable;
     if (!header->active() || (header->state() == DataSet::State::Browse && header->recNo() < 0))
-        return JournalRules::kManualOrigin;
+        return journal_rules::kManualOrigin;
     return int(asNumber(header->fieldByName(QStringLiteral("Origem")).value()));
 }
 
 bool TF_LancamentoDetalhe::changeable() const {
-    return JournalRules::editActionFor(origem(), m_browser.permite_alterar) ==
-           JournalRules::EditAction::Alter;
+    return journal_rules::editActionFor(origem(), m_browser.permite_alterar) ==
+           journal_rules::EditAction::Alter;
 }
 
 bool TF_LancamentoDetalhe::singleItemEditor() {
@@ -165,7 +165,7 @@ void TF_LancamentoDetalhe::FormShow(QObject* Sender) {
 }
 
 void TF_LancamentoDetalhe::HabilitaBotoes(double origem) {
-    const bool integracao = origem == JournalRules::kIntegrationOrigin;
+    const bool integracao = origem == journal_rules::kIntegrationOrigin;
     B_Novo->setEnabled(B_Novo->isEnabled() && !integracao);
     const bool enabled = B_Novo->isEnabled();
     for (QWidget* b :
@@ -181,7 +181,7 @@ void TF_LancamentoDetalhe::HabilitaBotoes(double origem) {
 void TF_LancamentoDetalhe::FormClose(QObject* Sender, CloseAction& Action) {
     const QScopedValueRollback<bool> closing(m_closing, true);
     setActiveControl(DBEdit20);
-    if (origem() != JournalRules::kManualOrigin) {
+    if (origem() != journal_rules::kManualOrigin) {
         TCF_LancamentoDetalhe::FormClose(Sender, Action);
     } else {
         Statement flag(singleSidedFlagSql());
@@ -200,7 +200,7 @@ void TF_LancamentoDetalhe::FormClose(QObject* Sender, CloseAction& Action) {
                              .value()));
             balance->open();
             unbalanced = !balance->isEmpty() &&
-                         !ItemRules::isZeroInCents(
+                         !item_rules::isZeroInCents(
                              asNumber(balance->fieldByName(QStringLiteral("valor")).value()));
         }
         if (unbalanced) {

@@ -247,7 +247,7 @@ QString allCostObjectsSql(const QVariant& apportionedAccount) {
     return s;
 }
 
-QString analyticLookupSql(const ItemRules::AnalyticOrigin& o) {
+QString analyticLookupSql(const item_rules::AnalyticOrigin& o) {
     return QStringLiteral("SELECT /*PRG# 8154*/ %1 \"Código\" , %2 \"Descrição\" FROM %3 "
                           "ORDER BY %1")
         .arg(QString::fromUtf8(o.keyColumn), QString::fromUtf8(o.nameColumn),
@@ -378,8 +378,8 @@ QGroupBox* TF_LancamentoDetalhePartidaDobrada::buildSide(const char* caption, co
     s.lbObjeto = describedLabel(box, name("lbDescricaoObjeto").constData());
     addRow("Objeto Custo", s.objeto, s.bObjeto, s.lbObjeto);
     s.origem = named(new QComboBox(box), name("cxComboOrigem").constData());
-    for (int i = 0; i < ItemRules::kAnalyticOriginCount; ++i)
-        s.origem->addItem(QString::fromUtf8(ItemRules::analyticOrigin(i).text));
+    for (int i = 0; i < item_rules::kAnalyticOriginCount; ++i)
+        s.origem->addItem(QString::fromUtf8(item_rules::analyticOrigin(i).text));
     s.origem->setEditable(false);
     s.origem->setCurrentIndex(0);
     s.origem->setFixedWidth(219);
@@ -547,7 +547,7 @@ void TF_LancamentoDetalhePartidaDobrada::contaExit(Side& s) {
     if (plano_contas_unificado == 1)
         verifica_conta_contabil(s.conta->Value(), s.tipo);
     const int origem = found
-                           ? ItemRules::originForAccount(
+                           ? item_rules::originForAccount(
                                  conta->fieldByName(QStringLiteral("ORIGEM_ANALITICA")).asString())
                                  .index
                            : 0;
@@ -653,7 +653,7 @@ void TF_LancamentoDetalhePartidaDobrada::NumCodigoAnaliticoCreditoExit(QObject* 
 }
 
 void TF_LancamentoDetalhePartidaDobrada::codigoExit(Side& s) {
-    const ItemRules::AnalyticOrigin& o = ItemRules::analyticOrigin(s.origem->currentIndex());
+    const item_rules::AnalyticOrigin& o = item_rules::analyticOrigin(s.origem->currentIndex());
     if (o.table == nullptr) {
         s.lbAnalitico->clear();
         return;
@@ -718,7 +718,7 @@ void TF_LancamentoDetalhePartidaDobrada::b_AnaliticoCreditoClick(QObject* Sender
 }
 
 void TF_LancamentoDetalhePartidaDobrada::analiticoLookup(Side& s) {
-    const ItemRules::AnalyticOrigin& o = ItemRules::analyticOrigin(s.origem->currentIndex());
+    const item_rules::AnalyticOrigin& o = item_rules::analyticOrigin(s.origem->currentIndex());
     if (o.table == nullptr)
         return;
     lookup(s.codigo, analyticLookupSql(o), 2, [this, &s] { codigoExit(s); });
