@@ -26,4 +26,13 @@ QDate newEntryDate(const QDate& periodStart, const QDate& serverDate) {
     return serverDate >= periodStart ? periodStart : serverDate;
 }
 
+QString headCompanyOf(const QString& bind) {
+    return QStringLiteral(
+               "(SELECT Tmp.codigo_empresa FROM (select codigo_empresa, id_filial ordem "
+               "from orvik_fis.filial where codigo_empresa_filial = %1 "
+               "union all select codigo_empresa, null from orvik_fis.empresa "
+               "where codigo_empresa = %1) Tmp ORDER BY Tmp.ordem NULLS LAST LIMIT 1)")
+        .arg(bind);
+}
+
 } // namespace journal_rules

@@ -1,8 +1,8 @@
 #pragma once
 
 // The journal screens' rules that need neither a widget nor the database: what the alter
-// command does with an entry of a given origin, whether the browser may delete it, and the
-// date a new entry starts with.
+// command does with an entry of a given origin, whether the browser may delete it, the date a
+// new entry starts with, and the statement text that names an item's head company.
 
 #include <QDate>
 #include <QString>
@@ -29,5 +29,10 @@ bool deletableFromBrowser(int origin);
 // A new entry is dated by the earlier of the period's start and the server's date; with no
 // period start it takes the server's date.
 QDate newEntryDate(const QDate& periodStart, const QDate& serverDate);
+
+// The head company of the company that `bind` names, as a scalar subquery: the company whose
+// branch or affiliate it is (its FILIAL row of lowest ID_FILIAL), else the company itself.
+// Items are written under it, so their statements find and check the item's account there.
+QString headCompanyOf(const QString& bind);
 
 } // namespace journal_rules

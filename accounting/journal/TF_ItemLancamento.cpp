@@ -28,6 +28,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 
+using journal_rules::headCompanyOf;
 using platform::data::DataSet;
 using platform::data::Field;
 using platform::data::Query;
@@ -35,18 +36,6 @@ using platform::data::Query;
 TF_ItemLancamento* F_ItemLancamento = nullptr;
 
 namespace {
-
-// The head company of a company: the company whose branch or affiliate it is (its branch row
-// of lowest ID_FILIAL), else the company itself; the item write statements find the account
-// under it.
-QString headCompanyOf(const QString& bind) {
-    return QStringLiteral(
-               "(SELECT Tmp.codigo_empresa FROM (select codigo_empresa, id_filial ordem "
-               "from orvik_fis.filial where codigo_empresa_filial = %1 "
-               "union all select codigo_empresa, null from orvik_fis.empresa "
-               "where codigo_empresa = %1) Tmp ORDER BY Tmp.ordem NULLS LAST LIMIT 1)")
-        .arg(bind);
-}
 
 // The six analytic origins in list order, as an inline view of descricao and origem.
 QStringList originRows() {

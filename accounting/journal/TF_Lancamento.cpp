@@ -25,6 +25,7 @@
 #include "platform/ui/SpeedButton.h"
 #include "platform/ui/TranslationDispatcher.h"
 
+using journal_rules::headCompanyOf;
 using platform::data::DataSet;
 using platform::data::Field;
 using platform::data::Query;
@@ -38,17 +39,6 @@ namespace {
 // Each keeps the shape of the system's statement: its marker and program-number comments, the
 // quoted aliases the fields are named by, the optimizer hints (as comments; the indexes they
 // name exist). A bind compared under CASE is cast, since binds travel untyped.
-
-// The head company of a company: the company whose branch or affiliate it is (its FILIAL row of
-// lowest ID_FILIAL), else the company itself. Items are written, and checked, under it.
-QString headCompanyOf(const QString& bind) {
-    return QStringLiteral(
-               "(SELECT Tmp.codigo_empresa FROM (select codigo_empresa, id_filial ordem "
-               "from orvik_fis.filial where codigo_empresa_filial = %1 "
-               "union all select codigo_empresa, null from orvik_fis.empresa "
-               "where codigo_empresa = %1) Tmp ORDER BY Tmp.ordem NULLS LAST LIMIT 1)")
-        .arg(bind);
-}
 
 const QStringList& mainTableSql() {
     static const QStringList lines = {
