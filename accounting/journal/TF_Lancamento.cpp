@@ -765,7 +765,12 @@ void TF_Lancamento::DBGrid2DblClick(QObject* Sender) {
 
 void TF_Lancamento::DBGrid2DrawColumnCell(int row, int column, platform::ui::CellStyle& style) {
     Q_UNUSED(column);
-    if (row == Q_Lancamento->recNo() && DBGrid2->hasFocus()) {
+    colourItemCell(row, DBGrid2->hasFocus(), style);
+}
+
+void TF_Lancamento::colourItemCell(int row, bool gridFocused,
+                                   platform::ui::CellStyle& style) const {
+    if (row == Q_Lancamento->recNo() && gridFocused) {
         style.foreground = Qt::white;
         return;
     }

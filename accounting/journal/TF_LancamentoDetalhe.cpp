@@ -13,7 +13,6 @@
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/CellStyle.h"
 #include "platform/ui/ConnectHandler.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
@@ -339,19 +338,7 @@ void TF_LancamentoDetalhe::SpeedButton3Click(QObject* Sender) {
 void TF_LancamentoDetalhe::DBGrid1DrawColumnCell(int row, int column,
                                                  platform::ui::CellStyle& style) {
     Q_UNUSED(column);
-    Query* items = m_browser.Q_Lancamento;
-    if (row == items->recNo() && DBGrid1->hasFocus()) {
-        style.foreground = Qt::white;
-        return;
-    }
-    const platform::data::Field* tipo = items->findField(QStringLiteral("Tipo"));
-    if (tipo == nullptr)
-        return;
-    const QString t = items->valueAt(row, tipo->index()).toString();
-    if (t == QLatin1String("D"))
-        style.foreground = Qt::red;
-    else if (t == QLatin1String("C"))
-        style.foreground = Qt::blue;
+    m_browser.colourItemCell(row, DBGrid1->hasFocus(), style);
 }
 
 void TF_LancamentoDetalhe::DBGrid1DblClick(QObject* Sender) {
