@@ -848,15 +848,19 @@ void TF_Lancamento::Q_LancamentoAfterInsert(DataSet& DataSet) {
     set("Origem Analítica", QStringLiteral("."));
     set("Moeda Estrangeira", 0);
     set("Valor Câmbio", 0);
+    set("Filial", defaultBranch());
+    if (m_itemEditor != nullptr)
+        m_itemEditor->DBEdit2Exit();
+}
+
+qint64 TF_Lancamento::defaultBranch() {
     Q_FilialDefault->close();
     Q_FilialDefault->setParam(QStringLiteral("codigo_empresa"),
                               qint64(asNumber(empresaEscolhida())));
     Q_FilialDefault->setParam(QStringLiteral("id_filial"), qint64(asNumber(filialEscolhida())));
     Q_FilialDefault->open();
-    set("Filial",
-        qint64(asNumber(Q_FilialDefault->fieldByName(QStringLiteral("codigo_empresa")).value())));
-    if (m_itemEditor != nullptr)
-        m_itemEditor->DBEdit2Exit();
+    return qint64(
+        asNumber(Q_FilialDefault->fieldByName(QStringLiteral("codigo_empresa")).value()));
 }
 
 void TF_Lancamento::Q_LancamentoBeforePost(DataSet& DataSet) {

@@ -60,6 +60,9 @@ public:
     QDate fimPeriodo() const;
     // Item index of the filter: 0 all, 1 manual, 2 unbalanced.
     int filtro() const;
+    // The branch a new item starts with: what Q_FilialDefault finds for the chosen company and
+    // branch key (company 0 and branch 0 when none is chosen).
+    qint64 defaultBranch();
 
     // The item editor open while an item is inserted or posted (nullptr when none). The
     // editor attaches itself for the length of its action and detaches before it goes.

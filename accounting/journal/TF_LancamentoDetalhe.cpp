@@ -291,15 +291,7 @@ void TF_LancamentoDetalhe::runDoubleEntry() {
     const auto dialog =
         platform::ui::makeOwnedForm<TF_LancamentoDetalhePartidaDobrada>(this, m_browser);
     F_LancamentoDetalhePartidaDobrada = dialog.get();
-    Query* filialDefault = m_browser.Q_FilialDefault;
-    filialDefault->close();
-    filialDefault->setParam(QStringLiteral("codigo_empresa"),
-                            qint64(asNumber(m_browser.empresaEscolhida())));
-    filialDefault->setParam(QStringLiteral("id_filial"),
-                            qint64(asNumber(m_browser.filialEscolhida())));
-    filialDefault->open();
-    dialog->NumFilial->setValue(double(
-        qint64(asNumber(filialDefault->fieldByName(QStringLiteral("codigo_empresa")).value()))));
+    dialog->NumFilial->setValue(double(m_browser.defaultBranch()));
     dialog->NumFilialExit(dialog->NumFilial);
     if (dialog->showModal() == platform::ui::ModalResult::Ok) {
         m_browser.Q_Lancamento->close();
