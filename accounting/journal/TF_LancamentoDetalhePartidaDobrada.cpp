@@ -20,13 +20,9 @@
 #include "platform/ui/SpeedButton.h"
 
 #include <QComboBox>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QSignalBlocker>
 
 using platform::data::Query;
@@ -37,32 +33,8 @@ using platform::ui::SpeedButton;
 TF_LancamentoDetalhePartidaDobrada* F_LancamentoDetalhePartidaDobrada = nullptr;
 
 using Self = TF_LancamentoDetalhePartidaDobrada;
-using form_parts::lookupButton;
-using form_parts::named;
 
 namespace {
-
-// The name found for a side's value, "-" until there is one.
-QLabel* describedLabel(QWidget* parent, const char* name) {
-    auto* label = named(new QLabel(QStringLiteral("-"), parent), name);
-    platform::ui::applyDescriptionLook(label);
-    return label;
-}
-
-TNumEdit* numEdit(QWidget* parent, const char* name, int decimals) {
-    auto* e = named(new TNumEdit(parent), name);
-    e->setDecimals(decimals);
-    e->setShowSeparator(decimals > 0);
-    return e;
-}
-
-// The regular text inside the bold group boxes: the weight is set outright, since a font that
-// leaves it unset inherits the group's bold.
-QFont regularFont() {
-    QFont f = platform::ui::look::standardFont();
-    f.setBold(false);
-    return f;
-}
 
 // The affiliated row of the header's company: its own branch number and the parent company
 // whose accounts its items take.
@@ -258,13 +230,10 @@ QString analyticLookupSql(const item_rules::AnalyticOrigin& o) {
 
 TF_LancamentoDetalhePartidaDobrada::TF_LancamentoDetalhePartidaDobrada(QWidget* parent,
                                                                        TF_Lancamento& browser)
-    : TFilter5(parent)
+    : TCF_LancamentoDetalhePartidaDobrada(parent)
     , m_browser(browser) {
-    setObjectName(QStringLiteral("F_LancamentoDetalhePartidaDobrada"));
-    setWindowTitle(QStringLiteral("Lançamento Itens - Partida Dobrada"));
-    setClientSize(714, 496);
-    setScreenCentered(true);
-    buildLayout();
+    m_debito = Side{m_debitControls, QStringLiteral("D"), "Débito", "débito"};
+    m_credito = Side{m_creditControls, QStringLiteral("C"), "Crédito", "crédito"};
     buildQueries();
     wireHandlers();
 }
@@ -278,125 +247,7 @@ void TF_LancamentoDetalhePartidaDobrada::formDestroy() {
     // The reference never outlives the form it names.
     if (F_LancamentoDetalhePartidaDobrada == this)
         F_LancamentoDetalhePartidaDobrada = nullptr;
-    TFilter5::formDestroy();
-}
-
-// --- layout -------------------------------------------------------------------------------
-
-void TF_LancamentoDetalhePartidaDobrada::buildLayout() {
-    auto* branch = new QHBoxLayout();
-    branch->addWidget(new QLabel(QStringLiteral("Filial"), this));
-    NumFilial = numEdit(this, "NumFilial", 0);
-    b_filial = lookupButton(this, "b_filial", "Pesquisar Filial");
-    lbNomeFilial = describedLabel(this, "lbNomeFilial");
-    branch->addWidget(NumFilial);
-    branch->addWidget(b_filial);
-    branch->addWidget(lbNomeFilial, 1);
-    clientLayout()->addLayout(branch);
-
-    m_debito = Side{QStringLiteral("D"), "Débito", "débito"};
-    m_credito = Side{QStringLiteral("C"), "Crédito", "crédito"};
-    GroupDebito = buildSide("Débito", "Debito", m_debito);
-    GroupCredito = buildSide("Crédito", "Credito", m_credito);
-    NumContaDebito = m_debito.conta;
-    b_ContaDebito = m_debito.bConta;
-    lbNomeContaDebito = m_debito.lbConta;
-    NumObjetoDebito = m_debito.objeto;
-    b_objetoDebito = m_debito.bObjeto;
-    lbDescricaoObjetoDebito = m_debito.lbObjeto;
-    cxComboOrigemDebito = m_debito.origem;
-    NumCodigoAnaliticoDebito = m_debito.codigo;
-    b_AnaliticoDebito = m_debito.bAnalitico;
-    lbDescricaoAnaliticoDebito = m_debito.lbAnalitico;
-    EditComplementoDebito = m_debito.complemento;
-    NumContaCredito = m_credito.conta;
-    b_ContaCredito = m_credito.bConta;
-    lbNomeContaCredito = m_credito.lbConta;
-    NumObjetoCredito = m_credito.objeto;
-    b_objetoCredito = m_credito.bObjeto;
-    lbDescricaoObjetoCredito = m_credito.lbObjeto;
-    cxComboOrigemCredito = m_credito.origem;
-    NumCodigoAnaliticoCredito = m_credito.codigo;
-    b_AnaliticoCredito = m_credito.bAnalitico;
-    lbDescricaoAnaliticoCredito = m_credito.lbAnalitico;
-    EditComplementoCredito = m_credito.complemento;
-    clientLayout()->addWidget(GroupDebito);
-    clientLayout()->addWidget(GroupCredito);
-
-    auto* value = new QHBoxLayout();
-    value->addWidget(new QLabel(QStringLiteral("Valor"), this));
-    NumValor = numEdit(this, "NumValor", 2);
-    value->addWidget(NumValor);
-    value->addStretch(1);
-    clientLayout()->addLayout(value);
-    clientLayout()->addStretch(1);
-
-    PopupMenu1 = named(new QMenu(this), "PopupMenu1");
-    OK1 = new platform::ui::MenuItem(QStringLiteral("OK1"), QStringLiteral("&OK"),
-                                     QKeySequence(Qt::CTRL | Qt::Key_S), PopupMenu1);
-    Cancela1 = new platform::ui::MenuItem(QStringLiteral("Cancela1"), QStringLiteral("&Cancela"),
-                                          QKeySequence(Qt::Key_Escape), PopupMenu1);
-    PopupMenu1->addAction(OK1);
-    PopupMenu1->addAction(Cancela1);
-    setPopupMenu(PopupMenu1);
-
-    QWidget* order[] = {NumFilial,        m_debito.conta,        m_debito.objeto,
-                        m_debito.origem,  m_debito.codigo,       m_debito.complemento,
-                        m_credito.conta,  m_credito.objeto,      m_credito.origem,
-                        m_credito.codigo, m_credito.complemento, NumValor};
-    for (size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
-}
-
-QGroupBox* TF_LancamentoDetalhePartidaDobrada::buildSide(const char* caption, const char* suffix,
-                                                         Side& s) {
-    auto* box = new QGroupBox(QString::fromUtf8(caption), this);
-    box->setObjectName(QStringLiteral("Group") + QString::fromUtf8(suffix));
-    box->setFont(platform::ui::look::boldFont());
-    auto* grid = new QGridLayout(box);
-    const QString sfx = QString::fromUtf8(suffix);
-    auto name = [&](const char* prefix) { return (QString::fromUtf8(prefix) + sfx).toUtf8(); };
-    int row = 0;
-    auto addRow = [&](const char* label, QWidget* edit, QWidget* button, QWidget* description) {
-        auto* l = new QLabel(QString::fromUtf8(label), box);
-        l->setFont(regularFont());
-        edit->setFont(regularFont());
-        grid->addWidget(l, row, 0);
-        grid->addWidget(edit, row, 1);
-        if (button != nullptr)
-            grid->addWidget(button, row, 2);
-        if (description != nullptr)
-            grid->addWidget(description, row, 3);
-        ++row;
-    };
-    s.conta = numEdit(box, name("NumConta").constData(), 0);
-    s.bConta = lookupButton(box, name("b_Conta").constData(), "Pesquisar Conta");
-    s.lbConta = describedLabel(box, name("lbNomeConta").constData());
-    addRow("Conta", s.conta, s.bConta, s.lbConta);
-    s.objeto = numEdit(box, name("NumObjeto").constData(), 0);
-    s.bObjeto = lookupButton(box, name("b_objeto").constData(), "Pesquisar Objeto Custo");
-    s.lbObjeto = describedLabel(box, name("lbDescricaoObjeto").constData());
-    addRow("Objeto Custo", s.objeto, s.bObjeto, s.lbObjeto);
-    s.origem = named(new QComboBox(box), name("cxComboOrigem").constData());
-    for (int i = 0; i < item_rules::kAnalyticOriginCount; ++i)
-        s.origem->addItem(QString::fromUtf8(item_rules::analyticOrigin(i).text));
-    s.origem->setEditable(false);
-    s.origem->setCurrentIndex(0);
-    s.origem->setFixedWidth(219);
-    addRow("Origem Analítica", s.origem, nullptr, nullptr);
-    s.codigo = numEdit(box, name("NumCodigoAnalitico").constData(), 0);
-    s.bAnalitico = lookupButton(box, name("b_Analitico").constData(), nullptr);
-    s.lbAnalitico = describedLabel(box, name("lbDescricaoAnalitico").constData());
-    addRow("Código Analítico", s.codigo, s.bAnalitico, s.lbAnalitico);
-    s.complemento = named(new QLineEdit(box), name("EditComplemento").constData());
-    s.complemento->setFixedWidth(416);
-    addRow("Complemento", s.complemento, nullptr, nullptr);
-    grid->setColumnStretch(3, 1);
-
-    // The analytic code opens only with an origin.
-    platform::ui::setFieldLocked(s.codigo, true, FieldLock::ReadOnly);
-    s.bAnalitico->setEnabled(false);
-    return box;
+    TCF_LancamentoDetalhePartidaDobrada::formDestroy();
 }
 
 void TF_LancamentoDetalhePartidaDobrada::buildQueries() {
@@ -888,5 +739,5 @@ void TF_LancamentoDetalhePartidaDobrada::SpeedButton2Click(QObject* Sender) {
                         m_browser.siLang_F_EntryGrid5, NumValor);
 
     write();
-    TFilter5::SpeedButton2Click(Sender);
+    TCF_LancamentoDetalhePartidaDobrada::SpeedButton2Click(Sender);
 }
