@@ -26,8 +26,8 @@ const AnalyticOrigin& analyticOrigin(int index) {
     return index >= 0 && index < kAnalyticOriginCount ? kOrigins[size_t(index)] : kOrigins[0];
 }
 
-const AnalyticOrigin& originForAccount(const QString& origemAnalitica) {
-    const QChar letter = (origemAnalitica + QLatin1Char('X')).at(0);
+const AnalyticOrigin& originForAccount(const QString& accountOrigin) {
+    const QChar letter = (accountOrigin + QLatin1Char('X')).at(0);
     for (const AnalyticOrigin& o : kOrigins)
         if (o.letter != 0 && letter == QLatin1Char(o.letter))
             return o;

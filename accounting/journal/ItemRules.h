@@ -27,7 +27,7 @@ const AnalyticOrigin& analyticOrigin(int index);
 
 // The origin an account's ORIGEM_ANALITICA selects by its first letter: B, C, F, L or R;
 // anything else (lower case, another letter, empty or null) selects row 0.
-const AnalyticOrigin& originForAccount(const QString& origemAnalitica);
+const AnalyticOrigin& originForAccount(const QString& accountOrigin);
 
 // The row of an item's origin code ("DAB", ...); row 0 for "." and for any unknown code.
 const AnalyticOrigin& originOfCode(const QString& code);

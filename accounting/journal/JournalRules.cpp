@@ -2,18 +2,17 @@
 
 namespace journal_rules {
 
-EditAction editActionFor(int origin, int permiteAlterar) {
+EditAction editActionFor(int origin, int alterRight) {
     if (origin == kManualOrigin)
         return EditAction::Alter;
     if (origin == kIntegrationOrigin)
         return EditAction::Consult;
-    return permiteAlterar != 0 ? EditAction::Alter : EditAction::Consult;
+    return alterRight != 0 ? EditAction::Alter : EditAction::Consult;
 }
 
-QString alterCaptionFor(int origin, int permiteAlterar) {
-    return editActionFor(origin, permiteAlterar) == EditAction::Consult
-               ? QStringLiteral("Consult&a")
-               : QStringLiteral("&Altera");
+QString alterCaptionFor(int origin, int alterRight) {
+    return editActionFor(origin, alterRight) == EditAction::Consult ? QStringLiteral("Consult&a")
+                                                                    : QStringLiteral("&Altera");
 }
 
 bool deletableFromBrowser(int origin) {

@@ -17,11 +17,11 @@ inline constexpr int kIntegrationOrigin = 99;
 enum class EditAction { Alter, Consult };
 
 // Manual entries are altered; integration entries only consulted; other generated entries are
-// altered only by a user whose employee record allows it (permiteAlterar not 0).
-EditAction editActionFor(int origin, int permiteAlterar);
+// altered only by a user whose employee record allows it (alterRight, its permite_alterar, not 0).
+EditAction editActionFor(int origin, int alterRight);
 
 // The caption of the alter command names what it will do: "&Altera" or "Consult&a".
-QString alterCaptionFor(int origin, int permiteAlterar);
+QString alterCaptionFor(int origin, int alterRight);
 
 // Only manual entries can be deleted from the browser (the delete right still applies).
 bool deletableFromBrowser(int origin);

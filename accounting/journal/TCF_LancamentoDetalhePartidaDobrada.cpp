@@ -57,28 +57,28 @@ TCF_LancamentoDetalhePartidaDobrada::TCF_LancamentoDetalhePartidaDobrada(QWidget
     GroupCredito = buildSide("Crédito", "Credito", m_creditControls);
     const SideControls& debit = m_debitControls;
     const SideControls& credit = m_creditControls;
-    NumContaDebito = debit.conta;
-    b_ContaDebito = debit.bConta;
-    lbNomeContaDebito = debit.lbConta;
-    NumObjetoDebito = debit.objeto;
-    b_objetoDebito = debit.bObjeto;
-    lbDescricaoObjetoDebito = debit.lbObjeto;
-    cxComboOrigemDebito = debit.origem;
-    NumCodigoAnaliticoDebito = debit.codigo;
-    b_AnaliticoDebito = debit.bAnalitico;
-    lbDescricaoAnaliticoDebito = debit.lbAnalitico;
-    EditComplementoDebito = debit.complemento;
-    NumContaCredito = credit.conta;
-    b_ContaCredito = credit.bConta;
-    lbNomeContaCredito = credit.lbConta;
-    NumObjetoCredito = credit.objeto;
-    b_objetoCredito = credit.bObjeto;
-    lbDescricaoObjetoCredito = credit.lbObjeto;
-    cxComboOrigemCredito = credit.origem;
-    NumCodigoAnaliticoCredito = credit.codigo;
-    b_AnaliticoCredito = credit.bAnalitico;
-    lbDescricaoAnaliticoCredito = credit.lbAnalitico;
-    EditComplementoCredito = credit.complemento;
+    NumContaDebito = debit.account;
+    b_ContaDebito = debit.accountButton;
+    lbNomeContaDebito = debit.accountName;
+    NumObjetoDebito = debit.costObject;
+    b_objetoDebito = debit.costObjectButton;
+    lbDescricaoObjetoDebito = debit.costObjectName;
+    cxComboOrigemDebito = debit.origin;
+    NumCodigoAnaliticoDebito = debit.code;
+    b_AnaliticoDebito = debit.codeButton;
+    lbDescricaoAnaliticoDebito = debit.codeName;
+    EditComplementoDebito = debit.complement;
+    NumContaCredito = credit.account;
+    b_ContaCredito = credit.accountButton;
+    lbNomeContaCredito = credit.accountName;
+    NumObjetoCredito = credit.costObject;
+    b_objetoCredito = credit.costObjectButton;
+    lbDescricaoObjetoCredito = credit.costObjectName;
+    cxComboOrigemCredito = credit.origin;
+    NumCodigoAnaliticoCredito = credit.code;
+    b_AnaliticoCredito = credit.codeButton;
+    lbDescricaoAnaliticoCredito = credit.codeName;
+    EditComplementoCredito = credit.complement;
     clientLayout()->addWidget(GroupDebito);
     clientLayout()->addWidget(GroupCredito);
 
@@ -99,9 +99,9 @@ TCF_LancamentoDetalhePartidaDobrada::TCF_LancamentoDetalhePartidaDobrada(QWidget
     PopupMenu1->addAction(Cancela1);
     setPopupMenu(PopupMenu1);
 
-    QWidget* order[] = {NumFilial,     debit.conta,        debit.objeto,  debit.origem,
-                        debit.codigo,  debit.complemento,  credit.conta,  credit.objeto,
-                        credit.origem, credit.codigo,      credit.complemento, NumValor};
+    QWidget* order[] = {NumFilial,     debit.account,    debit.costObject,  debit.origin,
+                        debit.code,    debit.complement, credit.account,    credit.costObject,
+                        credit.origin, credit.code,      credit.complement, NumValor};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -127,33 +127,33 @@ QGroupBox* TCF_LancamentoDetalhePartidaDobrada::buildSide(const char* caption, c
             grid->addWidget(description, row, 3);
         ++row;
     };
-    s.conta = numEdit(box, name("NumConta").constData(), 0);
-    s.bConta = lookupButton(box, name("b_Conta").constData(), "Pesquisar Conta");
-    s.lbConta = describedLabel(box, name("lbNomeConta").constData());
-    addRow("Conta", s.conta, s.bConta, s.lbConta);
-    s.objeto = numEdit(box, name("NumObjeto").constData(), 0);
-    s.bObjeto = lookupButton(box, name("b_objeto").constData(), "Pesquisar Objeto Custo");
-    s.lbObjeto = describedLabel(box, name("lbDescricaoObjeto").constData());
-    addRow("Objeto Custo", s.objeto, s.bObjeto, s.lbObjeto);
-    s.origem = named(new QComboBox(box), name("cxComboOrigem").constData());
+    s.account = numEdit(box, name("NumConta").constData(), 0);
+    s.accountButton = lookupButton(box, name("b_Conta").constData(), "Pesquisar Conta");
+    s.accountName = describedLabel(box, name("lbNomeConta").constData());
+    addRow("Conta", s.account, s.accountButton, s.accountName);
+    s.costObject = numEdit(box, name("NumObjeto").constData(), 0);
+    s.costObjectButton = lookupButton(box, name("b_objeto").constData(), "Pesquisar Objeto Custo");
+    s.costObjectName = describedLabel(box, name("lbDescricaoObjeto").constData());
+    addRow("Objeto Custo", s.costObject, s.costObjectButton, s.costObjectName);
+    s.origin = named(new QComboBox(box), name("cxComboOrigem").constData());
     for (int i = 0; i < item_rules::kAnalyticOriginCount; ++i)
-        s.origem->addItem(QString::fromUtf8(item_rules::analyticOrigin(i).text));
-    s.origem->setEditable(false);
-    s.origem->setCurrentIndex(0);
-    s.origem->setFixedWidth(219);
-    addRow("Origem Analítica", s.origem, nullptr, nullptr);
-    s.codigo = numEdit(box, name("NumCodigoAnalitico").constData(), 0);
-    s.bAnalitico = lookupButton(box, name("b_Analitico").constData(), nullptr);
-    s.lbAnalitico = describedLabel(box, name("lbDescricaoAnalitico").constData());
-    addRow("Código Analítico", s.codigo, s.bAnalitico, s.lbAnalitico);
-    s.complemento = named(new QLineEdit(box), name("EditComplemento").constData());
-    s.complemento->setFixedWidth(416);
-    addRow("Complemento", s.complemento, nullptr, nullptr);
+        s.origin->addItem(QString::fromUtf8(item_rules::analyticOrigin(i).text));
+    s.origin->setEditable(false);
+    s.origin->setCurrentIndex(0);
+    s.origin->setFixedWidth(219);
+    addRow("Origem Analítica", s.origin, nullptr, nullptr);
+    s.code = numEdit(box, name("NumCodigoAnalitico").constData(), 0);
+    s.codeButton = lookupButton(box, name("b_Analitico").constData(), nullptr);
+    s.codeName = describedLabel(box, name("lbDescricaoAnalitico").constData());
+    addRow("Código Analítico", s.code, s.codeButton, s.codeName);
+    s.complement = named(new QLineEdit(box), name("EditComplemento").constData());
+    s.complement->setFixedWidth(416);
+    addRow("Complemento", s.complement, nullptr, nullptr);
     grid->setColumnStretch(3, 1);
 
     // The analytic code opens only with an origin.
-    platform::ui::setFieldLocked(s.codigo, true, platform::ui::FieldLock::ReadOnly);
-    s.bAnalitico->setEnabled(false);
+    platform::ui::setFieldLocked(s.code, true, platform::ui::FieldLock::ReadOnly);
+    s.codeButton->setEnabled(false);
     return box;
 }
 

@@ -61,17 +61,17 @@ public:
 protected:
     // The controls of one side, built alike in the debit and the credit group.
     struct SideControls {
-        TNumEdit* conta = nullptr;
-        platform::ui::SpeedButton* bConta = nullptr;
-        QLabel* lbConta = nullptr;
-        TNumEdit* objeto = nullptr;
-        platform::ui::SpeedButton* bObjeto = nullptr;
-        QLabel* lbObjeto = nullptr;
-        QComboBox* origem = nullptr;
-        TNumEdit* codigo = nullptr;
-        platform::ui::SpeedButton* bAnalitico = nullptr;
-        QLabel* lbAnalitico = nullptr;
-        QLineEdit* complemento = nullptr;
+        TNumEdit* account = nullptr;
+        platform::ui::SpeedButton* accountButton = nullptr;
+        QLabel* accountName = nullptr;
+        TNumEdit* costObject = nullptr;
+        platform::ui::SpeedButton* costObjectButton = nullptr;
+        QLabel* costObjectName = nullptr;
+        QComboBox* origin = nullptr;
+        TNumEdit* code = nullptr;
+        platform::ui::SpeedButton* codeButton = nullptr;
+        QLabel* codeName = nullptr;
+        QLineEdit* complement = nullptr;
     };
     // The same controls as the components of the debit and the credit group name them.
     SideControls m_debitControls;

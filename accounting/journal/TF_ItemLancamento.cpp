@@ -291,16 +291,16 @@ Field& TF_ItemLancamento::item(const char* name) const {
     return m_browser.Q_Lancamento->fieldByName(QString::fromUtf8(name));
 }
 
-QVariant TF_ItemLancamento::empresaDoLancamento() const {
+QVariant TF_ItemLancamento::entryCompany() const {
     return m_browser.MainTable->fieldByName(QStringLiteral("Código Empresa")).value();
 }
 
-int TF_ItemLancamento::origemIndex() const {
+int TF_ItemLancamento::originIndex() const {
     return item_rules::originOfCode(item("Origem Analítica").asString()).index;
 }
 
-QString TF_ItemLancamento::nomeCodigoAnalitico() const {
-    const item_rules::AnalyticOrigin& o = item_rules::analyticOrigin(origemIndex());
+QString TF_ItemLancamento::analyticCodeName() const {
+    const item_rules::AnalyticOrigin& o = item_rules::analyticOrigin(originIndex());
     if (o.table == nullptr)
         return QString();
     return GetValor(QString::fromUtf8(o.table), QString::fromUtf8(o.nameColumn),
@@ -309,8 +309,8 @@ QString TF_ItemLancamento::nomeCodigoAnalitico() const {
         .toString();
 }
 
-void TF_ItemLancamento::pesquisa(const QString& sql, int defaultField, const char* field,
-                                 void (TF_ItemLancamento::*exit)()) {
+void TF_ItemLancamento::lookUp(const QString& sql, int defaultField, const char* field,
+                               void (TF_ItemLancamento::*exit)()) {
     word_search_lookup::lookUp(
         sql, defaultField, 3,
         [this, field](const QVariant& key) {
@@ -329,7 +329,7 @@ void TF_ItemLancamento::DBEdit2Exit() {
         return;
     Statement q(branchNameSql());
     q->setParam(QStringLiteral("FILIAL"), asNumber(item("Filial").value()));
-    q->setParam(QStringLiteral("EMPRESA"), asNumber(empresaDoLancamento()));
+    q->setParam(QStringLiteral("EMPRESA"), asNumber(entryCompany()));
     q->open();
     item("Descrição Filial")
         .setValue(q->isEmpty() ? QString()
@@ -342,7 +342,7 @@ ItemEditorCalls::AccountFacts TF_ItemLancamento::verifica_conta_contabil(double 
     Q_UNUSED(codigoEmpenho);
     Q_ContaContabil->close();
     Q_ContaContabil->setParam(QStringLiteral("conta"), item("Conta").value());
-    Q_ContaContabil->setParam(QStringLiteral("codigo_empresa"), asNumber(empresaDoLancamento()));
+    Q_ContaContabil->setParam(QStringLiteral("codigo_empresa"), asNumber(entryCompany()));
     Q_ContaContabil->open();
 
     AccountFacts facts;
@@ -408,7 +408,7 @@ void TF_ItemLancamento::FormShow(QObject* Sender) {
     const DataSet::State state = m_browser.Q_Lancamento->state();
     if (state == DataSet::State::Edit && plano_contas_unificado == 1 && !item("Conta").isNull()) {
         Statement conta(accountSql());
-        conta->setParam(QStringLiteral("EMPRESA"), asNumber(empresaDoLancamento()));
+        conta->setParam(QStringLiteral("EMPRESA"), asNumber(entryCompany()));
         conta->setParam(QStringLiteral("CONTA"), asNumber(item("Conta").value()));
         conta->open();
         m_codigoEmpenho =
@@ -419,7 +419,7 @@ void TF_ItemLancamento::FormShow(QObject* Sender) {
     }
 
     Statement coligada(affiliatedBranchSql());
-    coligada->setParam(QStringLiteral("codigo_empresa"), asNumber(m_browser.empresaEscolhida()));
+    coligada->setParam(QStringLiteral("codigo_empresa"), asNumber(m_browser.chosenCompany()));
     coligada->open();
     const bool afiliada = !coligada->isEmpty();
     if (afiliada && state == DataSet::State::Insert)
@@ -449,7 +449,7 @@ void TF_ItemLancamento::AtualizaDiferenca(bool deleting) {
 void TF_ItemLancamento::MudaStatusAnalitico(bool open) {
     platform::ui::setFieldLocked(DBEdit4, !open, platform::ui::FieldLock::ReadOnly);
     SpeedButton3->setEnabled(open);
-    Label11->setText(open ? nomeCodigoAnalitico() : QString());
+    Label11->setText(open ? analyticCodeName() : QString());
 }
 
 // --- exits --------------------------------------------------------------------------------
@@ -478,7 +478,7 @@ void TF_ItemLancamento::DBEdit3Exit() {
     if (!editing())
         return;
     Statement conta(accountSql());
-    conta->setParam(QStringLiteral("EMPRESA"), asNumber(empresaDoLancamento()));
+    conta->setParam(QStringLiteral("EMPRESA"), asNumber(entryCompany()));
     conta->setParam(QStringLiteral("CONTA"), asNumber(item("Conta").value()));
     conta->open();
     const bool found = !conta->isEmpty();
@@ -498,7 +498,7 @@ void TF_ItemLancamento::DBEdit3Exit() {
 }
 
 void TF_ItemLancamento::DBEdit4Exit() {
-    Label11->setText(nomeCodigoAnalitico());
+    Label11->setText(analyticCodeName());
 }
 
 void TF_ItemLancamento::DBEdit6Exit() {
@@ -551,25 +551,25 @@ void TF_ItemLancamento::SpeedButton1Click() {
     if (!editing())
         return;
     setActiveControl(DBEdit2);
-    pesquisa(branchLookupSql(empresaDoLancamento()), 3, "Filial", &TF_ItemLancamento::DBEdit2Exit);
+    lookUp(branchLookupSql(entryCompany()), 3, "Filial", &TF_ItemLancamento::DBEdit2Exit);
 }
 
 void TF_ItemLancamento::SpeedButton2Click() {
     if (!editing())
         return;
     setActiveControl(DBEdit3);
-    pesquisa(accountLookupSql(empresaDoLancamento()), 3, "Conta", &TF_ItemLancamento::DBEdit3Exit);
+    lookUp(accountLookupSql(entryCompany()), 3, "Conta", &TF_ItemLancamento::DBEdit3Exit);
 }
 
 void TF_ItemLancamento::SpeedButton3Click() {
     if (!editing())
         return;
     setActiveControl(DBEdit4);
-    const item_rules::AnalyticOrigin& o = item_rules::analyticOrigin(origemIndex());
+    const item_rules::AnalyticOrigin& o = item_rules::analyticOrigin(originIndex());
     if (o.table == nullptr)
         return;
     // The analytic codes are numbers, so the key goes to the item as the number it is.
-    pesquisa(analyticLookupSql(o), 2, "Código Analítico", &TF_ItemLancamento::DBEdit4Exit);
+    lookUp(analyticLookupSql(o), 2, "Código Analítico", &TF_ItemLancamento::DBEdit4Exit);
 }
 
 void TF_ItemLancamento::SpeedButton8Click() {
@@ -582,14 +582,14 @@ void TF_ItemLancamento::SpeedButton8Click() {
         if (facts.found && asNumber(facts.possui_objeto_custo) > 1)
             apportionedAccount = facts.codigo_conta_contabil;
     }
-    pesquisa(costObjectLookupSql(GetUsuario(), apportionedAccount), 2, "Objeto Custo",
-             &TF_ItemLancamento::DBEdit1Exit);
+    lookUp(costObjectLookupSql(GetUsuario(), apportionedAccount), 2, "Objeto Custo",
+           &TF_ItemLancamento::DBEdit1Exit);
 }
 
 void TF_ItemLancamento::cxDBLookupComboBox1PropertiesChange() {
     if (!editing())
         return;
-    if (origemIndex() == 0) {
+    if (originIndex() == 0) {
         MudaStatusAnalitico(false);
         item("Código Analítico").clear();
     } else {

@@ -529,27 +529,27 @@ void TF_Lancamento::wireHandlers() {
 
 // --- chosen values ------------------------------------------------------------------------
 
-QVariant TF_Lancamento::empresaEscolhida() const {
+QVariant TF_Lancamento::chosenCompany() const {
     if (!Q_Empresa->active() || Q_Empresa->recNo() < 0)
         return QVariant();
     return Q_Empresa->fieldByName(QStringLiteral("Codigo Empresa")).value();
 }
 
-QVariant TF_Lancamento::filialEscolhida() const {
+QVariant TF_Lancamento::chosenBranch() const {
     if (!Q_Filial->active() || Q_Filial->recNo() < 0)
         return QVariant();
     return Q_Filial->fieldByName(QStringLiteral("ID_FILIAL")).value();
 }
 
-QDate TF_Lancamento::inicioPeriodo() const {
+QDate TF_Lancamento::periodStart() const {
     return TervokDateTimeEdit1->date();
 }
 
-QDate TF_Lancamento::fimPeriodo() const {
+QDate TF_Lancamento::periodEnd() const {
     return cxDateEdit1->date();
 }
 
-int TF_Lancamento::filtro() const {
+int TF_Lancamento::chosenFilter() const {
     return TervokRadioGroup1->itemIndex();
 }
 
@@ -580,12 +580,12 @@ void TF_Lancamento::FormShow(QObject* Sender) {
 
     // Each showing starts on all branches; an affiliated company stays locked on its own row,
     // which is where the branch rule puts it whenever the company is chosen.
-    const QVariant empresa = empresaEscolhida();
+    const QVariant empresa = chosenCompany();
     if (empresa.isNull() || !EmpresaColigada(empresa.toDouble())) {
         Q_Filial->close();
         Q_Filial->setParam(QStringLiteral("CODIGO_EMPRESA"), empresa);
         Q_Filial->open();
-        m_empresaDasFiliais = empresa;
+        m_branchesCompany = empresa;
         DBLookupComboBox2->setKeyValue(0);
     }
 
@@ -600,7 +600,7 @@ void TF_Lancamento::FormShow(QObject* Sender) {
             ? 0
             : int(asNumber(direito->fieldByName(QStringLiteral("permite_alterar")).value()));
     plano_contas_unificado = GetConfig(QStringLiteral("plano_contas_unificado")).toInt();
-    regraOrigem();
+    applyOriginRule();
     setActiveControl(DBLookupComboBox1);
 }
 
@@ -633,9 +633,9 @@ void TF_Lancamento::DBLookupComboBox1Exit(QObject* Sender) {
     // Leaving the field also happens when a search starts (it takes the focus from every
     // control): the branch the user sees must still be the one searched, so the rule runs only
     // when the branch list is not that of the company in the field.
-    const QVariant empresa = empresaEscolhida();
-    if (!Q_Filial->active() || empresa.isNull() != m_empresaDasFiliais.isNull() ||
-        empresa.toDouble() != m_empresaDasFiliais.toDouble())
+    const QVariant empresa = chosenCompany();
+    if (!Q_Filial->active() || empresa.isNull() != m_branchesCompany.isNull() ||
+        empresa.toDouble() != m_branchesCompany.toDouble())
         ativa_filiais();
 }
 
@@ -647,11 +647,11 @@ bool TF_Lancamento::EmpresaColigada(double empresa) {
 }
 
 void TF_Lancamento::ativa_filiais() {
-    const QVariant empresa = empresaEscolhida();
+    const QVariant empresa = chosenCompany();
     Q_Filial->close();
     Q_Filial->setParam(QStringLiteral("CODIGO_EMPRESA"), empresa);
     Q_Filial->open();
-    m_empresaDasFiliais = empresa;
+    m_branchesCompany = empresa;
     platform::ui::setFieldLocked(DBLookupComboBox2,
                                  !empresa.isNull() && EmpresaColigada(empresa.toDouble()));
     Q_Filial->first();
@@ -664,19 +664,19 @@ void TF_Lancamento::B_LocalizaClick(QObject* Sender) {
     TCF_Lancamento::B_LocalizaClick(Sender);
     auto date = [](const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); };
     MainTable->close();
-    MainTable->setParam(QStringLiteral("EMPRESA"), empresaEscolhida());
-    MainTable->setParam(QStringLiteral("DATA_INICIAL"), date(inicioPeriodo()));
-    MainTable->setParam(QStringLiteral("DATA_FINAL"), date(fimPeriodo()));
-    MainTable->setParam(QStringLiteral("FILTRO"), filtro());
-    MainTable->setParam(QStringLiteral("ID_FILIAL"), filialEscolhida());
+    MainTable->setParam(QStringLiteral("EMPRESA"), chosenCompany());
+    MainTable->setParam(QStringLiteral("DATA_INICIAL"), date(periodStart()));
+    MainTable->setParam(QStringLiteral("DATA_FINAL"), date(periodEnd()));
+    MainTable->setParam(QStringLiteral("FILTRO"), chosenFilter());
+    MainTable->setParam(QStringLiteral("ID_FILIAL"), chosenBranch());
     MainTable->open();
     Q_Lancamento->close();
     Q_Lancamento->open();
     Q_Diferenca->close();
-    Q_Diferenca->setParam(QStringLiteral("DATA_INICIAL"), date(inicioPeriodo()));
-    Q_Diferenca->setParam(QStringLiteral("DATA_FINAL"), date(fimPeriodo()));
-    Q_Diferenca->setParam(QStringLiteral("ID_FILIAL"), filialEscolhida());
-    Q_Diferenca->setParam(QStringLiteral("EMPRESA"), empresaEscolhida());
+    Q_Diferenca->setParam(QStringLiteral("DATA_INICIAL"), date(periodStart()));
+    Q_Diferenca->setParam(QStringLiteral("DATA_FINAL"), date(periodEnd()));
+    Q_Diferenca->setParam(QStringLiteral("ID_FILIAL"), chosenBranch());
+    Q_Diferenca->setParam(QStringLiteral("EMPRESA"), chosenCompany());
     Q_Diferenca->open();
 }
 
@@ -688,7 +688,7 @@ void TF_Lancamento::B_NovoClick(QObject* Sender) {
 void TF_Lancamento::B_AlteraClick(QObject* Sender) {
     TCF_Lancamento::B_AlteraClick(Sender);
     const platform::data::Bookmark posicao = MainTable->bookmark();
-    if (journal_rules::editActionFor(origemAtual(), permite_alterar) ==
+    if (journal_rules::editActionFor(currentOrigin(), permite_alterar) ==
         journal_rules::EditAction::Alter)
         F_LancamentoDetalhe->AlteraRegistro(*MainTable);
     else
@@ -701,26 +701,26 @@ void TF_Lancamento::B_ExcluiClick(QObject* Sender) {
     TCF_Lancamento::B_ExcluiClick(Sender);
     // Generated entries are deleted where they were generated, never here, whatever calls
     // this handler.
-    if (!journal_rules::deletableFromBrowser(origemAtual()))
+    if (!journal_rules::deletableFromBrowser(currentOrigin()))
         return;
     F_LancamentoDetalhe->ExcluiRegistro(*MainTable, true, 0);
-    reabreTotais();
+    reopenTotals();
 }
 
-void TF_Lancamento::reabreTotais() {
+void TF_Lancamento::reopenTotals() {
     Q_Diferenca->close();
     Q_Diferenca->open();
 }
 
-int TF_Lancamento::origemAtual() const {
+int TF_Lancamento::currentOrigin() const {
     if (!MainTable->active() || MainTable->recNo() < 0)
         return journal_rules::kManualOrigin;
     return int(asNumber(MainTable->fieldByName(QStringLiteral("Origem")).value()));
 }
 
-void TF_Lancamento::regraOrigem() {
+void TF_Lancamento::applyOriginRule() {
     Ativa_Desativa_Botoes();
-    const int origem = origemAtual();
+    const int origem = currentOrigin();
     if (!journal_rules::deletableFromBrowser(origem)) {
         B_Exclui->setEnabled(false);
         Exclui1->setEnabled(false);
@@ -735,22 +735,22 @@ void TF_Lancamento::MainTableAfterOpen(DataSet& DataSet) {
     setFormats(DataSet, {"Valor"}, QStringLiteral(",0.00"));
     // The list may open on a header of another origin at the same row as before, which the
     // grid does not report as a change of the focused header.
-    regraOrigem();
+    applyOriginRule();
 }
 
 void TF_Lancamento::MainTableAfterPost(DataSet& DataSet) {
     TCF_Lancamento::MainTableAfterPost(DataSet);
-    regraOrigem();
+    applyOriginRule();
 }
 
 void TF_Lancamento::MainTableAfterDelete(DataSet& DataSet) {
     TCF_Lancamento::MainTableAfterDelete(DataSet);
-    regraOrigem();
+    applyOriginRule();
 }
 
 void TF_Lancamento::cxGrid1DBTVLancamentoFocusedRecordChanged(QObject* Sender) {
     Q_UNUSED(Sender);
-    regraOrigem();
+    applyOriginRule();
 }
 
 void TF_Lancamento::cxGrid1DBTVLancamentoCellDblClick(QObject* Sender) {
@@ -794,9 +794,9 @@ void TF_Lancamento::MainTableAfterInsert(DataSet& DataSet) {
         GetSequencial(QStringLiteral("ORVIK_FIS.SQ_LANCAMENTO_CONTABIL")));
     const QDateTime servidor = GetDataServidor();
     set("Data",
-        QDateTime(journal_rules::newEntryDate(inicioPeriodo(), servidor.date()), QTime(0, 0)));
+        QDateTime(journal_rules::newEntryDate(periodStart(), servidor.date()), QTime(0, 0)));
     set("Origem", journal_rules::kManualOrigin);
-    set("Código Empresa", empresaEscolhida());
+    set("Código Empresa", chosenCompany());
     set("USUARIO_CRIACAO", GetUsuario());
     set("DATA_CRIACAO", servidor);
 }
@@ -855,9 +855,8 @@ void TF_Lancamento::Q_LancamentoAfterInsert(DataSet& DataSet) {
 
 qint64 TF_Lancamento::defaultBranch() {
     Q_FilialDefault->close();
-    Q_FilialDefault->setParam(QStringLiteral("codigo_empresa"),
-                              qint64(asNumber(empresaEscolhida())));
-    Q_FilialDefault->setParam(QStringLiteral("id_filial"), qint64(asNumber(filialEscolhida())));
+    Q_FilialDefault->setParam(QStringLiteral("codigo_empresa"), qint64(asNumber(chosenCompany())));
+    Q_FilialDefault->setParam(QStringLiteral("id_filial"), qint64(asNumber(chosenBranch())));
     Q_FilialDefault->open();
     return qint64(
         asNumber(Q_FilialDefault->fieldByName(QStringLiteral("codigo_empresa")).value()));
@@ -960,7 +959,7 @@ void TF_Lancamento::Q_LancamentoBeforePost(DataSet& DataSet) {
 }
 
 void TF_Lancamento::Q_LancamentoAfterDelete(DataSet& DataSet) {
-    if (origemAtual() == journal_rules::kIntegrationOrigin)
+    if (currentOrigin() == journal_rules::kIntegrationOrigin)
         refusal::refuse(MessageType::Error,
                         QStringLiteral("Origem do tipo \"Integração WS\" não pode ser excluída !"),
                         siLang_F_EntryGrid5);
@@ -968,5 +967,5 @@ void TF_Lancamento::Q_LancamentoAfterDelete(DataSet& DataSet) {
     // below leave the item out; the change log is then clear for the editor's own write.
     DataSet.applyUpdates();
     DataSet.commitUpdates();
-    reabreTotais();
+    reopenTotals();
 }

@@ -33,7 +33,7 @@ using platform::ui::MessageType;
 
 namespace {
 
-const QString kHistoricoLookup =
+const QString kHistoryLookupSql =
     QStringLiteral("SELECT codigo_historico \"Código\", descricao \"Descrição\", tipo \"Tipo\"\n"
                    "FROM ORVIK_FIS.HISTORICO");
 
@@ -115,7 +115,7 @@ bool TF_LancamentoDetalhe::headerEditing() const {
     return s == DataSet::State::Edit || s == DataSet::State::Insert;
 }
 
-int TF_LancamentoDetalhe::origem() const {
+int TF_LancamentoDetalhe::origin() const {
     const Query* header = m_browser.MainTable;
     if (!header->active() || (header->state() == DataSet::State::Browse && header->recNo() < 0))
         return journal_rules::kManualOrigin;
@@ -123,7 +123,7 @@ int TF_LancamentoDetalhe::origem() const {
 }
 
 bool TF_LancamentoDetalhe::changeable() const {
-    return journal_rules::editActionFor(origem(), m_browser.permite_alterar) ==
+    return journal_rules::editActionFor(origin(), m_browser.permite_alterar) ==
            journal_rules::EditAction::Alter;
 }
 
@@ -156,7 +156,7 @@ void TF_LancamentoDetalhe::FormShow(QObject* Sender) {
         b->setEnabled(rights);
     for (platform::ui::MenuItem* m : {Novo1, Grava1, Adiciona1, Exclui1})
         m->setEnabled(rights);
-    HabilitaBotoes(origem());
+    HabilitaBotoes(origin());
 
     const bool partidaDobrada = singleItemEditor();
     b_PartidaDobrada->setVisible(partidaDobrada);
@@ -180,7 +180,7 @@ void TF_LancamentoDetalhe::HabilitaBotoes(double origem) {
 void TF_LancamentoDetalhe::FormClose(QObject* Sender, CloseAction& Action) {
     const QScopedValueRollback<bool> closing(m_closing, true);
     setActiveControl(DBEdit20);
-    if (origem() != journal_rules::kManualOrigin) {
+    if (origin() != journal_rules::kManualOrigin) {
         TCF_LancamentoDetalhe::FormClose(Sender, Action);
     } else {
         Statement flag(singleSidedFlagSql());
@@ -229,7 +229,7 @@ void TF_LancamentoDetalhe::SpeedButton8Click(QObject* Sender) {
         return;
     setActiveControl(DBEdit20);
     word_search_lookup::lookUp(
-        kHistoricoLookup, 2, 3,
+        kHistoryLookupSql, 2, 3,
         [this](const QVariant& key) {
             if (!headerEditing())
                 return false;
@@ -311,7 +311,7 @@ void TF_LancamentoDetalhe::SpeedButton2Click(QObject* Sender) {
     // the analytic code is shown here, also for a showing that skips the editor's opening.
     editor->Q_Origem->close();
     editor->Q_Origem->open();
-    editor->Label11->setText(editor->nomeCodigoAnalitico());
+    editor->Label11->setText(editor->analyticCodeName());
     if (changeable())
         editor->AlteraRegistro(*m_browser.Q_Lancamento);
     else

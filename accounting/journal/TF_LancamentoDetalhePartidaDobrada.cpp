@@ -167,14 +167,14 @@ QString branchLookupSql(const QVariant& empresa) {
            QStringLiteral("   AND F.CODIGO_EMPRESA_FILIAL = %1\n   AND F.COLIGADA = 1").arg(n);
 }
 
-QString accountLookupSql(double empresaDasContas) {
+QString accountLookupSql(double accountsCompany) {
     return QStringLiteral("SELECT /*PRG# 8154*/ CONTA \"Conta\", CLASSIFICACAO \"Classificação\", "
                           "DESCRICAO \"Descrição\" FROM ORVIK_FIS.CONTA_CONTABIL\n"
                           " WHERE ATIVA = 1\n"
                           "   AND CODIGO_EMPRESA = %1\n"
                           "   AND pkg_conta_contabil.possui_filhos(codigo_conta_contabil) = 0\n"
                           " ORDER BY CLASSIFICACAO")
-        .arg(numberText(empresaDasContas));
+        .arg(numberText(accountsCompany));
 }
 
 QString usersCostObjectsSql(const QString& user, const QVariant& apportionedAccount) {
@@ -232,8 +232,8 @@ TF_LancamentoDetalhePartidaDobrada::TF_LancamentoDetalhePartidaDobrada(QWidget* 
                                                                        TF_Lancamento& browser)
     : TCF_LancamentoDetalhePartidaDobrada(parent)
     , m_browser(browser) {
-    m_debito = Side{m_debitControls, QStringLiteral("D"), "Débito", "débito"};
-    m_credito = Side{m_creditControls, QStringLiteral("C"), "Crédito", "crédito"};
+    m_debit = Side{m_debitControls, QStringLiteral("D"), "Débito", "débito"};
+    m_credit = Side{m_creditControls, QStringLiteral("C"), "Crédito", "crédito"};
     buildQueries();
     wireHandlers();
 }
@@ -259,32 +259,32 @@ void TF_LancamentoDetalhePartidaDobrada::wireHandlers() {
     NumFilial->onExit = [this] { NumFilialExit(NumFilial); };
     NumFilial->onKeyDown = [this](QKeyEvent* k, bool& h) { NumFilialKeyDown(NumFilial, k, h); };
     b_filial->setOnClick([this] { b_filialClick(b_filial); });
-    wireSide(m_debito, &Self::NumContaDebitoExit, &Self::NumObjetoDebitoExit,
+    wireSide(m_debit, &Self::NumContaDebitoExit, &Self::NumObjetoDebitoExit,
              &Self::cxComboOrigemDebitoPropertiesChange, &Self::NumCodigoAnaliticoDebitoExit);
-    wireSide(m_credito, &Self::NumContaCreditoExit, &Self::NumObjetoCreditoExit,
+    wireSide(m_credit, &Self::NumContaCreditoExit, &Self::NumObjetoCreditoExit,
              &Self::cxComboOrigemCreditoPropertiesChange, &Self::NumCodigoAnaliticoCreditoExit);
-    m_debito.bConta->setOnClick([this] { b_ContaDebitoClick(b_ContaDebito); });
-    m_credito.bConta->setOnClick([this] { b_ContaCreditoClick(b_ContaCredito); });
-    m_debito.bObjeto->setOnClick([this] { b_objetoDebitoClick(b_objetoDebito); });
-    m_credito.bObjeto->setOnClick([this] { b_objetoCreditoClick(b_objetoCredito); });
-    m_debito.bAnalitico->setOnClick([this] { b_AnaliticoDebitoClick(b_AnaliticoDebito); });
-    m_credito.bAnalitico->setOnClick([this] { b_AnaliticoCreditoClick(b_AnaliticoCredito); });
-    m_debito.conta->onKeyDown = [this](QKeyEvent* k, bool& h) {
+    m_debit.accountButton->setOnClick([this] { b_ContaDebitoClick(b_ContaDebito); });
+    m_credit.accountButton->setOnClick([this] { b_ContaCreditoClick(b_ContaCredito); });
+    m_debit.costObjectButton->setOnClick([this] { b_objetoDebitoClick(b_objetoDebito); });
+    m_credit.costObjectButton->setOnClick([this] { b_objetoCreditoClick(b_objetoCredito); });
+    m_debit.codeButton->setOnClick([this] { b_AnaliticoDebitoClick(b_AnaliticoDebito); });
+    m_credit.codeButton->setOnClick([this] { b_AnaliticoCreditoClick(b_AnaliticoCredito); });
+    m_debit.account->onKeyDown = [this](QKeyEvent* k, bool& h) {
         NumContaDebitoKeyDown(NumContaDebito, k, h);
     };
-    m_credito.conta->onKeyDown = [this](QKeyEvent* k, bool& h) {
+    m_credit.account->onKeyDown = [this](QKeyEvent* k, bool& h) {
         NumContaCreditoKeyDown(NumContaCredito, k, h);
     };
-    m_debito.objeto->onKeyDown = [this](QKeyEvent* k, bool& h) {
+    m_debit.costObject->onKeyDown = [this](QKeyEvent* k, bool& h) {
         NumObjetoDebitoKeyDown(NumObjetoDebito, k, h);
     };
-    m_credito.objeto->onKeyDown = [this](QKeyEvent* k, bool& h) {
+    m_credit.costObject->onKeyDown = [this](QKeyEvent* k, bool& h) {
         NumObjetoCreditoKeyDown(NumObjetoCredito, k, h);
     };
-    m_debito.codigo->onKeyDown = [this](QKeyEvent* k, bool& h) {
+    m_debit.code->onKeyDown = [this](QKeyEvent* k, bool& h) {
         NumCodigoAnaliticoDebitoKeyDown(NumCodigoAnaliticoDebito, k, h);
     };
-    m_credito.codigo->onKeyDown = [this](QKeyEvent* k, bool& h) {
+    m_credit.code->onKeyDown = [this](QKeyEvent* k, bool& h) {
         NumCodigoAnaliticoCreditoKeyDown(NumCodigoAnaliticoCredito, k, h);
     };
     OK1->setOnClick([this] { OK1Click(OK1); });
@@ -292,39 +292,41 @@ void TF_LancamentoDetalhePartidaDobrada::wireHandlers() {
 }
 
 void TF_LancamentoDetalhePartidaDobrada::wireSide(Side& s,
-                                                  void (Self::*handlerContaExit)(QObject*),
-                                                  void (Self::*handlerObjetoExit)(QObject*),
-                                                  void (Self::*handlerOrigemChange)(QObject*),
-                                                  void (Self::*handlerCodigoExit)(QObject*)) {
-    TNumEdit* conta = s.conta;
-    TNumEdit* objeto = s.objeto;
-    TNumEdit* codigo = s.codigo;
-    QComboBox* origem = s.origem;
-    conta->onExit = [this, handlerContaExit, conta] { (this->*handlerContaExit)(conta); };
-    objeto->onExit = [this, handlerObjetoExit, objeto] { (this->*handlerObjetoExit)(objeto); };
-    codigo->onExit = [this, handlerCodigoExit, codigo] { (this->*handlerCodigoExit)(codigo); };
+                                                  void (Self::*accountExitHandler)(QObject*),
+                                                  void (Self::*costObjectExitHandler)(QObject*),
+                                                  void (Self::*originChangeHandler)(QObject*),
+                                                  void (Self::*codeExitHandler)(QObject*)) {
+    TNumEdit* conta = s.account;
+    TNumEdit* objeto = s.costObject;
+    TNumEdit* codigo = s.code;
+    QComboBox* origem = s.origin;
+    conta->onExit = [this, accountExitHandler, conta] { (this->*accountExitHandler)(conta); };
+    objeto->onExit = [this, costObjectExitHandler, objeto] {
+        (this->*costObjectExitHandler)(objeto);
+    };
+    codigo->onExit = [this, codeExitHandler, codigo] { (this->*codeExitHandler)(codigo); };
     platform::ui::connectHandler(
         origem, &QComboBox::currentIndexChanged, this,
-        [this, handlerOrigemChange, origem] { (this->*handlerOrigemChange)(origem); });
+        [this, originChangeHandler, origem] { (this->*originChangeHandler)(origem); });
 }
 
 // --- helpers ------------------------------------------------------------------------------
 
 TF_LancamentoDetalhePartidaDobrada::Side&
-TF_LancamentoDetalhePartidaDobrada::side(const QString& tipo) {
-    return tipo == QLatin1String("D") ? m_debito : m_credito;
+TF_LancamentoDetalhePartidaDobrada::side(const QString& type) {
+    return type == QLatin1String("D") ? m_debit : m_credit;
 }
 
-QVariant TF_LancamentoDetalhePartidaDobrada::empresa() const {
+QVariant TF_LancamentoDetalhePartidaDobrada::headerCompany() const {
     return m_browser.MainTable->fieldByName(QStringLiteral("Código Empresa")).value();
 }
 
-QVariant TF_LancamentoDetalhePartidaDobrada::idLancamento() const {
+QVariant TF_LancamentoDetalhePartidaDobrada::headerKey() const {
     return m_browser.MainTable->fieldByName(QStringLiteral("ID_LANCAMENTO_CONTABIL")).value();
 }
 
-double TF_LancamentoDetalhePartidaDobrada::empresaDasContas() const {
-    return asNumber(m_empresaDasContas.isNull() ? empresa() : m_empresaDasContas);
+double TF_LancamentoDetalhePartidaDobrada::accountsCompany() const {
+    return asNumber(m_accountsCompany.isNull() ? headerCompany() : m_accountsCompany);
 }
 
 void TF_LancamentoDetalhePartidaDobrada::lookup(TNumEdit* edit, const QString& sql,
@@ -350,15 +352,15 @@ void TF_LancamentoDetalhePartidaDobrada::FormShow(QObject* Sender) {
         combo->setFont(regularFont());
 
     Statement coligada(affiliatedRowSql());
-    coligada->setParam(QStringLiteral("codigo_empresa"), asNumber(empresa()));
+    coligada->setParam(QStringLiteral("codigo_empresa"), asNumber(headerCompany()));
     coligada->open();
     const bool afiliada = !coligada->isEmpty();
     if (afiliada) {
         NumFilial->setValue(
             asNumber(coligada->fieldByName(QStringLiteral("codigo_filial")).value()));
-        m_empresaDasContas = coligada->fieldByName(QStringLiteral("codigo_empresa")).value();
+        m_accountsCompany = coligada->fieldByName(QStringLiteral("codigo_empresa")).value();
     } else {
-        m_empresaDasContas = empresa();
+        m_accountsCompany = headerCompany();
     }
     platform::ui::setFieldLocked(NumFilial, afiliada, FieldLock::Disabled);
     b_filial->setEnabled(!afiliada);
@@ -369,7 +371,7 @@ void TF_LancamentoDetalhePartidaDobrada::NumFilialExit(QObject* Sender) {
     Q_UNUSED(Sender);
     Statement q(branchNameSql());
     q->setParam(QStringLiteral("FILIAL"), NumFilial->Value());
-    q->setParam(QStringLiteral("EMPRESA"), asNumber(empresa()));
+    q->setParam(QStringLiteral("EMPRESA"), asNumber(headerCompany()));
     q->open();
     lbNomeFilial->setText(
         q->isEmpty() ? QString() : q->fieldByName(QStringLiteral("RAZAO_SOCIAL")).asString());
@@ -379,24 +381,24 @@ void TF_LancamentoDetalhePartidaDobrada::NumFilialExit(QObject* Sender) {
 
 void TF_LancamentoDetalhePartidaDobrada::NumContaDebitoExit(QObject* Sender) {
     Q_UNUSED(Sender);
-    contaExit(m_debito);
+    accountExit(m_debit);
 }
 
 void TF_LancamentoDetalhePartidaDobrada::NumContaCreditoExit(QObject* Sender) {
     Q_UNUSED(Sender);
-    contaExit(m_credito);
+    accountExit(m_credit);
 }
 
-void TF_LancamentoDetalhePartidaDobrada::contaExit(Side& s) {
+void TF_LancamentoDetalhePartidaDobrada::accountExit(Side& s) {
     Statement conta(accountSql());
-    conta->setParam(QStringLiteral("EMPRESA"), empresaDasContas());
-    conta->setParam(QStringLiteral("CONTA"), s.conta->Value());
+    conta->setParam(QStringLiteral("EMPRESA"), accountsCompany());
+    conta->setParam(QStringLiteral("CONTA"), s.account->Value());
     conta->open();
     const bool found = !conta->isEmpty();
-    s.lbConta->setText(found ? conta->fieldByName(QStringLiteral("DESCRICAO")).asString()
-                             : QString());
+    s.accountName->setText(found ? conta->fieldByName(QStringLiteral("DESCRICAO")).asString()
+                                 : QString());
     if (plano_contas_unificado == 1)
-        verifica_conta_contabil(s.conta->Value(), s.tipo);
+        verifica_conta_contabil(s.account->Value(), s.type);
     const int origem = found
                            ? item_rules::originForAccount(
                                  conta->fieldByName(QStringLiteral("ORIGEM_ANALITICA")).asString())
@@ -404,10 +406,10 @@ void TF_LancamentoDetalhePartidaDobrada::contaExit(Side& s) {
                            : 0;
     // Setting the origin is a change of the origin even when the index stays the same.
     {
-        const QSignalBlocker quiet(s.origem);
-        s.origem->setCurrentIndex(origem);
+        const QSignalBlocker quiet(s.origin);
+        s.origin->setCurrentIndex(origem);
     }
-    origemChange(s);
+    originChange(s);
 }
 
 void TF_LancamentoDetalhePartidaDobrada::verifica_conta_contabil(double conta,
@@ -415,7 +417,7 @@ void TF_LancamentoDetalhePartidaDobrada::verifica_conta_contabil(double conta,
     Side& s = side(tipo);
     Q_ContaContabil->close();
     Q_ContaContabil->setParam(QStringLiteral("codigo_empenho"), conta);
-    Q_ContaContabil->setParam(QStringLiteral("codigo_empresa"), empresaDasContas());
+    Q_ContaContabil->setParam(QStringLiteral("codigo_empresa"), accountsCompany());
     Q_ContaContabil->open();
     auto fact = [this](const char* name) {
         return Q_ContaContabil->isEmpty()
@@ -425,40 +427,40 @@ void TF_LancamentoDetalhePartidaDobrada::verifica_conta_contabil(double conta,
     const double centroCusto = asNumber(fact("possui_centro_custo"));
     const double objetos = asNumber(fact("possui_objeto_custo"));
     if (centroCusto == 1 && objetos == 1) {
-        s.objeto->setValue(asNumber(fact("codigo_objeto_custo")));
-        s.lbObjeto->setText(fact("descricao").toString());
-        s.bObjeto->setEnabled(false);
-        platform::ui::setFieldLocked(s.objeto, true, FieldLock::ReadOnly);
+        s.costObject->setValue(asNumber(fact("codigo_objeto_custo")));
+        s.costObjectName->setText(fact("descricao").toString());
+        s.costObjectButton->setEnabled(false);
+        platform::ui::setFieldLocked(s.costObject, true, FieldLock::ReadOnly);
     } else if (centroCusto != 0) {
-        s.bObjeto->setEnabled(true);
-        platform::ui::setFieldLocked(s.objeto, false, FieldLock::ReadOnly);
+        s.costObjectButton->setEnabled(true);
+        platform::ui::setFieldLocked(s.costObject, false, FieldLock::ReadOnly);
     } else {
-        s.objeto->clear();
-        s.lbObjeto->clear();
-        s.bObjeto->setEnabled(false);
-        platform::ui::setFieldLocked(s.objeto, true, FieldLock::ReadOnly);
+        s.costObject->clear();
+        s.costObjectName->clear();
+        s.costObjectButton->setEnabled(false);
+        platform::ui::setFieldLocked(s.costObject, true, FieldLock::ReadOnly);
     }
 }
 
 void TF_LancamentoDetalhePartidaDobrada::NumObjetoDebitoExit(QObject* Sender) {
     Q_UNUSED(Sender);
-    objetoExit(m_debito);
+    costObjectExit(m_debit);
 }
 
 void TF_LancamentoDetalhePartidaDobrada::NumObjetoCreditoExit(QObject* Sender) {
     Q_UNUSED(Sender);
-    objetoExit(m_credito);
+    costObjectExit(m_credit);
 }
 
-void TF_LancamentoDetalhePartidaDobrada::objetoExit(Side& s) {
+void TF_LancamentoDetalhePartidaDobrada::costObjectExit(Side& s) {
     Statement q(costObjectSql());
-    q->setParam(QStringLiteral("codigo_objeto_custo"), s.objeto->Value());
+    q->setParam(QStringLiteral("codigo_objeto_custo"), s.costObject->Value());
     q->open();
-    s.lbObjeto->setText(q->isEmpty() ? QString()
-                                     : q->fieldByName(QStringLiteral("descricao")).asString());
+    s.costObjectName->setText(
+        q->isEmpty() ? QString() : q->fieldByName(QStringLiteral("descricao")).asString());
     if (!q->isEmpty() && asNumber(q->fieldByName(QStringLiteral("ativo")).value()) == 0) {
         refusal::refuse(MessageType::Error, QStringLiteral("Objeto de Custo não está Ativo!!"),
-                        m_browser.siLang_F_EntryGrid5, s.objeto);
+                        m_browser.siLang_F_EntryGrid5, s.costObject);
     }
 }
 
@@ -466,87 +468,87 @@ void TF_LancamentoDetalhePartidaDobrada::objetoExit(Side& s) {
 
 void TF_LancamentoDetalhePartidaDobrada::cxComboOrigemDebitoPropertiesChange(QObject* Sender) {
     Q_UNUSED(Sender);
-    origemChange(m_debito);
+    originChange(m_debit);
 }
 
 void TF_LancamentoDetalhePartidaDobrada::cxComboOrigemCreditoPropertiesChange(QObject* Sender) {
     Q_UNUSED(Sender);
-    origemChange(m_credito);
+    originChange(m_credit);
 }
 
-void TF_LancamentoDetalhePartidaDobrada::origemChange(Side& s) {
-    if (s.origem->currentIndex() > 0) {
-        MudaStatus(true, s.tipo);
+void TF_LancamentoDetalhePartidaDobrada::originChange(Side& s) {
+    if (s.origin->currentIndex() > 0) {
+        MudaStatus(true, s.type);
     } else {
-        MudaStatus(false, s.tipo);
-        s.codigo->clear();
+        MudaStatus(false, s.type);
+        s.code->clear();
     }
 }
 
 void TF_LancamentoDetalhePartidaDobrada::MudaStatus(bool Status, const QString& Tipo) {
     Side& s = side(Tipo);
-    platform::ui::setFieldLocked(s.codigo, !Status, FieldLock::ReadOnly);
-    s.bAnalitico->setEnabled(Status);
+    platform::ui::setFieldLocked(s.code, !Status, FieldLock::ReadOnly);
+    s.codeButton->setEnabled(Status);
     if (Status)
-        codigoExit(s);
+        codeExit(s);
     else
-        s.lbAnalitico->setText(QStringLiteral("-"));
+        s.codeName->setText(QStringLiteral("-"));
 }
 
 void TF_LancamentoDetalhePartidaDobrada::NumCodigoAnaliticoDebitoExit(QObject* Sender) {
     Q_UNUSED(Sender);
-    codigoExit(m_debito);
+    codeExit(m_debit);
 }
 
 void TF_LancamentoDetalhePartidaDobrada::NumCodigoAnaliticoCreditoExit(QObject* Sender) {
     Q_UNUSED(Sender);
-    codigoExit(m_credito);
+    codeExit(m_credit);
 }
 
-void TF_LancamentoDetalhePartidaDobrada::codigoExit(Side& s) {
-    const item_rules::AnalyticOrigin& o = item_rules::analyticOrigin(s.origem->currentIndex());
+void TF_LancamentoDetalhePartidaDobrada::codeExit(Side& s) {
+    const item_rules::AnalyticOrigin& o = item_rules::analyticOrigin(s.origin->currentIndex());
     if (o.table == nullptr) {
-        s.lbAnalitico->clear();
+        s.codeName->clear();
         return;
     }
-    s.lbAnalitico->setText(GetValor(QString::fromUtf8(o.table), QString::fromUtf8(o.nameColumn),
-                                    QString::fromUtf8(o.keyColumn), QString(), s.codigo->Value())
-                               .toString());
+    s.codeName->setText(GetValor(QString::fromUtf8(o.table), QString::fromUtf8(o.nameColumn),
+                                 QString::fromUtf8(o.keyColumn), QString(), s.code->Value())
+                            .toString());
 }
 
 // --- lookups ------------------------------------------------------------------------------
 
 void TF_LancamentoDetalhePartidaDobrada::b_filialClick(QObject* Sender) {
     Q_UNUSED(Sender);
-    lookup(NumFilial, branchLookupSql(empresa()), 3, [this] { NumFilialExit(NumFilial); });
+    lookup(NumFilial, branchLookupSql(headerCompany()), 3, [this] { NumFilialExit(NumFilial); });
 }
 
 void TF_LancamentoDetalhePartidaDobrada::b_ContaDebitoClick(QObject* Sender) {
     Q_UNUSED(Sender);
-    lookup(NumContaDebito, accountLookupSql(empresaDasContas()), 3,
+    lookup(NumContaDebito, accountLookupSql(accountsCompany()), 3,
            [this] { NumContaDebitoExit(NumContaDebito); });
 }
 
 void TF_LancamentoDetalhePartidaDobrada::b_ContaCreditoClick(QObject* Sender) {
     Q_UNUSED(Sender);
-    lookup(NumContaCredito, accountLookupSql(empresaDasContas()), 3,
+    lookup(NumContaCredito, accountLookupSql(accountsCompany()), 3,
            [this] { NumContaCreditoExit(NumContaCredito); });
 }
 
 void TF_LancamentoDetalhePartidaDobrada::b_objetoDebitoClick(QObject* Sender) {
     Q_UNUSED(Sender);
-    objetoLookup(m_debito, true);
+    costObjectLookup(m_debit, true);
 }
 
 void TF_LancamentoDetalhePartidaDobrada::b_objetoCreditoClick(QObject* Sender) {
     Q_UNUSED(Sender);
-    objetoLookup(m_credito, false);
+    costObjectLookup(m_credit, false);
 }
 
-void TF_LancamentoDetalhePartidaDobrada::objetoLookup(Side& s, bool onlyTheUsers) {
+void TF_LancamentoDetalhePartidaDobrada::costObjectLookup(Side& s, bool onlyTheUsers) {
     QVariant apportionedAccount;
     if (plano_contas_unificado == 1) {
-        verifica_conta_contabil(s.conta->Value(), s.tipo);
+        verifica_conta_contabil(s.account->Value(), s.type);
         if (!Q_ContaContabil->isEmpty() &&
             asNumber(Q_ContaContabil->fieldByName(QStringLiteral("possui_objeto_custo")).value()) >
                 1)
@@ -555,24 +557,24 @@ void TF_LancamentoDetalhePartidaDobrada::objetoLookup(Side& s, bool onlyTheUsers
     }
     const QString sql = onlyTheUsers ? usersCostObjectsSql(GetUsuario(), apportionedAccount)
                                      : allCostObjectsSql(apportionedAccount);
-    lookup(s.objeto, sql, 2, [this, &s] { objetoExit(s); });
+    lookup(s.costObject, sql, 2, [this, &s] { costObjectExit(s); });
 }
 
 void TF_LancamentoDetalhePartidaDobrada::b_AnaliticoDebitoClick(QObject* Sender) {
     Q_UNUSED(Sender);
-    analiticoLookup(m_debito);
+    analyticLookup(m_debit);
 }
 
 void TF_LancamentoDetalhePartidaDobrada::b_AnaliticoCreditoClick(QObject* Sender) {
     Q_UNUSED(Sender);
-    analiticoLookup(m_credito);
+    analyticLookup(m_credit);
 }
 
-void TF_LancamentoDetalhePartidaDobrada::analiticoLookup(Side& s) {
-    const item_rules::AnalyticOrigin& o = item_rules::analyticOrigin(s.origem->currentIndex());
+void TF_LancamentoDetalhePartidaDobrada::analyticLookup(Side& s) {
+    const item_rules::AnalyticOrigin& o = item_rules::analyticOrigin(s.origin->currentIndex());
     if (o.table == nullptr)
         return;
-    lookup(s.codigo, analyticLookupSql(o), 2, [this, &s] { codigoExit(s); });
+    lookup(s.code, analyticLookupSql(o), 2, [this, &s] { codeExit(s); });
 }
 
 // --- keys and menu ------------------------------------------------------------------------
@@ -634,42 +636,41 @@ void TF_LancamentoDetalhePartidaDobrada::Cancela1Click(QObject* Sender) {
 // --- OK -----------------------------------------------------------------------------------
 
 void TF_LancamentoDetalhePartidaDobrada::checkSide(Side& s) {
-    if (s.conta->Value() == 0)
+    if (s.account->Value() == 0)
         return;
     Statement conta(accountSql());
-    conta->setParam(QStringLiteral("EMPRESA"), empresaDasContas());
-    conta->setParam(QStringLiteral("CONTA"), s.conta->Value());
+    conta->setParam(QStringLiteral("EMPRESA"), accountsCompany());
+    conta->setParam(QStringLiteral("CONTA"), s.account->Value());
     conta->open();
     if (conta->isEmpty())
         refusal::refuse(MessageType::Error,
                         QStringLiteral("Conta %1 inexistente nesta empresa !")
-                            .arg(QString::fromUtf8(s.nomeConta)),
-                        m_browser.siLang_F_EntryGrid5, s.conta);
+                            .arg(QString::fromUtf8(s.lowerName)),
+                        m_browser.siLang_F_EntryGrid5, s.account);
     // The facts that lock the cost object are this row's: a locked field is never demanded.
     if (asNumber(conta->fieldByName(QStringLiteral("POSSUI_CENTRO_CUSTO")).value()) == 1 &&
-        s.objeto->Value() == 0)
+        s.costObject->Value() == 0)
         refusal::refuse(MessageType::Warning,
                         QStringLiteral("Lançamento %1: Objeto Custo é um campo necessário!")
-                            .arg(QString::fromUtf8(s.nome)),
-                        m_browser.siLang_F_EntryGrid5, s.objeto);
-    QString origemConta = conta->fieldByName(QStringLiteral("ORIGEM_ANALITICA")).asString();
-    if (origemConta.isEmpty())
-        origemConta = QStringLiteral(".");
+                            .arg(QString::fromUtf8(s.name)),
+                        m_browser.siLang_F_EntryGrid5, s.costObject);
+    QString accountOrigin = conta->fieldByName(QStringLiteral("ORIGEM_ANALITICA")).asString();
+    if (accountOrigin.isEmpty())
+        accountOrigin = QStringLiteral(".");
     // An account with an analytic origin needs both the origin and the code.
-    if (origemConta != QLatin1String(".") &&
-        (s.origem->currentIndex() == 0 || s.codigo->Value() == 0))
+    if (accountOrigin != QLatin1String(".") &&
+        (s.origin->currentIndex() == 0 || s.code->Value() == 0))
         refusal::refuse(MessageType::Warning,
                         QStringLiteral("Lançamento %1: Código Analítico é um campo necessário!")
-                            .arg(QString::fromUtf8(s.nome)),
+                            .arg(QString::fromUtf8(s.name)),
                         m_browser.siLang_F_EntryGrid5,
-                        s.origem->currentIndex() == 0 ? static_cast<QWidget*>(s.origem)
-                                                      : s.codigo);
+                        s.origin->currentIndex() == 0 ? static_cast<QWidget*>(s.origin) : s.code);
 }
 
 void TF_LancamentoDetalhePartidaDobrada::checkApportionment(Side& s) {
-    if (s.conta->Value() == 0)
+    if (s.account->Value() == 0)
         return;
-    verifica_conta_contabil(s.conta->Value(), s.tipo);
+    verifica_conta_contabil(s.account->Value(), s.type);
     auto fact = [this](const char* name) {
         return Q_ContaContabil->isEmpty()
                    ? 0.0
@@ -678,37 +679,37 @@ void TF_LancamentoDetalhePartidaDobrada::checkApportionment(Side& s) {
     if (fact("possui_objeto_custo") >= 1) {
         Statement q(apportionmentSql());
         q->setParam(QStringLiteral("codigo_conta_contabil"), fact("codigo_conta_contabil"));
-        q->setParam(QStringLiteral("codigo_objeto_custo"), s.objeto->Value());
+        q->setParam(QStringLiteral("codigo_objeto_custo"), s.costObject->Value());
         q->open();
         if (q->isEmpty())
             refusal::refuse(
                 MessageType::Error,
                 QStringLiteral("Lançamento %1: Objeto de Custo não permitido para a conta %2 "
                                "informada ! ")
-                    .arg(QString::fromUtf8(s.nome), QString::fromUtf8(s.nomeConta)),
+                    .arg(QString::fromUtf8(s.name), QString::fromUtf8(s.lowerName)),
                 m_browser.siLang_F_EntryGrid5, nullptr);
     }
-    if (fact("possui_centro_custo") == 0 && s.objeto->Value() != 0)
-        s.objeto->clear();
+    if (fact("possui_centro_custo") == 0 && s.costObject->Value() != 0)
+        s.costObject->clear();
 }
 
 void TF_LancamentoDetalhePartidaDobrada::write() {
     Query& q = *Q_InsereItem;
     q.setDatabase(&m_browser.MainTable->database());
     q.setParam(QStringLiteral("codigo_filial"), NumFilial->Value());
-    q.setParam(QStringLiteral("conta_debito"), m_debito.conta->Value());
-    q.setParam(QStringLiteral("conta_credito"), m_credito.conta->Value());
-    q.setParam(QStringLiteral("codigo_objeto_custo_debito"), m_debito.objeto->Value());
-    q.setParam(QStringLiteral("codigo_objeto_custo_credito"), m_credito.objeto->Value());
-    q.setParam(QStringLiteral("origem_analitica_debito"), m_debito.origem->currentIndex());
-    q.setParam(QStringLiteral("origem_analitica_credito"), m_credito.origem->currentIndex());
-    q.setParam(QStringLiteral("codigo_analitico_debito"), m_debito.codigo->Value());
-    q.setParam(QStringLiteral("codigo_analitico_credito"), m_credito.codigo->Value());
+    q.setParam(QStringLiteral("conta_debito"), m_debit.account->Value());
+    q.setParam(QStringLiteral("conta_credito"), m_credit.account->Value());
+    q.setParam(QStringLiteral("codigo_objeto_custo_debito"), m_debit.costObject->Value());
+    q.setParam(QStringLiteral("codigo_objeto_custo_credito"), m_credit.costObject->Value());
+    q.setParam(QStringLiteral("origem_analitica_debito"), m_debit.origin->currentIndex());
+    q.setParam(QStringLiteral("origem_analitica_credito"), m_credit.origin->currentIndex());
+    q.setParam(QStringLiteral("codigo_analitico_debito"), m_debit.code->Value());
+    q.setParam(QStringLiteral("codigo_analitico_credito"), m_credit.code->Value());
     q.setParam(QStringLiteral("valor"), NumValor->Value());
-    q.setParam(QStringLiteral("id_lancamento_contabil"), asNumber(idLancamento()));
-    q.setParam(QStringLiteral("codigo_empresa"), asNumber(empresa()));
-    q.setParam(QStringLiteral("complemento_debito"), m_debito.complemento->text());
-    q.setParam(QStringLiteral("complemento_credito"), m_credito.complemento->text());
+    q.setParam(QStringLiteral("id_lancamento_contabil"), asNumber(headerKey()));
+    q.setParam(QStringLiteral("codigo_empresa"), asNumber(headerCompany()));
+    q.setParam(QStringLiteral("complemento_debito"), m_debit.complement->text());
+    q.setParam(QStringLiteral("complemento_credito"), m_credit.complement->text());
     // Success commits all open work of the session with the items; a failure undoes only the
     // call (to the savepoint when a transaction was open before), so the host's work stays.
     platform::data::TransactionGuard guard(q.database());
@@ -723,16 +724,16 @@ void TF_LancamentoDetalhePartidaDobrada::SpeedButton2Click(QObject* Sender) {
 
     Statement filial(branchCheckSql());
     filial->setParam(QStringLiteral("FILIAL"), NumFilial->Value());
-    filial->setParam(QStringLiteral("EMPRESA"), asNumber(empresa()));
+    filial->setParam(QStringLiteral("EMPRESA"), asNumber(headerCompany()));
     filial->open();
     if (filial->isEmpty())
         refusal::refuse(MessageType::Error, QStringLiteral("Filial inexistente nesta empresa !"),
                         m_browser.siLang_F_EntryGrid5, NumFilial);
-    checkSide(m_debito);
-    checkSide(m_credito);
+    checkSide(m_debit);
+    checkSide(m_credit);
     if (plano_contas_unificado == 1) {
-        checkApportionment(m_debito);
-        checkApportionment(m_credito);
+        checkApportionment(m_debit);
+        checkApportionment(m_credit);
     }
     if (NumValor->Value() <= 0)
         refusal::refuse(MessageType::Error, QStringLiteral("O valor deve ser maior que ZERO !"),

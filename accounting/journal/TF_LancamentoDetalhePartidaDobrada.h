@@ -87,32 +87,33 @@ protected:
 private:
     // One side's controls with the words its messages name it by.
     struct Side : SideControls {
-        QString tipo;
-        const char* nome = nullptr;      // "Débito" / "Crédito" in the messages
-        const char* nomeConta = nullptr; // "débito" / "crédito"
+        QString type;
+        const char* name = nullptr;      // "Débito" / "Crédito" in the messages
+        const char* lowerName = nullptr; // "débito" / "crédito"
     };
 
     void buildQueries();
     void wireHandlers();
     void wireSide(Side& side,
-                  void (TF_LancamentoDetalhePartidaDobrada::*handlerContaExit)(QObject*),
-                  void (TF_LancamentoDetalhePartidaDobrada::*handlerObjetoExit)(QObject*),
-                  void (TF_LancamentoDetalhePartidaDobrada::*handlerOrigemChange)(QObject*),
-                  void (TF_LancamentoDetalhePartidaDobrada::*handlerCodigoExit)(QObject*));
-    Side& side(const QString& tipo);
+                  void (TF_LancamentoDetalhePartidaDobrada::*accountExitHandler)(QObject*),
+                  void (TF_LancamentoDetalhePartidaDobrada::*costObjectExitHandler)(QObject*),
+                  void (TF_LancamentoDetalhePartidaDobrada::*originChangeHandler)(QObject*),
+                  void (TF_LancamentoDetalhePartidaDobrada::*codeExitHandler)(QObject*));
+    // The side that a type names: "D" the debit side, any other text the credit side.
+    Side& side(const QString& type);
 
     // The header's "Código Empresa" and key.
-    QVariant empresa() const;
-    QVariant idLancamento() const;
+    QVariant headerCompany() const;
+    QVariant headerKey() const;
     // The company the accounts are found under (see the class comment).
-    double empresaDasContas() const;
+    double accountsCompany() const;
 
-    void contaExit(Side& side);
-    void objetoExit(Side& side);
-    void origemChange(Side& side);
-    void codigoExit(Side& side);
-    void objetoLookup(Side& side, bool onlyTheUsers);
-    void analiticoLookup(Side& side);
+    void accountExit(Side& side);
+    void costObjectExit(Side& side);
+    void originChange(Side& side);
+    void codeExit(Side& side);
+    void costObjectLookup(Side& side, bool onlyTheUsers);
+    void analyticLookup(Side& side);
     // Focuses `edit`, opens the search and, with a value chosen, stores it and runs `exit`.
     void lookup(TNumEdit* edit, const QString& sql, int defaultField,
                 const std::function<void()>& exit);
@@ -122,10 +123,10 @@ private:
     void write();
 
     TF_Lancamento& m_browser;
-    Side m_debito;
-    Side m_credito;
+    Side m_debit;
+    Side m_credit;
     // Set by the showing: the parent company of an affiliated header company.
-    QVariant m_empresaDasContas;
+    QVariant m_accountsCompany;
 };
 
 // The double-entry dialog the header editor created last; cleared when it is released.

@@ -258,48 +258,48 @@ void TF_ProcessarContabilizacao::FormShow(QObject* Sender) {
         return;
     DBLookupComboBox1->setKeyValue(
         padrao->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat());
-    m_filialCarregada = false;
+    m_branchesLoaded = false;
     DBLookupComboBox1CloseUp(this);
 }
 
-QVariant TF_ProcessarContabilizacao::empresaEscolhida() const {
+QVariant TF_ProcessarContabilizacao::chosenCompany() const {
     if (!Q_Empresa->active() || Q_Empresa->recNo() < 0)
         return {};
     const platform::data::Field& codigo = Q_Empresa->fieldByName(QStringLiteral("CODIGO_EMPRESA"));
     return codigo.isNull() ? QVariant() : QVariant(codigo.asFloat());
 }
 
-QVariant TF_ProcessarContabilizacao::filialEscolhida() const {
+QVariant TF_ProcessarContabilizacao::chosenBranch() const {
     const QVariant key = DBLookupComboBox2->keyValue();
     return key.isNull() ? QVariant() : QVariant(key.toDouble());
 }
 
-double TF_ProcessarContabilizacao::origemEscolhida() const {
+double TF_ProcessarContabilizacao::chosenOrigin() const {
     if (!Q_Origem->active() || Q_Origem->recNo() < 0)
         return 0;
     return Q_Origem->fieldByName(QStringLiteral("ORIGEM")).asFloat();
 }
 
-QDate TF_ProcessarContabilizacao::dataInicial() const {
+QDate TF_ProcessarContabilizacao::periodStart() const {
     return TervokDateTimeEdit1->date();
 }
 
-QDate TF_ProcessarContabilizacao::dataFinal() const {
+QDate TF_ProcessarContabilizacao::periodEnd() const {
     return TervokDateTimeEdit2->date();
 }
 
 void TF_ProcessarContabilizacao::DBLookupComboBox1CloseUp(QObject* Sender) {
     Q_UNUSED(Sender);
-    const QVariant empresa = empresaEscolhida();
+    const QVariant empresa = chosenCompany();
     // Leaving the combo without choosing another company keeps the branch the user chose.
-    if (m_filialCarregada && empresa == m_filialDaEmpresa)
+    if (m_branchesLoaded && empresa == m_branchesCompany)
         return;
     Q_Filial->close();
     Q_Filial->setParam(QStringLiteral("CODIGO_EMPRESA"), empresa);
     Q_Filial->open();
     Q_Filial->first();
-    m_filialDaEmpresa = empresa;
-    m_filialCarregada = true;
+    m_branchesCompany = empresa;
+    m_branchesLoaded = true;
     // An affiliated company is processed only as its own branch row, the list's first.
     const bool coligada = !empresa.isNull() && EmpresaColigada(empresa.toDouble());
     platform::ui::setFieldLocked(DBLookupComboBox2, coligada);
@@ -372,9 +372,9 @@ bool TF_ProcessarContabilizacao::ExisteEncerramentoExercicio() {
         // The first year is the one the explaining row names.
         QStringLiteral("order by 3, 2"),
     });
-    exercicios->setParam(QStringLiteral("codigo_empresa"), empresaEscolhida());
-    exercicios->setParam(QStringLiteral("data_inicial"), dataInicial());
-    exercicios->setParam(QStringLiteral("data_final"), QDateTime(dataFinal(), QTime(0, 0)));
+    exercicios->setParam(QStringLiteral("codigo_empresa"), chosenCompany());
+    exercicios->setParam(QStringLiteral("data_inicial"), periodStart());
+    exercicios->setParam(QStringLiteral("data_final"), QDateTime(periodEnd(), QTime(0, 0)));
     exercicios->open();
     if (exercicios->isEmpty())
         return false;
@@ -385,7 +385,7 @@ bool TF_ProcessarContabilizacao::ExisteEncerramentoExercicio() {
         QStringLiteral("values (:p_codigo_empresa, null, null, :p_documento,"),
         QStringLiteral("date_trunc('day', LOCALTIMESTAMP(0)), :p_descricao_erro, null)"),
     });
-    registra->setParam(QStringLiteral("P_CODIGO_EMPRESA"), empresaEscolhida());
+    registra->setParam(QStringLiteral("P_CODIGO_EMPRESA"), chosenCompany());
     registra->setParam(QStringLiteral("P_DOCUMENTO"),
                        exercicios->fieldByName(QStringLiteral("identificador")).asString());
     registra->setParam(
@@ -397,13 +397,13 @@ bool TF_ProcessarContabilizacao::ExisteEncerramentoExercicio() {
     return true;
 }
 
-void TF_ProcessarContabilizacao::exigeEmpresa() {
-    if (DBLookupComboBox1->keyValue().isNull() || empresaEscolhida().isNull())
+void TF_ProcessarContabilizacao::requireCompany() {
+    if (DBLookupComboBox1->keyValue().isNull() || chosenCompany().isNull())
         refusal::refuse(MessageType::Error, text("É necessário informar a Empresa!"), nullptr,
                         DBLookupComboBox1);
 }
 
-void TF_ProcessarContabilizacao::contaInconsistencias() {
+void TF_ProcessarContabilizacao::countInconsistencies() {
     Statement q({
         QStringLiteral("select count(i.codigo_empresa)qtde"),
         QStringLiteral("from orvik_fis.inconsistencia_contabilizacao i"),
@@ -412,12 +412,12 @@ void TF_ProcessarContabilizacao::contaInconsistencias() {
     V_EstruturaPlanoContaValida = q->fieldByName(QStringLiteral("qtde")).asFloat();
 }
 
-void TF_ProcessarContabilizacao::preparaLista() {
+void TF_ProcessarContabilizacao::prepareList() {
     TF_ProcessarContabilizacaoInconsistencia* list = F_ProcessarContabilizacaoInconsistencia;
     list->Q_Inconsistencia->close();
     list->Q_Inconsistencia->open();
     list->sEmpresaContabil = Q_Empresa->fieldByName(QStringLiteral("EMPRESA")).asString();
-    list->sPeriodoContabil = posting_rules::periodText(dataInicial(), dataFinal());
+    list->sPeriodoContabil = posting_rules::periodText(periodStart(), periodEnd());
 }
 
 namespace {
@@ -435,10 +435,10 @@ auto releasesList() {
 
 } // namespace
 
-void TF_ProcessarContabilizacao::ofereceInconsistencias() {
+void TF_ProcessarContabilizacao::offerInconsistencies() {
     Application::instance()->createForm(F_ProcessarContabilizacaoInconsistencia);
     const auto release = releasesList();
-    preparaLista();
+    prepareList();
     if (F_ProcessarContabilizacaoInconsistencia->Q_Inconsistencia->isEmpty())
         return;
     if (Application::dialogsOf().messageBox(
@@ -449,35 +449,35 @@ void TF_ProcessarContabilizacao::ofereceInconsistencias() {
         F_ProcessarContabilizacaoInconsistencia->showModal();
 }
 
-void TF_ProcessarContabilizacao::esvaziaInconsistencias() {
+void TF_ProcessarContabilizacao::emptyInconsistencies() {
     Statement q({QStringLiteral("DELETE FROM orvik_fis.inconsistencia_contabilizacao")});
     q->execSql();
 }
 
-void TF_ProcessarContabilizacao::geraContabilizacao() {
+void TF_ProcessarContabilizacao::generatePostings() {
     Statement q({
         QStringLiteral("SELECT pkg_contabilizacao.gera_contabilizacao(:codigo_empresa, "
                        ":id_filial, :data_inicial, :data_final, :id_origem)"),
     });
-    q->setParam(QStringLiteral("codigo_empresa"), empresaEscolhida());
-    q->setParam(QStringLiteral("id_filial"), filialEscolhida());
-    q->setParam(QStringLiteral("data_inicial"), dataInicial());
-    q->setParam(QStringLiteral("data_final"), QDateTime(dataFinal(), QTime(0, 0)));
-    q->setParam(QStringLiteral("id_origem"), origemEscolhida());
+    q->setParam(QStringLiteral("codigo_empresa"), chosenCompany());
+    q->setParam(QStringLiteral("id_filial"), chosenBranch());
+    q->setParam(QStringLiteral("data_inicial"), periodStart());
+    q->setParam(QStringLiteral("data_final"), QDateTime(periodEnd(), QTime(0, 0)));
+    q->setParam(QStringLiteral("id_origem"), chosenOrigin());
     q->execSql();
 }
 
 void TF_ProcessarContabilizacao::b_processarClick(QObject* Sender) {
     Q_UNUSED(Sender);
     platform::ui::leaveActiveControl(*this);
-    exigeEmpresa();
+    requireCompany();
     const posting_rules::PeriodProblem period =
-        posting_rules::checkPeriod(dataInicial(), dataFinal());
+        posting_rules::checkPeriod(periodStart(), periodEnd());
     if (period != posting_rules::PeriodProblem::None)
         refusal::refuse(MessageType::Error, posting_rules::periodMessage(period), nullptr,
                         TervokDateTimeEdit1);
 
-    const double empresa = empresaEscolhida().toDouble();
+    const double empresa = chosenCompany().toDouble();
     V_EstruturaPlanoContaValida = 0;
     if (ExisteEstruturaInvalida(empresa)) {
         {
@@ -490,18 +490,18 @@ void TF_ProcessarContabilizacao::b_processarClick(QObject* Sender) {
             });
             F_ValidacaoEstruturaPlanoContas->showModal();
         }
-        contaInconsistencias();
+        countInconsistencies();
         if (V_EstruturaPlanoContaValida > 0) {
-            ofereceInconsistencias();
+            offerInconsistencies();
             return;
         }
     }
 
     V_EstruturaPlanoContaValida = 0;
     if (ExisteEncerramentoExercicio()) {
-        contaInconsistencias();
+        countInconsistencies();
         if (V_EstruturaPlanoContaValida > 0)
-            ofereceInconsistencias();
+            offerInconsistencies();
         // A closing in force stops the run even when its explaining row could not be written.
         return;
     }
@@ -512,13 +512,13 @@ void TF_ProcessarContabilizacao::b_processarClick(QObject* Sender) {
         return;
 
     platform::data::Database& db = Q_Empresa->database();
-    esvaziaInconsistencias();
+    emptyInconsistencies();
     // The generation commits what the connection holds, as its block always did; a failure
     // inside the host's transaction goes back to a savepoint and leaves the host's work alone.
-    platform::data::runUnderSavepoint(db, [&] { geraContabilizacao(); });
+    platform::data::runUnderSavepoint(db, [&] { generatePostings(); });
     if (db.inTransaction())
         db.commit();
-    ofereceInconsistencias();
+    offerInconsistencies();
     Application::dialogsOf().messageBox(MessageType::Information,
                                         text("Processamento concluído !"), Button::Ok);
     V_EstruturaPlanoContaValida = 0;
@@ -527,7 +527,7 @@ void TF_ProcessarContabilizacao::b_processarClick(QObject* Sender) {
 void TF_ProcessarContabilizacao::b_inconsitenciaClick(QObject* Sender) {
     Q_UNUSED(Sender);
     platform::ui::leaveActiveControl(*this);
-    exigeEmpresa();
+    requireCompany();
     if (!Q_Filial->active() || Q_Filial->isEmpty())
         refusal::refuse(MessageType::Error, text("É necessário informar a Filial!"), nullptr,
                         DBLookupComboBox1);
@@ -538,10 +538,10 @@ void TF_ProcessarContabilizacao::b_inconsitenciaClick(QObject* Sender) {
     // the host's, rolled back at the end however the trial ends.
     platform::data::TransactionGuard trial(Q_Empresa->database());
     if (V_EstruturaPlanoContaValida == 0) {
-        esvaziaInconsistencias();
-        geraContabilizacao();
+        emptyInconsistencies();
+        generatePostings();
     }
-    preparaLista();
+    prepareList();
     F_ProcessarContabilizacaoInconsistencia->showModal();
     trial.rollback();
 }

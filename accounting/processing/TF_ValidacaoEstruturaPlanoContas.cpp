@@ -21,7 +21,7 @@ TF_ValidacaoEstruturaPlanoContas* F_ValidacaoEstruturaPlanoContas = nullptr;
 
 namespace {
 
-QString falhaPrefixo() {
+QString failurePrefix() {
     return QString::fromUtf8("Erro ao executar procedimento de atualização: ");
 }
 
@@ -96,8 +96,8 @@ TF_ValidacaoEstruturaPlanoContas::~TF_ValidacaoEstruturaPlanoContas() {
         F_ValidacaoEstruturaPlanoContas = nullptr;
 }
 
-void TF_ValidacaoEstruturaPlanoContas::informaFalha(const std::exception& failure) {
-    Application::dialogsOf().showMessage(falhaPrefixo() + QString::fromUtf8(failure.what()));
+void TF_ValidacaoEstruturaPlanoContas::reportFailure(const std::exception& failure) {
+    Application::dialogsOf().showMessage(failurePrefix() + QString::fromUtf8(failure.what()));
 }
 
 void TF_ValidacaoEstruturaPlanoContas::setLabel(const QString& text) {
@@ -112,7 +112,7 @@ void TF_ValidacaoEstruturaPlanoContas::FormShow(QObject* Sender) {
     try {
         platform::data::runUnderSavepoint(esvazia->database(), [&] { esvazia->execSql(); });
     } catch (const std::exception& e) {
-        informaFalha(e);
+        reportFailure(e);
     }
 }
 
@@ -148,7 +148,7 @@ void TF_ValidacaoEstruturaPlanoContas::FormActivate(QObject* Sender) {
                 QString::fromUtf8("Validação da Estrutura do Plano de Contas Concluído."),
                 platform::ui::Button::Ok);
         } catch (const std::exception& e) {
-            informaFalha(e);
+            reportFailure(e);
             setLabel(QString::fromUtf8("Erro ao executar procedimento de atualização:"));
         }
     }
@@ -191,7 +191,7 @@ void TF_ValidacaoEstruturaPlanoContas::ExecutaAtualizacaoEstrutura(
         if (db.inTransaction())
             db.commit();
     } catch (const std::exception& e) {
-        informaFalha(e);
+        reportFailure(e);
     }
 }
 

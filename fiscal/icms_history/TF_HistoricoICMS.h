@@ -37,7 +37,7 @@ public:
 
 private:
     void buildStatements();
-    void esvaziaCriterios();
+    void emptyCriteria();
     // The editor's field where a refused save puts the focus; null while the field cannot take
     // it (no editor, or the field hidden or disabled).
     using EditorField = platform::ui::DBEdit* TF_HistoricoICMSDetalhe::*;

@@ -60,17 +60,17 @@ TF_HistoricoICMSDetalhe::TF_HistoricoICMSDetalhe(QWidget* parent, TF_HistoricoIC
     HabilitaContabilizacao(false);
 }
 
-QColor TF_HistoricoICMSDetalhe::corHabilitado() {
+QColor TF_HistoricoICMSDetalhe::enabledColour() {
     return platform::ui::look::fieldWindow();
 }
 
-QColor TF_HistoricoICMSDetalhe::corDesabilitado() {
+QColor TF_HistoricoICMSDetalhe::disabledColour() {
     // The menu colour of the classic look, which this screen has always shown for the
     // accounting fields of a history that is not posted.
     return QColor(0xf0, 0xf0, 0xf0);
 }
 
-QString TF_HistoricoICMSDetalhe::SqlPesquisaConta(double empresa) {
+QString TF_HistoricoICMSDetalhe::accountSearchSql(double empresa) {
     const QString e = numberText(empresa);
     return QStringList{
         QStringLiteral("SELECT conta \"Código\", descricao \"Descrição\""),
@@ -89,7 +89,7 @@ QString TF_HistoricoICMSDetalhe::SqlPesquisaConta(double empresa) {
         .join(QLatin1Char('\n'));
 }
 
-QString TF_HistoricoICMSDetalhe::SqlPesquisaHistorico() {
+QString TF_HistoricoICMSDetalhe::historySearchSql() {
     return QStringList{
         QStringLiteral("SELECT codigo_historico \"Código\", Descricao \"Descrição\""),
         QStringLiteral("  FROM (SELECT codigo_historico, Descricao"),
@@ -103,7 +103,7 @@ Query& TF_HistoricoICMSDetalhe::mainTable() const {
     return *m_browser->MainTable;
 }
 
-bool TF_HistoricoICMSDetalhe::editando() const {
+bool TF_HistoricoICMSDetalhe::editing() const {
     const DataSet::State s = mainTable().state();
     return s == DataSet::State::Edit || s == DataSet::State::Insert;
 }
@@ -112,7 +112,7 @@ void TF_HistoricoICMSDetalhe::HabilitaContabilizacao(bool Habilita) {
     for (DBEdit* edit : {DBEdt_CONTABIL_DEBITO, DBEdt_CONTABIL_CREDITO, DBEdt_HISTORICO}) {
         edit->setEnabled(Habilita);
         QPalette p = edit->palette();
-        p.setColor(QPalette::Base, Habilita ? corHabilitado() : corDesabilitado());
+        p.setColor(QPalette::Base, Habilita ? enabledColour() : disabledColour());
         edit->setPalette(p);
     }
     for (SpeedButton* button : {Spb_Debito, Spb_Credito, Spb_Historico})
@@ -163,16 +163,16 @@ void TF_HistoricoICMSDetalhe::DBEdt_HISTORICOKeyDown(QObject* Sender, QKeyEvent*
     form_parts::pressLookupOnF3(Spb_Historico, Key, Handled);
 }
 
-void TF_HistoricoICMSDetalhe::pesquisa(SpeedButton* button, DBEdit* edit, const QString& sql,
-                                       const QString& campo,
-                                       void (TF_HistoricoICMSDetalhe::*exit)(QObject*)) {
+void TF_HistoricoICMSDetalhe::lookUp(SpeedButton* button, DBEdit* edit, const QString& sql,
+                                     const QString& field,
+                                     void (TF_HistoricoICMSDetalhe::*exit)(QObject*)) {
     if (canTakeFocus(edit))
         setActiveControl(edit);
     word_search_lookup::lookUp(
         sql, 1, 1,
         [&](const QVariant& key) {
             // Set by code, the key replaces whatever was typed in the field and not yet left.
-            mainTable().fieldByName(campo).setValue(key);
+            mainTable().fieldByName(field).setValue(key);
             return true;
         },
         [&] { (this->*exit)(button); });
@@ -182,50 +182,49 @@ void TF_HistoricoICMSDetalhe::Spb_DebitoClick(QObject* Sender) {
     Q_UNUSED(Sender);
     if (!Spb_Debito->isEnabled())
         return;
-    pesquisa(Spb_Debito, DBEdt_CONTABIL_DEBITO, SqlPesquisaConta(currentCompany()),
-             QStringLiteral("Conta Débito"), &TF_HistoricoICMSDetalhe::DBEdt_CONTABIL_DEBITOExit);
+    lookUp(Spb_Debito, DBEdt_CONTABIL_DEBITO, accountSearchSql(currentCompany()),
+           QStringLiteral("Conta Débito"), &TF_HistoricoICMSDetalhe::DBEdt_CONTABIL_DEBITOExit);
 }
 
 void TF_HistoricoICMSDetalhe::Spb_CreditoClick(QObject* Sender) {
     Q_UNUSED(Sender);
     if (!Spb_Credito->isEnabled())
         return;
-    pesquisa(Spb_Credito, DBEdt_CONTABIL_CREDITO, SqlPesquisaConta(currentCompany()),
-             QStringLiteral("Conta Crédito"),
-             &TF_HistoricoICMSDetalhe::DBEdt_CONTABIL_CREDITOExit);
+    lookUp(Spb_Credito, DBEdt_CONTABIL_CREDITO, accountSearchSql(currentCompany()),
+           QStringLiteral("Conta Crédito"), &TF_HistoricoICMSDetalhe::DBEdt_CONTABIL_CREDITOExit);
 }
 
 void TF_HistoricoICMSDetalhe::Spb_HistoricoClick(QObject* Sender) {
     Q_UNUSED(Sender);
     if (!Spb_Historico->isEnabled())
         return;
-    pesquisa(Spb_Historico, DBEdt_HISTORICO, SqlPesquisaHistorico(),
-             QStringLiteral("Código Histórico"), &TF_HistoricoICMSDetalhe::DBEdt_HISTORICOExit);
+    lookUp(Spb_Historico, DBEdt_HISTORICO, historySearchSql(), QStringLiteral("Código Histórico"),
+           &TF_HistoricoICMSDetalhe::DBEdt_HISTORICOExit);
 }
 
 void TF_HistoricoICMSDetalhe::DBEdt_CONTABIL_DEBITOExit(QObject* Sender) {
     Q_UNUSED(Sender);
-    verificaConta(QStringLiteral("Conta Débito"), QStringLiteral("Descrição Conta Débito"),
-                  QStringLiteral("Sequencial Conta Débito"), DBEdt_CONTABIL_DEBITO,
-                  QStringLiteral("Conta Débito não cadastrado."));
+    checkAccount(QStringLiteral("Conta Débito"), QStringLiteral("Descrição Conta Débito"),
+                 QStringLiteral("Sequencial Conta Débito"), DBEdt_CONTABIL_DEBITO,
+                 QStringLiteral("Conta Débito não cadastrado."));
 }
 
 void TF_HistoricoICMSDetalhe::DBEdt_CONTABIL_CREDITOExit(QObject* Sender) {
     Q_UNUSED(Sender);
-    verificaConta(QStringLiteral("Conta Crédito"), QStringLiteral("Descrição Conta Crédito"),
-                  QStringLiteral("Sequencial Conta Crédito"), DBEdt_CONTABIL_CREDITO,
-                  QStringLiteral("Conta Crédito não cadastrado."));
+    checkAccount(QStringLiteral("Conta Crédito"), QStringLiteral("Descrição Conta Crédito"),
+                 QStringLiteral("Sequencial Conta Crédito"), DBEdt_CONTABIL_CREDITO,
+                 QStringLiteral("Conta Crédito não cadastrado."));
 }
 
-void TF_HistoricoICMSDetalhe::verificaConta(const QString& numero, const QString& descricao,
-                                            const QString& chave, DBEdit* edit,
-                                            const QString& mensagem) {
-    if (!editando())
+void TF_HistoricoICMSDetalhe::checkAccount(const QString& number, const QString& description,
+                                           const QString& key, DBEdit* edit,
+                                           const QString& message) {
+    if (!editing())
         return;
     Query& t = mainTable();
-    if (t.fieldByName(numero).asString().trimmed().isEmpty()) {
-        t.fieldByName(descricao).clear();
-        t.fieldByName(chave).clear();
+    if (t.fieldByName(number).asString().trimmed().isEmpty()) {
+        t.fieldByName(description).clear();
+        t.fieldByName(key).clear();
         return;
     }
     // An account number is unique per company; when it exists both for the session company
@@ -245,26 +244,26 @@ void TF_HistoricoICMSDetalhe::verificaConta(const QString& numero, const QString
         QStringLiteral("          codigo_empresa"),
         QStringLiteral(" LIMIT 1"),
     });
-    q->setParam(QStringLiteral("conta"), t.fieldByName(numero).asFloat());
+    q->setParam(QStringLiteral("conta"), t.fieldByName(number).asFloat());
     q->setParam(QStringLiteral("codigo_empresa"), currentCompany());
     q->open();
     if (q->isEmpty())
-        recusaSaida(mensagem, descricao, chave, edit);
-    t.fieldByName(descricao).setValue(q->fieldByName(QStringLiteral("descricao")).value());
-    t.fieldByName(chave).setValue(q->fieldByName(QStringLiteral("codigo_conta_contabil")).value());
+        refuseNumber(message, description, key, edit);
+    t.fieldByName(description).setValue(q->fieldByName(QStringLiteral("descricao")).value());
+    t.fieldByName(key).setValue(q->fieldByName(QStringLiteral("codigo_conta_contabil")).value());
 }
 
 void TF_HistoricoICMSDetalhe::DBEdt_HISTORICOExit(QObject* Sender) {
     Q_UNUSED(Sender);
-    if (!editando())
+    if (!editing())
         return;
     Query& t = mainTable();
-    const QString numero = QStringLiteral("Código Histórico");
-    const QString descricao = QStringLiteral("Descrição Histórico");
-    const QString chave = QStringLiteral("Sequencial Histórico");
-    if (t.fieldByName(numero).asString().trimmed().isEmpty()) {
-        t.fieldByName(chave).clear();
-        t.fieldByName(descricao).clear();
+    const QString number = QStringLiteral("Código Histórico");
+    const QString description = QStringLiteral("Descrição Histórico");
+    const QString key = QStringLiteral("Sequencial Histórico");
+    if (t.fieldByName(number).asString().trimmed().isEmpty()) {
+        t.fieldByName(key).clear();
+        t.fieldByName(description).clear();
         return;
     }
     Statement q({
@@ -272,20 +271,20 @@ void TF_HistoricoICMSDetalhe::DBEdt_HISTORICOExit(QObject* Sender) {
         QStringLiteral("  FROM orvik_fis.historico"),
         QStringLiteral(" WHERE codigo_historico = :codigo_historico"),
     });
-    q->setParam(QStringLiteral("codigo_historico"), t.fieldByName(numero).asFloat());
+    q->setParam(QStringLiteral("codigo_historico"), t.fieldByName(number).asFloat());
     q->open();
     if (q->isEmpty())
-        recusaSaida(QStringLiteral("Histórico não cadastrado."), descricao, chave,
-                    DBEdt_HISTORICO);
-    t.fieldByName(descricao).setValue(q->fieldByName(QStringLiteral("descricao")).value());
-    t.fieldByName(chave).setValue(q->fieldByName(QStringLiteral("id_historico")).value());
+        refuseNumber(QStringLiteral("Histórico não cadastrado."), description, key,
+                     DBEdt_HISTORICO);
+    t.fieldByName(description).setValue(q->fieldByName(QStringLiteral("descricao")).value());
+    t.fieldByName(key).setValue(q->fieldByName(QStringLiteral("id_historico")).value());
 }
 
-void TF_HistoricoICMSDetalhe::recusaSaida(const QString& mensagem, const QString& descricao,
-                                          const QString& chave, DBEdit* edit) {
-    refusal::refuse(platform::ui::MessageType::Warning, mensagem, siLang_F_DetailGrid5,
+void TF_HistoricoICMSDetalhe::refuseNumber(const QString& message, const QString& description,
+                                           const QString& key, DBEdit* edit) {
+    refusal::refuse(platform::ui::MessageType::Warning, message, siLang_F_DetailGrid5,
                     canTakeFocus(edit) ? edit : nullptr, [&] {
-                        mainTable().fieldByName(descricao).clear();
-                        mainTable().fieldByName(chave).clear();
+                        mainTable().fieldByName(description).clear();
+                        mainTable().fieldByName(key).clear();
                     });
 }
