@@ -50,7 +50,7 @@ class PostingRunExport : public testsupport::ModuleSuite {
 protected:
     static void SetUpTestSuite() {
         ModuleSuite::SetUpTestSuite();
-        posting_test::loadDemoData(s_conninfo);
+        testsupport::loadDemoData(s_conninfo);
         posting_test::installValidationLog(s_conn);
     }
     void SetUp() override {
