@@ -36,7 +36,8 @@ QString keyText(int key) {
     }
 }
 
-// Parent of the polls of whenVisible that still wait, each named after its window.
+// Parent of the polls of whenVisible, each named after its window: the active ones still wait;
+// the stopped ones ran their steps and go at the end of the test.
 QObject& waits() {
     static auto* holder = new QObject(qApp);
     return *holder;
@@ -60,10 +61,7 @@ void UiDriver::whenVisible(const QString& name, std::function<void(QWidget*)> st
         QWidget* form = findForm(name);
         if (!isUp(form))
             return;
-        // Out of the waits first: the steps may open further windows and run loops of their own.
         poll->stop();
-        poll->setParent(nullptr);
-        poll->deleteLater();
         activate(form);
         steps(form);
     });
@@ -72,7 +70,8 @@ void UiDriver::whenVisible(const QString& name, std::function<void(QWidget*)> st
 
 void UiDriver::endWaits() {
     for (QTimer* poll : waits().findChildren<QTimer*>(Qt::FindDirectChildrenOnly)) {
-        ADD_FAILURE() << poll->objectName().toStdString() << " never came up";
+        if (poll->isActive())
+            ADD_FAILURE() << poll->objectName().toStdString() << " never came up";
         delete poll;
     }
 }

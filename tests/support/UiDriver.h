@@ -46,9 +46,9 @@ public:
     // active one first. A window still awaited when the test ends fails that test (see
     // endWaits).
     static void whenVisible(const QString& name, std::function<void(QWidget*)> steps);
-    // Fails the running test for each whenVisible window that never came up and drops its
-    // steps, which hold references into the test that has ended. test_main runs it after every
-    // test.
+    // Fails the running test for each whenVisible window that never came up, and drops every
+    // whenVisible's steps, which hold references into the test that has ended. test_main runs
+    // it after every test.
     static void endWaits();
 
     // Shows a window modeless and waits until it is the active one, so that focus and keys behave
