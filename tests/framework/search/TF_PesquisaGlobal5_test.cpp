@@ -20,7 +20,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
@@ -56,20 +55,22 @@ protected:
     static TF_PesquisaGlobal5& d() { return *s_dialog; }
 
     // Opens the accounts (result: the key; search field: the description; "Contendo") and
-    // runs steps inside the dialog. A watchdog cancels a dialog that a failed step left open.
+    // runs steps inside the dialog. Steps that leave the dialog open fail the test, and the
+    // dialog is cancelled then so that the run goes on.
     static QVariant openAccounts(std::function<void()> steps, pgStyle style = pgWordSearch,
                                  const QString& order = QStringLiteral("Código"),
                                  const QString& sql = kAccounts, int resultField = 1,
                                  int defaultField = 3) {
-        whenShown(std::move(steps));
-        QTimer watchdog;
-        watchdog.setSingleShot(true);
-        QObject::connect(&watchdog, &QTimer::timeout, [] {
-            ADD_FAILURE() << "watchdog closed the dialog";
-            d().B_Cancela->performClick();
-        });
-        watchdog.start(60000);
-        return d().Open(sql, resultField, defaultField, 3, style, order);
+        QVariant result;
+        whileModal([&] { result = d().Open(sql, resultField, defaultField, 3, style, order); },
+                   [steps = std::move(steps)] {
+                       steps();
+                       if (d().isModalShowing() && d().modalResult() == 0) {
+                           ADD_FAILURE() << "the steps left the dialog open";
+                           d().B_Cancela->performClick();
+                       }
+                   });
+        return result;
     }
 
     static int rows() { return d().Query->active() ? d().Query->recordCount() : -1; }
