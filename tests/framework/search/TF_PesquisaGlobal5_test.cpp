@@ -31,28 +31,13 @@ const QString kAccounts = QStringLiteral(
     "select codigo_conta_contabil \"Código\", conta \"Conta\", descricao \"Descrição\","
     " classificacao \"Classificação\" from orvik_fis.conta_contabil where codigo_empresa = 901");
 
-class PesquisaGlobal5 : public SearchSuite {
+class PesquisaGlobal5 : public DialogSuite<TF_PesquisaGlobal5> {
 protected:
-    static void SetUpTestSuite() {
-        SearchSuite::SetUpTestSuite();
-        s_dialog = new TF_PesquisaGlobal5(s_application->owner());
-    }
-    static void TearDownTestSuite() {
-        s_dialog->release();
-        s_dialog = nullptr;
-        SearchSuite::TearDownTestSuite();
-    }
     void SetUp() override {
-        SearchSuite::SetUp();
+        DialogSuite::SetUp();
         d().Word_Search->clear();
         d().RadioMaiuscula->setChecked(true);
     }
-    void TearDown() override {
-        EXPECT_FALSE(d().isVisible()) << "the dialog stayed open";
-        SearchSuite::TearDown();
-    }
-
-    static TF_PesquisaGlobal5& d() { return *s_dialog; }
 
     // Opens the accounts (result: the key; search field: the description; "Contendo") and
     // runs steps inside the dialog. Steps that leave the dialog open fail the test, and the
@@ -79,11 +64,7 @@ protected:
     }
     // Enter in the search text, as the user presses it.
     static void enterInSearchText() { pressKey(d().Word_Search, Qt::Key_Return); }
-
-    static TF_PesquisaGlobal5* s_dialog;
 };
-
-TF_PesquisaGlobal5* PesquisaGlobal5::s_dialog = nullptr;
 
 TEST_F(PesquisaGlobal5, OpensWrappedWithMarkersAndOffersTheFields) {
     QStringList sql;
