@@ -108,8 +108,8 @@ private:
     // The ROWID column is counted by the preselection of the field list, but not listed.
     void unlistRowid();
     bool m_wordSearch = false;
-    // The kinds of the open statement's columns; the case modes compare columns that hold no
-    // text through their text form.
+    // The search controls and the kinds of the open statement's columns; the case modes
+    // compare columns that hold no text through their text form.
     SearchCore m_search;
 };
 
