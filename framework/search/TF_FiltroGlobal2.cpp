@@ -1,7 +1,7 @@
 #include "framework/search/TF_FiltroGlobal2.h"
 
+#include "framework/search/SearchCore.h"
 #include "framework/search/TypedValue.h"
-#include "framework/shell/FormParts.h"
 #include "framework/shell/StatementLayout.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Database.h"
@@ -103,16 +103,11 @@ void TF_FiltroGlobal2::defineCriteriaFields(platform::data::MemoryDataSet& table
 }
 
 void TF_FiltroGlobal2::buildComponents() {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    Panel_ToolBar = new platform::ui::ToolbarPanel(this);
-    Panel_ToolBar->setObjectName(QStringLiteral("Panel_ToolBar"));
-    B_OK = form_parts::addButton(Panel_ToolBar, "B_OK", "&OK", nullptr);
-    B_Cancela = form_parts::addButton(Panel_ToolBar, "B_Cancela", "&Cancela", nullptr);
-    Panel_ToolBar->addStretch();
-    layout->addWidget(Panel_ToolBar);
+    const SearchCore::Toolbar bar = SearchCore::toolbar(this, nullptr);
+    QVBoxLayout* layout = bar.column;
+    Panel_ToolBar = bar.panel;
+    B_OK = bar.ok;
+    B_Cancela = bar.cancel;
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));

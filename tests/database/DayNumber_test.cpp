@@ -1,5 +1,3 @@
-#include "tests/database/ScopedConnection.h"
-#include "tests/database/SqlHelpers.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -8,11 +6,7 @@
 #include <thread>
 #include <vector>
 
-using dbtest::errorOf;
-using dbtest::rows;
-using dbtest::ScopedConnection;
-using dbtest::value;
-using testsupport::exec;
+using namespace testsupport;
 
 namespace {
 
@@ -29,19 +23,17 @@ protected:
 
     static QString insert(PGconn* conn, int empresa, const QString& day,
                           const QString& number = {}) {
-        return value(conn,
-                     "INSERT INTO orvik_fis.lancamento_contabil (id_historico, codigo_empresa, "
-                     "data, sequencial_dia) VALUES (10, $1, $2, $3) RETURNING sequencial_dia",
-                     {QString::number(empresa), day, number})
-            .value_or("");
+        return scalar(conn,
+                      "INSERT INTO orvik_fis.lancamento_contabil (id_historico, codigo_empresa, "
+                      "data, sequencial_dia) VALUES (10, $1, $2, $3) RETURNING sequencial_dia",
+                      {QString::number(empresa), day, number});
     }
 
     static QString numbers(int empresa, const QString& day) {
-        return value(s_conn,
-                     "SELECT string_agg(sequencial_dia::text, ',' ORDER BY sequencial_dia) "
-                     "FROM orvik_fis.lancamento_contabil WHERE codigo_empresa = $1 AND data = $2",
-                     {QString::number(empresa), day})
-            .value_or("");
+        return scalar(s_conn,
+                      "SELECT string_agg(sequencial_dia::text, ',' ORDER BY sequencial_dia) "
+                      "FROM orvik_fis.lancamento_contabil WHERE codigo_empresa = $1 AND data = $2",
+                      {QString::number(empresa), day});
     }
 };
 
@@ -104,9 +96,9 @@ TEST_F(DayNumber, NumberingReadsNoEntriesOfTheDay) {
     ScopedConnection conn(s_conninfo);
     exec(conn, "BEGIN");
     EXPECT_EQ(insert(conn, 1, "2026-06-01 10:00:00"), "2001");
-    EXPECT_EQ(value(conn, "SELECT seq_tup_read + coalesce(idx_tup_fetch, 0) "
-                          "FROM pg_stat_xact_user_tables WHERE relid = "
-                          "'orvik_fis.lancamento_contabil'::regclass"),
+    EXPECT_EQ(scalar(conn, "SELECT seq_tup_read + coalesce(idx_tup_fetch, 0) "
+                           "FROM pg_stat_xact_user_tables WHERE relid = "
+                           "'orvik_fis.lancamento_contabil'::regclass"),
               "0");
     exec(conn, "COMMIT");
 }
@@ -176,7 +168,7 @@ TEST_F(DayNumber, CrossDayDeadlockFailsOneTransactionWholly) {
               1);
     // b's second insert closes the circle and is the one the server fails.
     for (int i = 0;
-         i < 100 && value(s_conn, "SELECT count(*) FROM pg_locks WHERE NOT granted") == "0"; ++i)
+         i < 100 && scalar(s_conn, "SELECT count(*) FROM pg_locks WHERE NOT granted") == "0"; ++i)
         exec(s_conn, "SELECT pg_sleep(0.02)");
     const QString err = errorOf(b, "INSERT INTO orvik_fis.lancamento_contabil (id_historico, "
                                    "codigo_empresa, data) VALUES (10, 2, '2026-09-01')");

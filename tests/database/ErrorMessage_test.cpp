@@ -1,13 +1,8 @@
-#include "tests/database/ScopedConnection.h"
-#include "tests/database/SqlHelpers.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
 
-using dbtest::errorOf;
-using dbtest::ScopedConnection;
-using dbtest::value;
-using testsupport::exec;
+using namespace testsupport;
 
 namespace {
 
@@ -24,7 +19,7 @@ protected:
     }
 
     static QString translate(const QString& raw) {
-        return value(s_conn, "SELECT pkg_erro.mensagem_erro($1) mensagem", {raw}).value_or("");
+        return scalar(s_conn, "SELECT pkg_erro.mensagem_erro($1) mensagem", {raw});
     }
 };
 
@@ -65,7 +60,7 @@ TEST_F(ErrorMessage, ServerFailuresReadAsTheUserText) {
 TEST_F(ErrorMessage, LostConnectionAndClientTexts) {
     // A session ended by the server, as its client library reports it.
     ScopedConnection victim(s_conninfo);
-    const QString pid = value(victim, "SELECT pg_backend_pid()::text").value();
+    const QString pid = scalar(victim, "SELECT pg_backend_pid()::text");
     exec(s_conn, "SELECT pg_terminate_backend(" + pid + ")");
     const QString lost = errorOf(victim, "SELECT 1");
     ASSERT_FALSE(lost.isEmpty());
@@ -111,7 +106,7 @@ TEST_F(ErrorMessage, UnknownTextsPassUnchanged) {
     const QString division = errorOf(s_conn, "SELECT 1 / 0");
     EXPECT_EQ(translate(division), division);
     EXPECT_EQ(translate("Sequence X não existe!"), "Sequence X não existe!");
-    EXPECT_EQ(value(s_conn, "SELECT pkg_erro.mensagem_erro(NULL)"), std::nullopt);
+    EXPECT_EQ(scalar(s_conn, "SELECT pkg_erro.mensagem_erro(NULL)"), "<null>");
 }
 
 } // namespace

@@ -1,15 +1,9 @@
-#include "tests/database/ScopedConnection.h"
-#include "tests/database/SqlHelpers.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
-using dbtest::errorOf;
-using dbtest::rows;
-using dbtest::ScopedConnection;
-using dbtest::value;
-using testsupport::exec;
+using namespace testsupport;
 
 namespace {
 
@@ -77,9 +71,8 @@ protected:
     static QString run(PGconn* conn, const QString& empresa, const QString& filial,
                        const QString& origem = "0", const QString& inicio = "2026-03-01",
                        const QString& fim = "2026-03-31 00:00:00") {
-        return value(conn, "SELECT pkg_contabilizacao.gera_contabilizacao($1, $2, $3, $4, $5)",
-                     {empresa, filial, inicio, fim, origem})
-            .value_or("");
+        return scalar(conn, "SELECT pkg_contabilizacao.gera_contabilizacao($1, $2, $3, $4, $5)",
+                      {empresa, filial, inicio, fim, origem});
     }
 
     // Each generated entry: company, day, document, value, then its items as type:account:branch.
@@ -136,8 +129,8 @@ TEST_F(PostingRun, BadArgumentsAreRefusedWithPlainTexts) {
     for (const auto& c : cases) {
         std::string err;
         try {
-            value(s_conn, "SELECT pkg_contabilizacao.gera_contabilizacao($1, $2, $3, $4, $5)",
-                  c.args);
+            scalar(s_conn, "SELECT pkg_contabilizacao.gera_contabilizacao($1, $2, $3, $4, $5)",
+                   c.args);
         } catch (const std::runtime_error& e) {
             err = e.what();
         }
@@ -191,8 +184,8 @@ TEST_F(PostingRun, EachProblemIsOneInconsistencyRowOfTheSession) {
                   "1|100|NF-e|P10|Conta contábil de débito 34 exige objeto de custo.",
                   "3|120|NF-e|P12|Valor do ICMS negativo.",
               }));
-    EXPECT_EQ(value(s_conn, "SELECT count(*) FROM orvik_fis.lancamento_contabil "
-                            "WHERE data = '2026-03-10'"),
+    EXPECT_EQ(scalar(s_conn, "SELECT count(*) FROM orvik_fis.lancamento_contabil "
+                             "WHERE data = '2026-03-10'"),
               "0");
     // The rows are the session's own.
     ScopedConnection other(s_conninfo);
@@ -207,7 +200,7 @@ TEST_F(PostingRun, RunningAgainReplacesOnlyTheRunsOwnEntries) {
     const QStringList first = entries(s_conn);
     EXPECT_EQ(run(s_conn, "1", "0"), "4");
     EXPECT_EQ(entries(s_conn), first);
-    EXPECT_EQ(value(s_conn, "SELECT count(*) FROM orvik_fis.lancamento_contabil"), "7");
+    EXPECT_EQ(scalar(s_conn, "SELECT count(*) FROM orvik_fis.lancamento_contabil"), "7");
 
     // A branch key replaces that branch's entries only; an origin the run does not generate
     // neither writes nor deletes anything.
@@ -277,12 +270,13 @@ TEST_F(PostingRun, ASecondRunOfTheCompanyWaitsAndReplaces) {
     ASSERT_EQ(PQsendQuery(b, "SELECT pkg_contabilizacao.gera_contabilizacao(1, 0, '2026-03-01', "
                              "'2026-03-31', 0)"),
               1);
-    for (int i = 0; i < 200 && value(s_conn, "SELECT count(*) FROM pg_locks "
-                                             "WHERE locktype = 'advisory' AND NOT granted") != "1";
+    for (int i = 0;
+         i < 200 && scalar(s_conn, "SELECT count(*) FROM pg_locks "
+                                   "WHERE locktype = 'advisory' AND NOT granted") != "1";
          ++i)
         exec(s_conn, "SELECT pg_sleep(0.02)");
-    EXPECT_EQ(value(s_conn, "SELECT count(*) FROM pg_locks "
-                            "WHERE locktype = 'advisory' AND NOT granted"),
+    EXPECT_EQ(scalar(s_conn, "SELECT count(*) FROM pg_locks "
+                             "WHERE locktype = 'advisory' AND NOT granted"),
               "1");
     // Another company's run does not wait.
     EXPECT_EQ(run(s_conn, "10", "4"), "1");
@@ -347,9 +341,9 @@ TEST_F(PostingRun, StructureValidationRecordsEachProblemAndMarksTheAccounts) {
         "20|512|PLANO DE CONTAS|6.1|Conta superior 6 não cadastrada.",
     };
     EXPECT_EQ(problems(s_conn), found);
-    EXPECT_EQ(value(s_conn, "SELECT string_agg(classificacao || '=' || estrutura_valida, ' ' "
-                            "ORDER BY codigo_conta_contabil) FROM orvik_fis.conta_contabil "
-                            "WHERE codigo_empresa = 20 AND codigo_conta_contabil > 500"),
+    EXPECT_EQ(scalar(s_conn, "SELECT string_agg(classificacao || '=' || estrutura_valida, ' ' "
+                             "ORDER BY codigo_conta_contabil) FROM orvik_fis.conta_contabil "
+                             "WHERE codigo_empresa = 20 AND codigo_conta_contabil > 500"),
               "5=1 5.1=1 5.1.01=0 5.1.02=0 5.1.003=0 5.1.02=0 5.1.x1=0 5.2.01=0 5.3=1 5.3.01=0 "
               "5.1.01.001=1 6.1=0");
 
@@ -359,9 +353,9 @@ TEST_F(PostingRun, StructureValidationRecordsEachProblemAndMarksTheAccounts) {
                  "WHERE codigo_conta_contabil IN (505, 506, 507, 508, 510)");
     exec(s_conn, "SELECT pkg_conta_contabil.atualizaestruturavalida(20, '5.1.')");
     EXPECT_EQ(problems(s_conn), (QStringList{found[5], found[6], found[7]}));
-    EXPECT_EQ(value(s_conn, "SELECT string_agg(classificacao || '=' || estrutura_valida, ' ' "
-                            "ORDER BY codigo_conta_contabil) FROM orvik_fis.conta_contabil "
-                            "WHERE codigo_empresa = 20 AND codigo_conta_contabil IN (503, 504)"),
+    EXPECT_EQ(scalar(s_conn, "SELECT string_agg(classificacao || '=' || estrutura_valida, ' ' "
+                             "ORDER BY codigo_conta_contabil) FROM orvik_fis.conta_contabil "
+                             "WHERE codigo_empresa = 20 AND codigo_conta_contabil IN (503, 504)"),
               "5.1.01=1 5.1.02=1");
     exec(s_conn, "DELETE FROM orvik_fis.lancamento_contabil");
     exec(s_conn, "DELETE FROM orvik_fis.conta_contabil WHERE codigo_empresa = 20 "

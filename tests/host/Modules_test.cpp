@@ -19,8 +19,10 @@ using testsupport::modulePath;
 
 const char* const kModules[] = {"Ravenmoor", "Ravenmoor_2"};
 
+// The symbols a host can find in the module with dlsym: the global and weak ones of its dynamic
+// table. A sanitizer build also lists a few local typeinfo entries there, which no host can reach.
 QSet<QString> definedDynamicSymbols(const char* path) {
-    const QString command = QString("nm -D --defined-only '%1'").arg(path);
+    const QString command = QString("nm -D --defined-only --extern-only '%1'").arg(path);
     FILE* pipe = popen(command.toUtf8().constData(), "r");
     if (pipe == nullptr)
         throw std::runtime_error("cannot run nm");

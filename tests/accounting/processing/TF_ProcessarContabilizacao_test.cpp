@@ -2,7 +2,6 @@
 // default company, the branch rule, the keys the generation receives, the closing check, the
 // trial run after a stop, and the refusal without a company.
 #include "tests/accounting/processing/ProcessingSuite.h"
-#include "tests/accounting/processing/WhenFormUp.h"
 
 #include "accounting/processing/PostingRules.h"
 #include "accounting/processing/TF_ValidacaoEstruturaPlanoContas.h"
@@ -201,14 +200,12 @@ TEST_F(PostingScreen, AClosingInForceStopsTheRunAndTheTrialShowsItsRow) {
     int shown = -1;
     QString period;
     bool listed = false;
-    posting_test::whenFormUp(
-        "F_ProcessarContabilizacaoInconsistencia",
-        [&](QWidget* list) {
-            shown = listedRows();
-            period = F_ProcessarContabilizacaoInconsistencia->sPeriodoContabil;
-            list->close();
-        },
-        &listed);
+    whenVisible("F_ProcessarContabilizacaoInconsistencia", [&](QWidget* list) {
+        listed = true;
+        shown = listedRows();
+        period = F_ProcessarContabilizacaoInconsistencia->sPeriodoContabil;
+        list->close();
+    });
     form->b_inconsitencia->performClick();
     EXPECT_TRUE(listed);
     EXPECT_EQ(shown, 1);
@@ -223,18 +220,16 @@ TEST_F(PostingScreen, TheTrialRunShowsWhatTheGenerationWouldRecordAndTakesItBack
     setPeriod(form, firstOfMonth(), today());
     QStringList listed;
     bool up = false;
-    posting_test::whenFormUp(
-        "F_ProcessarContabilizacaoInconsistencia",
-        [&](QWidget*) {
-            auto* list = F_ProcessarContabilizacaoInconsistencia;
-            for (list->Q_Inconsistencia->first(); !list->Q_Inconsistencia->eof();
-                 list->Q_Inconsistencia->next())
-                listed << list->Q_Inconsistencia->fieldByName("DESCRICAO").asString();
-            EXPECT_EQ(list->sEmpresaContabil,
-                      QString::fromUtf8(" 01-Orvik Comércio de Alimentos Ltda"));
-            list->close();
-        },
-        &up);
+    whenVisible("F_ProcessarContabilizacaoInconsistencia", [&](QWidget*) {
+        up = true;
+        auto* list = F_ProcessarContabilizacaoInconsistencia;
+        for (list->Q_Inconsistencia->first(); !list->Q_Inconsistencia->eof();
+             list->Q_Inconsistencia->next())
+            listed << list->Q_Inconsistencia->fieldByName("DESCRICAO").asString();
+        EXPECT_EQ(list->sEmpresaContabil,
+                  QString::fromUtf8(" 01-Orvik Comércio de Alimentos Ltda"));
+        list->close();
+    });
     form->b_inconsitencia->performClick();
     EXPECT_TRUE(up);
     EXPECT_EQ(listed, QStringList{"Valor do ICMS negativo."});

@@ -5,20 +5,21 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DialogService.h"
+#include "platform/ui/Look.h"
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/SpeedButton.h"
+#include "platform/ui/ToolbarPanel.h"
 #include "tests/framework/search/SearchSuite.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDir>
 #include <QFrame>
 #include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
@@ -30,44 +31,31 @@ const QString kAccounts = QStringLiteral(
     "select codigo_conta_contabil \"Código\", conta \"Conta\", descricao \"Descrição\","
     " classificacao \"Classificação\" from orvik_fis.conta_contabil where codigo_empresa = 901");
 
-class PesquisaGlobal5 : public SearchSuite {
+class PesquisaGlobal5 : public DialogSuite<TF_PesquisaGlobal5> {
 protected:
-    static void SetUpTestSuite() {
-        SearchSuite::SetUpTestSuite();
-        s_dialog = new TF_PesquisaGlobal5(s_application->owner());
-    }
-    static void TearDownTestSuite() {
-        s_dialog->release();
-        s_dialog = nullptr;
-        SearchSuite::TearDownTestSuite();
-    }
     void SetUp() override {
-        SearchSuite::SetUp();
+        DialogSuite::SetUp();
         d().Word_Search->clear();
         d().RadioMaiuscula->setChecked(true);
     }
-    void TearDown() override {
-        EXPECT_FALSE(d().isVisible()) << "the dialog stayed open";
-        SearchSuite::TearDown();
-    }
-
-    static TF_PesquisaGlobal5& d() { return *s_dialog; }
 
     // Opens the accounts (result: the key; search field: the description; "Contendo") and
-    // runs steps inside the dialog. A watchdog cancels a dialog that a failed step left open.
+    // runs steps inside the dialog. Steps that leave the dialog open fail the test, and the
+    // dialog is cancelled then so that the run goes on.
     static QVariant openAccounts(std::function<void()> steps, pgStyle style = pgWordSearch,
                                  const QString& order = QStringLiteral("Código"),
                                  const QString& sql = kAccounts, int resultField = 1,
                                  int defaultField = 3) {
-        whenShown(std::move(steps));
-        QTimer watchdog;
-        watchdog.setSingleShot(true);
-        QObject::connect(&watchdog, &QTimer::timeout, [] {
-            ADD_FAILURE() << "watchdog closed the dialog";
-            d().B_Cancela->performClick();
-        });
-        watchdog.start(60000);
-        return d().Open(sql, resultField, defaultField, 3, style, order);
+        QVariant result;
+        whileModal([&] { result = d().Open(sql, resultField, defaultField, 3, style, order); },
+                   [steps = std::move(steps)] {
+                       steps();
+                       if (d().isModalShowing() && d().modalResult() == 0) {
+                           ADD_FAILURE() << "the steps left the dialog open";
+                           d().B_Cancela->performClick();
+                       }
+                   });
+        return result;
     }
 
     static int rows() { return d().Query->active() ? d().Query->recordCount() : -1; }
@@ -76,11 +64,7 @@ protected:
     }
     // Enter in the search text, as the user presses it.
     static void enterInSearchText() { pressKey(d().Word_Search, Qt::Key_Return); }
-
-    static TF_PesquisaGlobal5* s_dialog;
 };
-
-TF_PesquisaGlobal5* PesquisaGlobal5::s_dialog = nullptr;
 
 TEST_F(PesquisaGlobal5, OpensWrappedWithMarkersAndOffersTheFields) {
     QStringList sql;
@@ -515,14 +499,55 @@ TEST_F(PesquisaGlobal5, PredicadoQuotesTheValueForEveryOperator) {
             << c.op << " " << c.value;
 }
 
-TEST_F(PesquisaGlobal5, Screenshot) {
+// How many pixels of the picture inside `area` (in the dialog's coordinates) are dark enough
+// to be text.
+int darkPixels(const QImage& picture, const QRect& area, qreal ratio) {
+    const QRect pixels(area.topLeft() * ratio, area.size() * ratio);
+    int dark = 0;
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+        for (int x = pixels.left(); x <= pixels.right(); ++x)
+            if (qGray(picture.pixel(x, y)) < 100)
+                ++dark;
+    return dark;
+}
+
+TEST_F(PesquisaGlobal5, ScreenshotShowsTheToolbarAndTheRowsFound) {
+    QString path;
+    QSize size;
+    qreal ratio = 1;
+    QPoint toolbarTop;
+    QList<QRect> descriptions;
     openAccounts([&] {
+        // "es": three accounts.
         typeText(d().Word_Search, QStringLiteral("es"));
         enterInSearchText();
-        const QString dir = qEnvironmentVariable("RAVENMOOR_BINARY_DIR", QDir::tempPath());
-        d().grab().save(dir + "/TF_PesquisaGlobal5.png");
+        path = screenshot(&d(), QStringLiteral("TF_PesquisaGlobal5"));
+        size = d().size();
+        ratio = d().devicePixelRatioF();
+        toolbarTop = d().Panel_ToolBar->mapTo(&d(), QPoint(d().Panel_ToolBar->width() / 2, 1));
+        int column = -1;
+        for (int i = 0; i < d().DBGrid1->columnCount(); ++i)
+            if (d().DBGrid1->columnFieldName(i) == "Descrição")
+                column = i;
+        // The description cells of the three rows, and where a fourth row would stand.
+        QRect cell = d().DBGrid1->visualRect(d().DBGrid1->model()->index(0, column));
+        for (int row = 0; row < 4 && column >= 0; ++row) {
+            descriptions << QRect(d().DBGrid1->viewport()->mapTo(&d(), cell.topLeft()),
+                                  cell.size());
+            cell.translate(0, cell.height());
+        }
         d().B_Cancela->performClick();
     });
+    const QImage picture(path);
+    ASSERT_FALSE(picture.isNull()) << "no picture at " << path.toStdString();
+    EXPECT_EQ(picture.size(), size * ratio);
+    EXPECT_EQ(picture.pixelColor(toolbarTop * ratio), platform::ui::look::toolbarBackground())
+        << "the white toolbar is on top";
+    ASSERT_EQ(descriptions.size(), 4);
+    for (int row = 0; row < 3; ++row)
+        EXPECT_GT(darkPixels(picture, descriptions.at(row), ratio), 0)
+            << "row " << row << " shows its description";
+    EXPECT_EQ(darkPixels(picture, descriptions.at(3), ratio), 0) << "no fourth row";
 }
 
 } // namespace

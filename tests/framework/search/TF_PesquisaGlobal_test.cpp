@@ -19,30 +19,15 @@ const QString kAccounts =
                    " from orvik_fis.conta_contabil where codigo_empresa = 901"
                    " and upper(descricao) LIKE :WordSearch");
 
-class PesquisaGlobal : public SearchSuite {
+class PesquisaGlobal : public DialogSuite<TF_PesquisaGlobal> {
 protected:
-    static void SetUpTestSuite() {
-        SearchSuite::SetUpTestSuite();
-        s_dialog = platform::ui::Form::make<TF_PesquisaGlobal>(s_application->owner());
-    }
-    static void TearDownTestSuite() {
-        s_dialog->release();
-        s_dialog = nullptr;
-        SearchSuite::TearDownTestSuite();
-    }
     void SetUp() override {
-        SearchSuite::SetUp();
+        DialogSuite::SetUp();
         d().RadioButton1->setChecked(true);
         d().Query->setSql(kAccounts);
         d().ResultField = 1;
         d().WordSearch = true;
     }
-    void TearDown() override {
-        EXPECT_FALSE(d().isVisible()) << "the dialog stayed open";
-        SearchSuite::TearDown();
-    }
-
-    static TF_PesquisaGlobal& d() { return *s_dialog; }
     static QVariant open(const std::function<void()>& steps) {
         QVariant result;
         whileModal([&] { result = d().Open(); }, steps);
@@ -63,11 +48,7 @@ protected:
                 return i;
         return -1;
     }
-
-    static TF_PesquisaGlobal* s_dialog;
 };
-
-TF_PesquisaGlobal* PesquisaGlobal::s_dialog = nullptr;
 
 struct PatternCase {
     const char* mode; // objectName of the radio button

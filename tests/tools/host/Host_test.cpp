@@ -11,7 +11,6 @@
 #include <QTemporaryDir>
 #include <cstring>
 #include <gtest/gtest.h>
-#include <libpq-fe.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -26,21 +25,10 @@ struct HostRun {
     QStringList screenshots;
 };
 
-class HostTest : public ::testing::Test {
+// The host's database is the suite's clone of the template; s_conn stands in for another
+// program's session on it.
+class HostTest : public testsupport::DatabaseSuite {
 protected:
-    static void SetUpTestSuite() {
-        s_conninfo = testsupport::createDatabase("host");
-        s_conn = testsupport::connect(s_conninfo);
-        testsupport::exec(s_conn, "CREATE SCHEMA IF NOT EXISTS orvik");
-        testsupport::exec(s_conn, "CREATE TABLE IF NOT EXISTS orvik.orvik_session("
-                                  "name varchar(100), n_value numeric, c_value varchar(2000))");
-    }
-    static void TearDownTestSuite() {
-        PQfinish(s_conn);
-        s_conn = nullptr;
-        testsupport::dropDatabase(s_conninfo);
-    }
-
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
         testsupport::exec(s_conn, "DELETE FROM orvik.orvik_session");
@@ -79,13 +67,8 @@ protected:
         return r;
     }
 
-    static QString s_conninfo;
-    static PGconn* s_conn;
     QTemporaryDir m_dir;
 };
-
-QString HostTest::s_conninfo;
-PGconn* HostTest::s_conn = nullptr;
 
 bool hasShot(const HostRun& r, const QString& tag, const QString& window) {
     for (const QString& f : r.screenshots) {
