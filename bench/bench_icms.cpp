@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
     PGconn* conn = connectTo(conninfo + " dbname=" + kDatabase);
     buildChart(conn);
 
-    const QString lookup = TF_HistoricoICMSDetalhe::SqlPesquisaConta(kSessionCompany);
+    const QString lookup = TF_HistoricoICMSDetalhe::accountSearchSql(kSessionCompany);
     QStringList plain = lookup.split('\n');
     plain.removeIf([](const QString& line) { return line.contains("possui_filhos"); });
     const QByteArray withChildrenTest = wrapped(lookup);

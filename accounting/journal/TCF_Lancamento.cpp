@@ -1,5 +1,6 @@
 #include "accounting/journal/TCF_Lancamento.h"
 
+#include "framework/shell/FormParts.h"
 #include "platform/ui/DBDateEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupComboBox.h"
@@ -20,12 +21,9 @@
 
 using platform::ui::DBGridColumn;
 
-namespace {
+using form_parts::named;
 
-template <class T> T* named(T* widget, const char* name) {
-    widget->setObjectName(QString::fromUtf8(name));
-    return widget;
-}
+namespace {
 
 QFont pointFont(int points, bool bold) {
     QFont f = platform::ui::look::standardFont();

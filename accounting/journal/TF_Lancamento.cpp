@@ -3,11 +3,12 @@
 #include "accounting/journal/ItemEditorCalls.h"
 #include "accounting/journal/JournalRules.h"
 #include "accounting/journal/TF_LancamentoDetalhe.h"
+#include "framework/shell/Refusal.h"
+#include "framework/shell/Statement.h"
 #include "framework/shell/U_ORVIK.h"
 #include "platform/data/Database.h"
 #include "platform/data/Query.h"
 #include "platform/data/UpdateSql.h"
-#include "platform/ui/Abort.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CellStyle.h"
 #include "platform/ui/ConnectHandler.h"
@@ -24,6 +25,7 @@
 #include "platform/ui/SpeedButton.h"
 #include "platform/ui/TranslationDispatcher.h"
 
+using journal_rules::headCompanyOf;
 using platform::data::DataSet;
 using platform::data::Field;
 using platform::data::Query;
@@ -37,17 +39,6 @@ namespace {
 // Each keeps the shape of the system's statement: its marker and program-number comments, the
 // quoted aliases the fields are named by, the optimizer hints (as comments; the indexes they
 // name exist). A bind compared under CASE is cast, since binds travel untyped.
-
-// The head company of a company: the company whose branch or affiliate it is (its FILIAL row of
-// lowest ID_FILIAL), else the company itself. Items are written, and checked, under it.
-QString headCompanyOf(const QString& bind) {
-    return QStringLiteral(
-               "(SELECT Tmp.codigo_empresa FROM (select codigo_empresa, id_filial ordem "
-               "from orvik_fis.filial where codigo_empresa_filial = %1 "
-               "union all select codigo_empresa, null from orvik_fis.empresa "
-               "where codigo_empresa = %1) Tmp ORDER BY Tmp.ordem NULLS LAST LIMIT 1)")
-        .arg(bind);
-}
 
 const QStringList& mainTableSql() {
     static const QStringList lines = {
@@ -435,20 +426,6 @@ QStringList storedCompanySql() {
     };
 }
 
-// A statement object of a handler: on "Data_Base", released when the handler returns.
-struct Statement {
-    explicit Statement(const QStringList& lines) {
-        query.setDatabaseName(QStringLiteral("Data_Base"));
-        query.setSql(lines);
-    }
-    Query* operator->() { return &query; }
-    Query query;
-};
-
-double asNumber(const QVariant& v) {
-    return v.isNull() ? 0.0 : v.toDouble();
-}
-
 void setFormats(DataSet& d, std::initializer_list<const char*> names, const QString& format) {
     for (const char* n : names)
         if (Field* f = d.findField(QString::fromUtf8(n)))
@@ -471,13 +448,6 @@ TF_Lancamento::~TF_Lancamento() {
 }
 
 void TF_Lancamento::buildDataSets() {
-    auto query = [this](const char* name, const QStringList& sql) {
-        auto* q = new Query(this);
-        q->setObjectName(QString::fromUtf8(name));
-        q->setDatabaseName(QStringLiteral("Data_Base"));
-        q->setSql(sql);
-        return q;
-    };
     auto source = [this](const char* name, DataSet* d) {
         auto* s = new platform::data::DataSource(d, this);
         s->setObjectName(QString::fromUtf8(name));
@@ -493,7 +463,7 @@ void TF_Lancamento::buildDataSets() {
     UPD_MainTable->deleteSql() = headerDeleteSql();
     DS_MainTable->setAutoEdit(false);
 
-    Q_Lancamento = query("Q_Lancamento", itemsSql());
+    Q_Lancamento = formQuery(this, "Q_Lancamento", itemsSql());
     Q_Lancamento->setCachedUpdates(true);
     m_updateSql1 = std::make_unique<platform::data::UpdateSql>();
     UpdateSQL1 = m_updateSql1.get();
@@ -505,14 +475,14 @@ void TF_Lancamento::buildDataSets() {
     DS_Lancamento = source("DS_Lancamento", Q_Lancamento);
     DS_Lancamento->setAutoEdit(false);
 
-    Q_Diferenca = query("Q_Diferenca", totalsSql());
+    Q_Diferenca = formQuery(this, "Q_Diferenca", totalsSql());
     DS_Diferenca = source("DS_Diferenca", Q_Diferenca);
-    Q_VerificaDiferenca = query("Q_VerificaDiferenca", balanceSql());
-    Q_Empresa = query("Q_Empresa", companiesSql());
+    Q_VerificaDiferenca = formQuery(this, "Q_VerificaDiferenca", balanceSql());
+    Q_Empresa = formQuery(this, "Q_Empresa", companiesSql());
     DS_Empresa = source("DS_Empresa", Q_Empresa);
-    Q_Filial = query("Q_Filial", branchesSql());
+    Q_Filial = formQuery(this, "Q_Filial", branchesSql());
     DS_Filial = source("DS_Filial", Q_Filial);
-    Q_FilialDefault = query("Q_FilialDefault", defaultBranchSql());
+    Q_FilialDefault = formQuery(this, "Q_FilialDefault", defaultBranchSql());
 }
 
 void TF_Lancamento::bindControls() {
@@ -559,27 +529,27 @@ void TF_Lancamento::wireHandlers() {
 
 // --- chosen values ------------------------------------------------------------------------
 
-QVariant TF_Lancamento::empresaEscolhida() const {
+QVariant TF_Lancamento::chosenCompany() const {
     if (!Q_Empresa->active() || Q_Empresa->recNo() < 0)
         return QVariant();
     return Q_Empresa->fieldByName(QStringLiteral("Codigo Empresa")).value();
 }
 
-QVariant TF_Lancamento::filialEscolhida() const {
+QVariant TF_Lancamento::chosenBranch() const {
     if (!Q_Filial->active() || Q_Filial->recNo() < 0)
         return QVariant();
     return Q_Filial->fieldByName(QStringLiteral("ID_FILIAL")).value();
 }
 
-QDate TF_Lancamento::inicioPeriodo() const {
+QDate TF_Lancamento::periodStart() const {
     return TervokDateTimeEdit1->date();
 }
 
-QDate TF_Lancamento::fimPeriodo() const {
+QDate TF_Lancamento::periodEnd() const {
     return cxDateEdit1->date();
 }
 
-int TF_Lancamento::filtro() const {
+int TF_Lancamento::chosenFilter() const {
     return TervokRadioGroup1->itemIndex();
 }
 
@@ -596,7 +566,7 @@ void TF_Lancamento::FormShow(QObject* Sender) {
     TCF_Lancamento::FormShow(Sender);
 
     Statement padrao(defaultCompanySql());
-    padrao->setParam(QStringLiteral("CODIGO_EMPRESA"), GetEmpresa());
+    padrao->setParam(QStringLiteral("CODIGO_EMPRESA"), currentCompany());
     padrao->open();
     const QVariant inicial = padrao->isEmpty()
                                  ? QVariant()
@@ -610,12 +580,12 @@ void TF_Lancamento::FormShow(QObject* Sender) {
 
     // Each showing starts on all branches; an affiliated company stays locked on its own row,
     // which is where the branch rule puts it whenever the company is chosen.
-    const QVariant empresa = empresaEscolhida();
+    const QVariant empresa = chosenCompany();
     if (empresa.isNull() || !EmpresaColigada(empresa.toDouble())) {
         Q_Filial->close();
         Q_Filial->setParam(QStringLiteral("CODIGO_EMPRESA"), empresa);
         Q_Filial->open();
-        m_empresaDasFiliais = empresa;
+        m_branchesCompany = empresa;
         DBLookupComboBox2->setKeyValue(0);
     }
 
@@ -630,7 +600,7 @@ void TF_Lancamento::FormShow(QObject* Sender) {
             ? 0
             : int(asNumber(direito->fieldByName(QStringLiteral("permite_alterar")).value()));
     plano_contas_unificado = GetConfig(QStringLiteral("plano_contas_unificado")).toInt();
-    regraOrigem();
+    applyOriginRule();
     setActiveControl(DBLookupComboBox1);
 }
 
@@ -663,9 +633,9 @@ void TF_Lancamento::DBLookupComboBox1Exit(QObject* Sender) {
     // Leaving the field also happens when a search starts (it takes the focus from every
     // control): the branch the user sees must still be the one searched, so the rule runs only
     // when the branch list is not that of the company in the field.
-    const QVariant empresa = empresaEscolhida();
-    if (!Q_Filial->active() || empresa.isNull() != m_empresaDasFiliais.isNull() ||
-        empresa.toDouble() != m_empresaDasFiliais.toDouble())
+    const QVariant empresa = chosenCompany();
+    if (!Q_Filial->active() || empresa.isNull() != m_branchesCompany.isNull() ||
+        empresa.toDouble() != m_branchesCompany.toDouble())
         ativa_filiais();
 }
 
@@ -677,11 +647,11 @@ bool TF_Lancamento::EmpresaColigada(double empresa) {
 }
 
 void TF_Lancamento::ativa_filiais() {
-    const QVariant empresa = empresaEscolhida();
+    const QVariant empresa = chosenCompany();
     Q_Filial->close();
     Q_Filial->setParam(QStringLiteral("CODIGO_EMPRESA"), empresa);
     Q_Filial->open();
-    m_empresaDasFiliais = empresa;
+    m_branchesCompany = empresa;
     platform::ui::setFieldLocked(DBLookupComboBox2,
                                  !empresa.isNull() && EmpresaColigada(empresa.toDouble()));
     Q_Filial->first();
@@ -694,19 +664,19 @@ void TF_Lancamento::B_LocalizaClick(QObject* Sender) {
     TCF_Lancamento::B_LocalizaClick(Sender);
     auto date = [](const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); };
     MainTable->close();
-    MainTable->setParam(QStringLiteral("EMPRESA"), empresaEscolhida());
-    MainTable->setParam(QStringLiteral("DATA_INICIAL"), date(inicioPeriodo()));
-    MainTable->setParam(QStringLiteral("DATA_FINAL"), date(fimPeriodo()));
-    MainTable->setParam(QStringLiteral("FILTRO"), filtro());
-    MainTable->setParam(QStringLiteral("ID_FILIAL"), filialEscolhida());
+    MainTable->setParam(QStringLiteral("EMPRESA"), chosenCompany());
+    MainTable->setParam(QStringLiteral("DATA_INICIAL"), date(periodStart()));
+    MainTable->setParam(QStringLiteral("DATA_FINAL"), date(periodEnd()));
+    MainTable->setParam(QStringLiteral("FILTRO"), chosenFilter());
+    MainTable->setParam(QStringLiteral("ID_FILIAL"), chosenBranch());
     MainTable->open();
     Q_Lancamento->close();
     Q_Lancamento->open();
     Q_Diferenca->close();
-    Q_Diferenca->setParam(QStringLiteral("DATA_INICIAL"), date(inicioPeriodo()));
-    Q_Diferenca->setParam(QStringLiteral("DATA_FINAL"), date(fimPeriodo()));
-    Q_Diferenca->setParam(QStringLiteral("ID_FILIAL"), filialEscolhida());
-    Q_Diferenca->setParam(QStringLiteral("EMPRESA"), empresaEscolhida());
+    Q_Diferenca->setParam(QStringLiteral("DATA_INICIAL"), date(periodStart()));
+    Q_Diferenca->setParam(QStringLiteral("DATA_FINAL"), date(periodEnd()));
+    Q_Diferenca->setParam(QStringLiteral("ID_FILIAL"), chosenBranch());
+    Q_Diferenca->setParam(QStringLiteral("EMPRESA"), chosenCompany());
     Q_Diferenca->open();
 }
 
@@ -718,8 +688,8 @@ void TF_Lancamento::B_NovoClick(QObject* Sender) {
 void TF_Lancamento::B_AlteraClick(QObject* Sender) {
     TCF_Lancamento::B_AlteraClick(Sender);
     const platform::data::Bookmark posicao = MainTable->bookmark();
-    if (JournalRules::editActionFor(origemAtual(), permite_alterar) ==
-        JournalRules::EditAction::Alter)
+    if (journal_rules::editActionFor(currentOrigin(), permite_alterar) ==
+        journal_rules::EditAction::Alter)
         F_LancamentoDetalhe->AlteraRegistro(*MainTable);
     else
         F_LancamentoDetalhe->ConsultaRegistro(*MainTable);
@@ -731,31 +701,31 @@ void TF_Lancamento::B_ExcluiClick(QObject* Sender) {
     TCF_Lancamento::B_ExcluiClick(Sender);
     // Generated entries are deleted where they were generated, never here, whatever calls
     // this handler.
-    if (!JournalRules::deletableFromBrowser(origemAtual()))
+    if (!journal_rules::deletableFromBrowser(currentOrigin()))
         return;
     F_LancamentoDetalhe->ExcluiRegistro(*MainTable, true, 0);
-    reabreTotais();
+    reopenTotals();
 }
 
-void TF_Lancamento::reabreTotais() {
+void TF_Lancamento::reopenTotals() {
     Q_Diferenca->close();
     Q_Diferenca->open();
 }
 
-int TF_Lancamento::origemAtual() const {
+int TF_Lancamento::currentOrigin() const {
     if (!MainTable->active() || MainTable->recNo() < 0)
-        return JournalRules::kManualOrigin;
+        return journal_rules::kManualOrigin;
     return int(asNumber(MainTable->fieldByName(QStringLiteral("Origem")).value()));
 }
 
-void TF_Lancamento::regraOrigem() {
+void TF_Lancamento::applyOriginRule() {
     Ativa_Desativa_Botoes();
-    const int origem = origemAtual();
-    if (!JournalRules::deletableFromBrowser(origem)) {
+    const int origem = currentOrigin();
+    if (!journal_rules::deletableFromBrowser(origem)) {
         B_Exclui->setEnabled(false);
         Exclui1->setEnabled(false);
     }
-    const QString caption = JournalRules::alterCaptionFor(origem, permite_alterar);
+    const QString caption = journal_rules::alterCaptionFor(origem, permite_alterar);
     B_Altera->setCaption(caption);
     Altera1->setText(caption);
 }
@@ -765,22 +735,22 @@ void TF_Lancamento::MainTableAfterOpen(DataSet& DataSet) {
     setFormats(DataSet, {"Valor"}, QStringLiteral(",0.00"));
     // The list may open on a header of another origin at the same row as before, which the
     // grid does not report as a change of the focused header.
-    regraOrigem();
+    applyOriginRule();
 }
 
 void TF_Lancamento::MainTableAfterPost(DataSet& DataSet) {
     TCF_Lancamento::MainTableAfterPost(DataSet);
-    regraOrigem();
+    applyOriginRule();
 }
 
 void TF_Lancamento::MainTableAfterDelete(DataSet& DataSet) {
     TCF_Lancamento::MainTableAfterDelete(DataSet);
-    regraOrigem();
+    applyOriginRule();
 }
 
 void TF_Lancamento::cxGrid1DBTVLancamentoFocusedRecordChanged(QObject* Sender) {
     Q_UNUSED(Sender);
-    regraOrigem();
+    applyOriginRule();
 }
 
 void TF_Lancamento::cxGrid1DBTVLancamentoCellDblClick(QObject* Sender) {
@@ -795,7 +765,12 @@ void TF_Lancamento::DBGrid2DblClick(QObject* Sender) {
 
 void TF_Lancamento::DBGrid2DrawColumnCell(int row, int column, platform::ui::CellStyle& style) {
     Q_UNUSED(column);
-    if (row == Q_Lancamento->recNo() && DBGrid2->hasFocus()) {
+    colourItemCell(row, DBGrid2->hasFocus(), style);
+}
+
+void TF_Lancamento::colourItemCell(int row, bool gridFocused,
+                                   platform::ui::CellStyle& style) const {
+    if (row == Q_Lancamento->recNo() && gridFocused) {
         style.foreground = Qt::white;
         return;
     }
@@ -811,13 +786,6 @@ void TF_Lancamento::DBGrid2DrawColumnCell(int row, int column, platform::ui::Cel
 
 // --- header records -----------------------------------------------------------------------
 
-void TF_Lancamento::recusa(MessageType type, const QString& text) {
-    platform::ui::Application::dialogsOf().messageBox(type, text, platform::ui::Button::Ok, {},
-                                                      platform::ui::Button::NoButton,
-                                                      siLang_F_EntryGrid5->messageCaptions());
-    platform::ui::silentAbort();
-}
-
 void TF_Lancamento::MainTableAfterInsert(DataSet& DataSet) {
     auto set = [&DataSet](const char* name, const QVariant& v) {
         DataSet.fieldByName(QString::fromUtf8(name)).setValue(v);
@@ -826,9 +794,9 @@ void TF_Lancamento::MainTableAfterInsert(DataSet& DataSet) {
         GetSequencial(QStringLiteral("ORVIK_FIS.SQ_LANCAMENTO_CONTABIL")));
     const QDateTime servidor = GetDataServidor();
     set("Data",
-        QDateTime(JournalRules::newEntryDate(inicioPeriodo(), servidor.date()), QTime(0, 0)));
-    set("Origem", JournalRules::kManualOrigin);
-    set("Código Empresa", empresaEscolhida());
+        QDateTime(journal_rules::newEntryDate(periodStart(), servidor.date()), QTime(0, 0)));
+    set("Origem", journal_rules::kManualOrigin);
+    set("Código Empresa", chosenCompany());
     set("USUARIO_CRIACAO", GetUsuario());
     set("DATA_CRIACAO", servidor);
 }
@@ -853,8 +821,9 @@ void TF_Lancamento::MainTableBeforePost(DataSet& DataSet) {
     Q_VerificaDiferenca->open();
     if (!Q_VerificaDiferenca->isEmpty() &&
         asNumber(Q_VerificaDiferenca->fieldByName(QStringLiteral("Valor")).value()) != 0)
-        recusa(MessageType::Error,
-               QStringLiteral("Não é permitido partida simples para este histórico !"));
+        refusal::refuse(MessageType::Error,
+                        QStringLiteral("Não é permitido partida simples para este histórico !"),
+                        siLang_F_EntryGrid5);
 }
 
 // --- item records -------------------------------------------------------------------------
@@ -879,15 +848,18 @@ void TF_Lancamento::Q_LancamentoAfterInsert(DataSet& DataSet) {
     set("Origem Analítica", QStringLiteral("."));
     set("Moeda Estrangeira", 0);
     set("Valor Câmbio", 0);
-    Q_FilialDefault->close();
-    Q_FilialDefault->setParam(QStringLiteral("codigo_empresa"),
-                              qint64(asNumber(empresaEscolhida())));
-    Q_FilialDefault->setParam(QStringLiteral("id_filial"), qint64(asNumber(filialEscolhida())));
-    Q_FilialDefault->open();
-    set("Filial",
-        qint64(asNumber(Q_FilialDefault->fieldByName(QStringLiteral("codigo_empresa")).value())));
+    set("Filial", defaultBranch());
     if (m_itemEditor != nullptr)
         m_itemEditor->DBEdit2Exit();
+}
+
+qint64 TF_Lancamento::defaultBranch() {
+    Q_FilialDefault->close();
+    Q_FilialDefault->setParam(QStringLiteral("codigo_empresa"), qint64(asNumber(chosenCompany())));
+    Q_FilialDefault->setParam(QStringLiteral("id_filial"), qint64(asNumber(chosenBranch())));
+    Q_FilialDefault->open();
+    return qint64(
+        asNumber(Q_FilialDefault->fieldByName(QStringLiteral("codigo_empresa")).value()));
 }
 
 void TF_Lancamento::Q_LancamentoBeforePost(DataSet& DataSet) {
@@ -905,37 +877,43 @@ void TF_Lancamento::Q_LancamentoBeforePost(DataSet& DataSet) {
             return conta->fieldByName(QString::fromUtf8(name)).value();
         };
         if (asNumber(fact("possui_centro_custo")) == 1 && field("Objeto Custo").isNull())
-            recusa(MessageType::Warning, QStringLiteral("Objeto Custo é um campo necessário!"));
+            refusal::refuse(MessageType::Warning,
+                            QStringLiteral("Objeto Custo é um campo necessário!"),
+                            siLang_F_EntryGrid5);
         const QString origem = fact("origem_analitica").toString();
         if (!origem.isEmpty() && origem != QLatin1String(".") &&
             field("Código Analítico").isNull())
-            recusa(MessageType::Warning,
-                   QStringLiteral("Código Analítico é um campo necessário!"));
+            refusal::refuse(MessageType::Warning,
+                            QStringLiteral("Código Analítico é um campo necessário!"),
+                            siLang_F_EntryGrid5);
         if (asNumber(fact("ativa")) != 1)
-            recusa(MessageType::Error, QStringLiteral("A conta informada não está ativa !"));
+            refusal::refuse(MessageType::Error,
+                            QStringLiteral("A conta informada não está ativa !"),
+                            siLang_F_EntryGrid5);
         // Only the accounts at the bottom of the chart take postings.
         if (asNumber(fact("possui_filhos")) != 0)
-            recusa(MessageType::Error,
-                   QStringLiteral("A conta informada não aceita lançamentos !"));
+            refusal::refuse(MessageType::Error,
+                            QStringLiteral("A conta informada não aceita lançamentos !"),
+                            siLang_F_EntryGrid5);
     }
 
     const double moeda = asNumber(field("Moeda Estrangeira").value());
     if (asNumber(field("Valor Câmbio").value()) == 0 && moeda != 0) {
-        platform::ui::Application::dialogsOf().messageBox(
+        refusal::refuse(
             MessageType::Error,
             QStringLiteral("Se informar a moeda estrangeira, é necessário informar data e valor "
                            "de câmbio!"),
-            platform::ui::Button::Ok, {}, platform::ui::Button::NoButton,
-            siLang_F_EntryGrid5->messageCaptions());
-        if (m_itemEditor != nullptr)
-            m_itemEditor->focusExchangeDate();
-        platform::ui::silentAbort();
+            siLang_F_EntryGrid5, nullptr, [this] {
+                if (m_itemEditor != nullptr)
+                    m_itemEditor->focusExchangeDate();
+            });
     }
     if (field("Valor").isNull() && moeda != 0)
         field("Valor").setValue(moeda * asNumber(field("Valor Câmbio").value()));
 
     if (asNumber(field("Valor").value()) <= 0)
-        recusa(MessageType::Error, QStringLiteral("O valor deve ser maior que ZERO !"));
+        refusal::refuse(MessageType::Error, QStringLiteral("O valor deve ser maior que ZERO !"),
+                        siLang_F_EntryGrid5);
 
     // A branch code the entry's company does not have would be written as the head office.
     const double filial = asNumber(field("Filial").value());
@@ -945,7 +923,9 @@ void TF_Lancamento::Q_LancamentoBeforePost(DataSet& DataSet) {
         existe->setParam(QStringLiteral("empresa"), empresa);
         existe->open();
         if (existe->isEmpty())
-            recusa(MessageType::Error, QStringLiteral("Filial inexistente nesta empresa !"));
+            refusal::refuse(MessageType::Error,
+                            QStringLiteral("Filial inexistente nesta empresa !"),
+                            siLang_F_EntryGrid5);
     }
 
     if (plano_contas_unificado == 1 && m_itemEditor != nullptr) {
@@ -959,9 +939,11 @@ void TF_Lancamento::Q_LancamentoBeforePost(DataSet& DataSet) {
                                 asNumber(field("Objeto Custo").value()));
             permitido->open();
             if (permitido->isEmpty())
-                recusa(MessageType::Error,
-                       QStringLiteral("Objeto de Custo não permitido para esta Conta Contábil! "
-                                      "Verificar Tabela de Rateio! "));
+                refusal::refuse(
+                    MessageType::Error,
+                    QStringLiteral("Objeto de Custo não permitido para esta Conta Contábil! "
+                                   "Verificar Tabela de Rateio! "),
+                    siLang_F_EntryGrid5);
         }
         if ((!facts.found || asNumber(facts.possui_centro_custo) == 0) &&
             !field("Objeto Custo").isNull())
@@ -977,12 +959,13 @@ void TF_Lancamento::Q_LancamentoBeforePost(DataSet& DataSet) {
 }
 
 void TF_Lancamento::Q_LancamentoAfterDelete(DataSet& DataSet) {
-    if (origemAtual() == JournalRules::kIntegrationOrigin)
-        recusa(MessageType::Error,
-               QStringLiteral("Origem do tipo \"Integração WS\" não pode ser excluída !"));
+    if (currentOrigin() == journal_rules::kIntegrationOrigin)
+        refusal::refuse(MessageType::Error,
+                        QStringLiteral("Origem do tipo \"Integração WS\" não pode ser excluída !"),
+                        siLang_F_EntryGrid5);
     // The deletion is written now, inside the editor's transaction, so that the totals read
     // below leave the item out; the change log is then clear for the editor's own write.
     DataSet.applyUpdates();
     DataSet.commitUpdates();
-    reabreTotais();
+    reopenTotals();
 }

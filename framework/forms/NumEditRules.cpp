@@ -4,7 +4,7 @@
 
 #include <QtGlobal>
 
-namespace NumEditRules {
+namespace num_edit_rules {
 
 namespace {
 
@@ -213,4 +213,4 @@ int paintX(Alignment alignment, int leftEdge, int rightEdge, int textWidth, int 
     return leftMargin;
 }
 
-} // namespace NumEditRules
+} // namespace num_edit_rules

@@ -13,7 +13,7 @@
 // The text is the only store of the number. While the control has the focus the text is in the
 // fixed form: an optional leading "-", digits, and at most `decimals` decimals behind the
 // regional decimal separator. Every key the chain lets through keeps the text in that form.
-namespace NumEditRules {
+namespace num_edit_rules {
 
 // The characters the edit receives for the clipboard keys and backspace.
 inline constexpr char16_t kCopy = 3;
@@ -93,4 +93,4 @@ bool CheckRange(double value, double minValue, double maxValue);
 // exclusive; the left margin is kept on the right too.
 int paintX(Alignment alignment, int leftEdge, int rightEdge, int textWidth, int leftMargin);
 
-} // namespace NumEditRules
+} // namespace num_edit_rules

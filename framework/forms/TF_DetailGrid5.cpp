@@ -3,6 +3,7 @@
 #include "framework/forms/TF_EntryGrid5.h"
 #include "framework/shell/FormParts.h"
 #include "framework/shell/FrameworkError.h"
+#include "framework/shell/Refusal.h"
 #include "framework/shell/StatementLayout.h"
 #include "framework/shell/TDataModule_Library.h"
 #include "framework/shell/U_ORVIK.h"
@@ -183,9 +184,7 @@ void TF_DetailGrid5::readRights() {
 }
 
 void TF_DetailGrid5::refuse(const QString& text) {
-    dialogs().messageBox(MessageType::Warning, text, Button::Ok, {}, Button::NoButton,
-                         siLang_F_DetailGrid5->messageCaptions());
-    platform::ui::silentAbort();
+    refusal::refuse(MessageType::Warning, text, siLang_F_DetailGrid5);
 }
 
 void TF_DetailGrid5::restoreSavedObjects() {

@@ -2,8 +2,8 @@
 
 #include "framework/forms/ServerMessageText.h"
 #include "framework/forms/TF_ProcessarContabilizacaoInconsistencia.h"
+#include "framework/shell/Statement.h"
 #include "platform/data/Database.h"
-#include "platform/data/Query.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Glyphs.h"
 #include "platform/ui/Look.h"
@@ -37,16 +37,15 @@ const char kLostConnection[] =
 
 bool connectionLost() {
     const platform::data::Database* db =
-        platform::data::Database::find(QStringLiteral("Data_Base"));
+        platform::data::Database::find(QString::fromLatin1(kDatabaseName));
     return db != nullptr && db->connectionLost();
 }
 
 // A statement of the handler's own, released when it has run, also when it fails.
 void runStatement(const QString& text) {
-    platform::data::Query query;
-    query.setDatabaseName(QStringLiteral("Data_Base"));
-    query.setSql(text);
-    query.execSql();
+    Statement query;
+    query->setSql(text);
+    query->execSql();
 }
 
 // The dialog's background: white, a thin frame (the window has no border of its own), a soft
@@ -184,13 +183,11 @@ void TF_Erro::Translate(QObject* Sender, const std::exception& E) {
 }
 
 void TF_Erro::showTranslated(const QString& message) {
-    platform::data::Query query;
-    query.setDatabaseName(QStringLiteral("Data_Base"));
-    query.setSql(QStringLiteral("select pkg_erro.mensagem_erro(:1) mensagem"));
-    query.setParam(QStringLiteral("1"), message);
-    query.open();
-    const QString shown = query.fieldByName(QStringLiteral("mensagem")).asString();
-    query.close();
+    Statement query({QStringLiteral("select pkg_erro.mensagem_erro(:1) mensagem")});
+    query->setParam(QStringLiteral("1"), message);
+    query->open();
+    const QString shown = query->fieldByName(QStringLiteral("mensagem")).asString();
+    query->close();
     // The message comes back as it went when no pattern has a text for it.
     showDialog(shown == message ? server_message_text::userText(message) : shown, message);
 }

@@ -20,7 +20,7 @@
 
 using platform::ui::Application;
 using platform::ui::runHandler;
-namespace rules = NumEditRules;
+namespace rules = num_edit_rules;
 
 namespace {
 

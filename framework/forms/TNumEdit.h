@@ -33,7 +33,7 @@ class TNumEdit : public QLineEdit, public platform::ui::FocusHandlers {
     Q_PROPERTY(bool ShowSeparator READ ShowSeparator WRITE setShowSeparator)
     Q_PROPERTY(double Value READ Value WRITE setValue)
 public:
-    using TAlignment = NumEditRules::Alignment;
+    using TAlignment = num_edit_rules::Alignment;
 
     explicit TNumEdit(QWidget* parent = nullptr);
     ~TNumEdit() override;
@@ -50,7 +50,7 @@ public:
     void setMaxValue(double value) { m_maxValue = value; }
     bool ShowSeparator() const { return m_showSeparator; }
     void setShowSeparator(bool on);
-    // The text read as a number (NumEditRules::ParseText).
+    // The text read as a number (num_edit_rules::ParseText).
     double Value() const;
     // Writes the value in the fixed form; selects the whole text when focused.
     void setValue(double value);
@@ -82,12 +82,12 @@ protected:
 
 private:
     QChar decimal() const;
-    NumEditRules::EditState editState() const;
+    num_edit_rules::EditState editState() const;
     // Runs one character through onKeyPress and the chain and hands what is left to the edit.
     void typeCharacter(QChar key);
     // Applies a state the chain or a paste produced; false (and a beep) when it does not fit
     // the visible width or the maximum length.
-    bool apply(const NumEditRules::EditState& state);
+    bool apply(const num_edit_rules::EditState& state);
     bool fits(const QString& text) const;
     // After a change the edit made itself (a drop, an item of its context menu): keeps the
     // text when it is a number that fits, otherwise puts `before` back with a beep.

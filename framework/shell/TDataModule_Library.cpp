@@ -1,8 +1,8 @@
 #include "framework/shell/TDataModule_Library.h"
 
+#include "framework/shell/Statement.h"
 #include "framework/shell/ToolkitTranslator.h"
 #include "platform/data/Database.h"
-#include "platform/data/Query.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/TranslationDispatcher.h"
 
@@ -13,7 +13,6 @@
 #include <QSettings>
 
 using platform::data::Database;
-using platform::data::Query;
 
 TDataModule_Library* DataModule_Library = nullptr;
 
@@ -59,7 +58,7 @@ bool readNumber(const QString& text, double& value) {
 TDataModule_Library::TDataModule_Library(QObject* owner)
     : QObject(owner) {
     setObjectName("DataModule_Library");
-    Database1 = new Database("Data_Base", this);
+    Database1 = new Database(QString::fromLatin1(kDatabaseName), this);
     Database1->setObjectName("Database1");
     Database1->setParams(designTimeParams());
     QString conninfo = serverName();
@@ -137,9 +136,7 @@ void TDataModule_Library::DataModuleCreate(QObject*) {
 }
 
 void TDataModule_Library::SetEmpresa(double codigo_empresa) {
-    Query q;
-    q.setDatabaseName("Data_Base");
-    q.setSql("SELECT PKG_ORVIK.SET_EMPRESA(:empresa)");
-    q.setParam("empresa", codigo_empresa);
-    q.execSql();
+    Statement q({QStringLiteral("SELECT PKG_ORVIK.SET_EMPRESA(:empresa)")});
+    q->setParam("empresa", codigo_empresa);
+    q->execSql();
 }

@@ -14,11 +14,13 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/FormOwner.h"
 #include "platform/ui/SpeedButton.h"
+#include "platform/ui/TranslationDispatcher.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 
 using platform::ui::MessageType;
 using Dialog = TF_LancamentoDetalhePartidaDobrada;
@@ -298,6 +300,25 @@ TEST_F(DoubleEntryTest, OkRefusesEachBrokenRuleInOrderAndWritesNothing) {
         EXPECT_EQ(result, platform::ui::ModalResult::Cancel);
         EXPECT_EQ(written(entry("E4")), QStringList());
     }
+}
+
+// The dialog has no translation table of its own: its refusals take the journal browser's, in
+// the language the host chose (Spanish "Error", where the dialog service alone says "Erro").
+TEST_F(DoubleEntryTest, RefusalsTakeTheJournalBrowsersCaptions) {
+    Browser b;
+    b.searchMonth();
+    b.focus(entry("E4"));
+    platform::ui::TranslationDispatcher* dispatcher = DataModule_Library->siLangDispatcher_Main;
+    dispatcher->setActiveLanguage(2);
+    const auto portuguese = qScopeGuard([dispatcher] { dispatcher->setActiveLanguage(1); });
+    withDialog(b, 2, [&](Dialog& d) {
+        fillValid(d);
+        enter(d.NumValor, 0);
+        ok(d);
+    });
+    ASSERT_EQ(boxes().size(), 1) << boxTexts().join(" | ").toStdString();
+    EXPECT_EQ(boxes()[0].text, QStringLiteral("O valor deve ser maior que ZERO !"));
+    EXPECT_EQ(boxes()[0].title, QStringLiteral("Error"));
 }
 
 TEST_F(DoubleEntryTest, OkWritesBothItemsCommitsAndEnds) {

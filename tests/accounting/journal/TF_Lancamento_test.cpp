@@ -38,9 +38,9 @@ TEST_P(BrowserOpening, StartsOnTheSessionsHeadCompanyTodayWithNothingListed) {
     EXPECT_EQ(b->DBLookupComboBox1->currentText(), QString::fromUtf8(c.company));
     EXPECT_EQ(b->DBLookupComboBox2->currentText(), QString::fromUtf8(c.branch));
     EXPECT_EQ(b->DBLookupComboBox2->isEnabled(), !c.branchLocked);
-    EXPECT_EQ(b->inicioPeriodo(), QDate::currentDate());
-    EXPECT_EQ(b->fimPeriodo(), QDate::currentDate());
-    EXPECT_EQ(b->filtro(), 0);
+    EXPECT_EQ(b->periodStart(), QDate::currentDate());
+    EXPECT_EQ(b->periodEnd(), QDate::currentDate());
+    EXPECT_EQ(b->chosenFilter(), 0);
     EXPECT_TRUE(b->MainTable->active());
     EXPECT_TRUE(b->MainTable->isEmpty());
     EXPECT_FALSE(b->Q_Lancamento->active() && !b->Q_Lancamento->isEmpty());
@@ -208,7 +208,7 @@ TEST_F(BrowserTest, AffiliateLocksTheBranchOnItsOwnRowAndAnotherCompanyUnlocksIt
     b.chooseCompany(10);
     EXPECT_FALSE(b->DBLookupComboBox2->isEnabled());
     EXPECT_EQ(b->DBLookupComboBox2->currentText(), QStringLiteral("( 10) Catarinense Bebidas"));
-    EXPECT_EQ(b->filialEscolhida().toInt(), 4);
+    EXPECT_EQ(b->chosenBranch().toInt(), 4);
     b.chooseCompany(1);
     EXPECT_TRUE(b->DBLookupComboBox2->isEnabled());
     // The first row of the list: its branches by name, then the head office and all branches.

@@ -52,8 +52,8 @@ TEST_P(EnabledStates, FollowTypeAndPosting) {
     TF_HistoricoICMSDetalhe* e = screen.editor();
     alterOnlyRow(screen, [&] {
         EXPECT_EQ(e->DBCkB_ExtraApuracao->isEnabled(), c.extraEnabled);
-        const QColor colour = c.accountsEnabled ? TF_HistoricoICMSDetalhe::corHabilitado()
-                                                : TF_HistoricoICMSDetalhe::corDesabilitado();
+        const QColor colour = c.accountsEnabled ? TF_HistoricoICMSDetalhe::enabledColour()
+                                                : TF_HistoricoICMSDetalhe::disabledColour();
         for (platform::ui::DBEdit* edit :
              {e->DBEdt_CONTABIL_DEBITO, e->DBEdt_CONTABIL_CREDITO, e->DBEdt_HISTORICO}) {
             EXPECT_EQ(edit->isEnabled(), c.accountsEnabled) << edit->objectName().toStdString();
@@ -81,12 +81,12 @@ TEST_F(Editor, ClicksSwitchTheStatesAndKeepTheValues) {
         e->DBCkB_Contabilizar->click();
         EXPECT_FALSE(e->DBEdt_CONTABIL_DEBITO->isEnabled());
         EXPECT_EQ(e->DBEdt_HISTORICO->palette().color(QPalette::Base),
-                  TF_HistoricoICMSDetalhe::corDesabilitado());
+                  TF_HistoricoICMSDetalhe::disabledColour());
         EXPECT_EQ(e->DBText3->text(), "Caixa geral");
         e->DBCkB_Contabilizar->click();
         EXPECT_TRUE(e->Spb_Historico->isEnabled());
         EXPECT_EQ(e->DBEdt_CONTABIL_CREDITO->palette().color(QPalette::Base),
-                  TF_HistoricoICMSDetalhe::corHabilitado());
+                  TF_HistoricoICMSDetalhe::enabledColour());
         e->DBCkB_Contabilizar->click();
         e->B_Grava->click();
     });

@@ -5,7 +5,7 @@
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
-using namespace NumEditRules;
+using namespace num_edit_rules;
 
 namespace {
 
