@@ -293,7 +293,7 @@ void TF_LancamentoDetalhe::runDoubleEntry() {
     F_LancamentoDetalhePartidaDobrada = dialog.get();
     dialog->NumFilial->setValue(double(m_browser.defaultBranch()));
     dialog->NumFilialExit(dialog->NumFilial);
-    if (dialog->showModal() == platform::ui::ModalResult::Ok) {
+    if (dialog->showModal() == platform::ui::modal_result::Ok) {
         m_browser.Q_Lancamento->close();
         m_browser.Q_Lancamento->open();
         m_browser.Q_Diferenca->close();

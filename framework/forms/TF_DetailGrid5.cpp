@@ -260,7 +260,7 @@ void TF_DetailGrid5::ConsultaRegistro(Query& MTable) {
 }
 
 void TF_DetailGrid5::ExcluiRegistro(Query& MTable, bool Pergunta, int Retorno) {
-    if (!Pergunta && Retorno != platform::ui::ModalResult::Yes)
+    if (!Pergunta && Retorno != platform::ui::modal_result::Yes)
         return;
     // The delete right is checked before anything is asked: a caller that offers delete by
     // mistake must not delete for a user who lacks it.
@@ -274,7 +274,7 @@ void TF_DetailGrid5::ExcluiRegistro(Query& MTable, bool Pergunta, int Retorno) {
             siLang_F_DetailGrid5->messageCaptions());
         Retorno = platform::ui::modalResultOf(answer);
     }
-    if (Retorno != platform::ui::ModalResult::Yes)
+    if (Retorno != platform::ui::modal_result::Yes)
         return;
 
     MainTable = &MTable;

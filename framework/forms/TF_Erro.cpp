@@ -241,7 +241,7 @@ void TF_Erro::showInconsistencies(const QString& message) {
 
 void TF_Erro::SpeedButton1Click(QObject* Sender) {
     Q_UNUSED(Sender);
-    setModalResult(platform::ui::ModalResult::Ok);
+    setModalResult(platform::ui::modal_result::Ok);
 }
 
 void TF_Erro::Copiarinformaestcnicas1Click(QObject* Sender) {

@@ -2,6 +2,7 @@
 
 #include "framework/shell/FormParts.h"
 #include "framework/shell/FrameworkError.h"
+#include "framework/shell/Statement.h"
 #include "framework/shell/StatementLayout.h"
 #include "framework/shell/WaitCursor.h"
 #include "platform/data/DataSet.h"
@@ -164,7 +165,7 @@ QHBoxLayout* SearchCore::caseModeRow(const CaseModeButtons& modes) {
 SearchCore::ResultList SearchCore::resultList(QWidget* parent) {
     auto* query = new platform::data::Query(parent);
     query->setObjectName(QStringLiteral("Query"));
-    query->setDatabaseName(QStringLiteral("Data_Base"));
+    query->setDatabaseName(QString::fromLatin1(kDatabaseName));
     auto* source = new platform::data::DataSource(query, parent);
     source->setObjectName(QStringLiteral("DataSource1"));
     auto* grid = new platform::ui::DBGrid(parent);
@@ -262,7 +263,7 @@ void SearchCore::offerSearch(bool on, QWidget* panel, QWidget* button, QAction* 
 
 QVariant SearchCore::showAndAccept(platform::ui::Form& form, platform::data::Query& query,
                                    int resultField, const std::function<void()>& accepted) {
-    if (form.showModal() != platform::ui::ModalResult::Ok) {
+    if (form.showModal() != platform::ui::modal_result::Ok) {
         query.close();
         return QVariant();
     }

@@ -222,8 +222,8 @@ private:
 template <class Dialog> class SearchCore::SharedHandlers {
 public:
     // End the modal run with OK or cancel.
-    virtual void B_OKClick() { dialog().setModalResult(platform::ui::ModalResult::Ok); }
-    virtual void B_CancelaClick() { dialog().setModalResult(platform::ui::ModalResult::Cancel); }
+    virtual void B_OKClick() { dialog().setModalResult(platform::ui::modal_result::Ok); }
+    virtual void B_CancelaClick() { dialog().setModalResult(platform::ui::modal_result::Cancel); }
     // Click B_OK and B_Cancela.
     virtual void OK1Click() { dialog().B_OK->performClick(); }
     virtual void Cancela1Click() { dialog().B_Cancela->performClick(); }

@@ -2,6 +2,7 @@
 
 #include "framework/search/SearchCore.h"
 #include "framework/search/TypedValue.h"
+#include "framework/shell/Statement.h"
 #include "framework/shell/StatementLayout.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Database.h"
@@ -193,7 +194,7 @@ void TF_FiltroGlobal2::buildComponents() {
     DS_Criterio->setObjectName(QStringLiteral("DS_Criterio"));
     QryTeste = new platform::data::Query(this);
     QryTeste->setObjectName(QStringLiteral("QryTeste"));
-    QryTeste->setDatabaseName(QStringLiteral("Data_Base"));
+    QryTeste->setDatabaseName(QString::fromLatin1(kDatabaseName));
 
     DBCtrlGrid1 = new platform::ui::DBGrid(Panel1);
     DBCtrlGrid1->setObjectName(QStringLiteral("DBCtrlGrid1"));
@@ -281,11 +282,11 @@ void TF_FiltroGlobal2::writeField(const QString& name, const QString& value) {
 }
 
 void TF_FiltroGlobal2::B_OK1Click() {
-    setModalResult(platform::ui::ModalResult::Ok);
+    setModalResult(platform::ui::modal_result::Ok);
 }
 
 void TF_FiltroGlobal2::B_Cancela1Click() {
-    setModalResult(platform::ui::ModalResult::Cancel);
+    setModalResult(platform::ui::modal_result::Cancel);
 }
 
 void TF_FiltroGlobal2::Q_CriterioAfterInsert(DataSet& dataSet) {
@@ -375,7 +376,7 @@ void TF_FiltroGlobal2::Filtro(platform::data::Query& MTable) {
     Q_Criterio->first();
     loadControls();
     OK = false;
-    if (showModal() != platform::ui::ModalResult::Ok)
+    if (showModal() != platform::ui::modal_result::Ok)
         return;
     Q_Criterio->post();
     Q_Criterio->first();

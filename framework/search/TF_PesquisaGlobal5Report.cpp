@@ -1,6 +1,7 @@
 #include "framework/search/TF_PesquisaGlobal5Report.h"
 
 #include "framework/shell/FrameworkError.h"
+#include "framework/shell/Statement.h"
 #include "framework/shell/StatementLayout.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Query.h"
@@ -108,7 +109,7 @@ void TF_PesquisaGlobal5Report::buildComponents() {
 
     Query = new platform::data::Query(this);
     Query->setObjectName(QStringLiteral("Query"));
-    Query->setDatabaseName(QStringLiteral("Data_Base"));
+    Query->setDatabaseName(QString::fromLatin1(kDatabaseName));
     Query->setCachedUpdates(true);
     m_updQuery = std::make_unique<platform::data::UpdateSql>();
     UPD_Query = m_updQuery.get();
@@ -198,7 +199,7 @@ void TF_PesquisaGlobal5Report::formCreate() {
 bool TF_PesquisaGlobal5Report::canClose() {
     if (!Form::canClose())
         return false;
-    if (modalResult() != platform::ui::ModalResult::Ok)
+    if (modalResult() != platform::ui::modal_result::Ok)
         resetParameters();
     return true;
 }
@@ -240,7 +241,7 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open() {
     SearchCore::selectNumber(ComboBox2, parametrosPesquisa.DefaultOperator.toInt());
 
     const int result = showModal();
-    if (result != platform::ui::ModalResult::Ok) {
+    if (result != platform::ui::modal_result::Ok) {
         // canClose has reset the parameters.
         onFailure.dismiss();
         Query->close();

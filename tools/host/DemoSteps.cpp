@@ -6,7 +6,7 @@
 #include <QDateEdit>
 #include <QWidget>
 
-namespace DemoSteps {
+namespace demo_steps {
 
 namespace {
 
@@ -35,4 +35,4 @@ bool prepareVisibleScreens() {
     return acted;
 }
 
-} // namespace DemoSteps
+} // namespace demo_steps

@@ -219,7 +219,7 @@ void HostWindow::runScripted() {
 }
 
 void HostWindow::photograph(const QString& tag) {
-    if (DemoSteps::prepareVisibleScreens()) {
+    if (demo_steps::prepareVisibleScreens()) {
         // The screens repaint what their demo step listed before the picture is taken.
         QEventLoop pause;
         QTimer::singleShot(500, &pause, &QEventLoop::quit);

@@ -368,7 +368,7 @@ TEST_F(RecordsTest, DeletedItemIsWrittenBeforeTheTotalsUnlessItsEntryIsAnIntegra
 
     b.focus(entry("E1"));
     b->Q_Lancamento->first();
-    editor.form->ExcluiRegistro(*b->Q_Lancamento, false, platform::ui::ModalResult::Yes);
+    editor.form->ExcluiRegistro(*b->Q_Lancamento, false, platform::ui::modal_result::Yes);
     EXPECT_EQ(itemsOf(QStringLiteral("E1")), QStringLiteral("1"));
     EXPECT_EQ(b->Q_Lancamento->recordCount(), 1);
     const QString remaining = b->Q_Lancamento->fieldByName(QStringLiteral("Tipo")).asString();
@@ -381,7 +381,7 @@ TEST_F(RecordsTest, DeletedItemIsWrittenBeforeTheTotalsUnlessItsEntryIsAnIntegra
     b.focus(entry("E3"));
     b->Q_Lancamento->first();
     EXPECT_THROW(
-        editor.form->ExcluiRegistro(*b->Q_Lancamento, false, platform::ui::ModalResult::Yes),
+        editor.form->ExcluiRegistro(*b->Q_Lancamento, false, platform::ui::modal_result::Yes),
         platform::ui::Abort);
     ASSERT_EQ(boxes().size(), 1);
     EXPECT_EQ(boxes()[0].type, MessageType::Error);

@@ -297,7 +297,7 @@ TEST_F(DoubleEntryTest, OkRefusesEachBrokenRuleInOrderAndWritesNothing) {
             // The input stays as typed.
             EXPECT_EQ(d.EditComplementoDebito->text(), QStringLiteral("Pagamento"));
         });
-        EXPECT_EQ(result, platform::ui::ModalResult::Cancel);
+        EXPECT_EQ(result, platform::ui::modal_result::Cancel);
         EXPECT_EQ(written(entry("E4")), QStringList());
     }
 }
@@ -333,7 +333,7 @@ TEST_F(DoubleEntryTest, OkWritesBothItemsCommitsAndEnds) {
         ok(d);
         EXPECT_TRUE(boxes().isEmpty());
     });
-    EXPECT_EQ(result, platform::ui::ModalResult::Ok);
+    EXPECT_EQ(result, platform::ui::modal_result::Ok);
     EXPECT_EQ(written(entry("E4")), (QStringList{"D|9003|1|<null>|250.00|DAB|7001|Pagamento",
                                                  "C|9006|1|<null>|250.00|DAC|501|Recebimento"}));
 }
@@ -348,7 +348,7 @@ TEST_F(DoubleEntryTest, OneSideOrNoneIsWrittenAndTheAffiliateUsesItsParentsAccou
                              enter(d.NumContaCredito, 0);
                              ok(d);
                          }),
-              platform::ui::ModalResult::Ok);
+              platform::ui::modal_result::Ok);
     EXPECT_EQ(written(entry("E4")), QStringList{"D|9002|1|<null>|250.00|.|<null>|Pagamento"});
 
     b.chooseCompany(10);
@@ -361,14 +361,14 @@ TEST_F(DoubleEntryTest, OneSideOrNoneIsWrittenAndTheAffiliateUsesItsParentsAccou
                              enter(d.NumValor, 10);
                              ok(d);
                          }),
-              platform::ui::ModalResult::Ok);
+              platform::ui::modal_result::Ok);
     EXPECT_EQ(written(entry("E10")), QStringList());
     EXPECT_EQ(withDialog(b, 0,
                          [&](Dialog& d) {
                              fillValid(d);
                              ok(d);
                          }),
-              platform::ui::ModalResult::Ok);
+              platform::ui::modal_result::Ok);
     EXPECT_EQ(written(entry("E10")), (QStringList{"D|9002|3|<null>|250.00|.|<null>|Pagamento",
                                                   "C|9006|3|<null>|250.00|DAC|501|Recebimento"}));
 }
@@ -428,7 +428,7 @@ TEST_F(DoubleEntryTest, FailedWriteKeepsTheHostsOpenWorkAndTheDialog) {
         ok(d);
         EXPECT_TRUE(boxes().isEmpty());
     });
-    EXPECT_EQ(result, platform::ui::ModalResult::Ok);
+    EXPECT_EQ(result, platform::ui::modal_result::Ok);
     EXPECT_FALSE(DataModule_Library->Database1->inTransaction());
     EXPECT_EQ(committed(hostRow), QStringLiteral("HOST"));
     EXPECT_EQ(written(entry("E4")).size(), 2);

@@ -199,14 +199,14 @@ TEST_F(TF_ErroTest, EnterOkAndFecharCloseTheDialog) {
             c.close();
             if (F_Erro->modalResult() == 0) { // would hang the test otherwise
                 ADD_FAILURE() << "still open";
-                F_Erro->setModalResult(platform::ui::ModalResult::Ok);
+                F_Erro->setModalResult(platform::ui::modal_result::Ok);
             }
         });
         F_Erro->Translate(nullptr, std::runtime_error("Falha de teste"));
         EXPECT_TRUE(open);
         EXPECT_TRUE(focused);
         EXPECT_FALSE(F_Erro->isVisible());
-        EXPECT_EQ(F_Erro->modalResult(), platform::ui::ModalResult::Ok);
+        EXPECT_EQ(F_Erro->modalResult(), platform::ui::modal_result::Ok);
     }
 }
 

@@ -52,7 +52,7 @@ protected:
         // A modal showing ends as soon as its loop runs, as if the user closed it.
         QTimer::singleShot(0, this, [this] {
             if (isModalShowing())
-                setModalResult(platform::ui::ModalResult::Ok);
+                setModalResult(platform::ui::modal_result::Ok);
         });
     }
 };
