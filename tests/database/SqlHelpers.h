@@ -14,6 +14,8 @@ QString asUser(const QString& conninfo, const QString& user);
 
 // Runs sql and returns the server's whole error text as libpq gives it; empty on success.
 QString errorOf(PGconn* conn, const QString& sql);
+// Runs sql and returns the SQLSTATE of its failure; empty on success.
+QString sqlStateOf(PGconn* conn, const QString& sql);
 
 // First column of the first row of sql run with the text parameters $1, $2 ...; nullopt for a
 // null or for no row. Throws with the server's text when the statement fails.
