@@ -38,7 +38,12 @@ INSERT INTO pkg_erro.padrao_mensagem (ordem, padrao, mensagem) VALUES
      'O registro foi alterado ou excluído por outro usuário. Leia os dados novamente e ' ||
      'repita a operação.'),
 (100, 'permission denied for (?:table|relation|sequence|function|schema) ([^\s]+)',
-     'Você não tem permissão para esta operação (\1).');
+     'Você não tem permissão para esta operação (\1).'),
+(110, 'permission denied for company ([^\s]+)',
+     'Você não tem permissão para trabalhar com a empresa \1; nada foi gravado.'),
+(120, 'new row violates row-level security policy (?:\([^)]*\) )?for table "([^"]*)"',
+     'Você não tem permissão para gravar registros desta empresa; o registro não foi gravado.' ||
+     chr(10) || 'Tabela: \1');
 
 -- The text is put together piece by piece from the pattern's text: \1 ... \9 take the group as
 -- it was captured (never looked at again, so a capture holding "\1" stays "\1"); a group number

@@ -161,9 +161,11 @@ $$;
 --   an entry moved to another day or company unless the update gives a number itself. A number
 --   given by the writer is kept (the unique index refuses a repeated one), and after the
 --   statement the day's counter is raised to the highest number written, so that later entries
---   never run into it. The screens never write it.
+--   never run into it. The screens never write it, and the application role may not
+--   (packages/90_grants.sql).
 -- * usuario_criacao is the login user (session_user) when the insert does not give one (the
---   screens' header insert never does); data_criacao defaults to the server's time.
+--   screens' header insert never does); data_criacao defaults to the server's time. For a
+--   writer under row security the stamps are always the server's (07_journal_guards.sql).
 CREATE FUNCTION orvik_fis.lancamento_contabil_completa() RETURNS trigger
 LANGUAGE plpgsql AS $$
 BEGIN

@@ -63,21 +63,21 @@ TEST_F(JournalTable, SequencesGiveNewKeysWhateverTheLetterCase) {
 TEST_F(JournalTable, DatabaseNumbersTheDayAndRecordsTheCreatingUser) {
     ScopedConnection contador(asUser(s_conninfo, "contador"));
     exec(contador, "SET ROLE orvik_user");
+    exec(contador, "BEGIN");
     const QString a = insertHeader(contador, "1", "2026-03-02 15:40:00");
     const QString b = insertHeader(contador, "1", "2026-03-02");
     const QString c = insertHeader(contador, "1", "2026-03-03");
     const QString d = insertHeader(contador, "2", "2026-03-02");
+    const QString now = scalar(contador, "SELECT LOCALTIMESTAMP(0)::text");
+    exec(contador, "COMMIT");
 
+    // The creation time is the server's, not the one the insert sends.
     const QString read = "SELECT data, sequencial_dia, usuario_criacao, data_criacao "
                          "FROM orvik_fis.lancamento_contabil WHERE id_lancamento_contabil = ";
-    EXPECT_EQ(rows(s_conn, read + a),
-              QStringList{"2026-03-02 00:00:00|1|contador|2026-03-02 08:00:00"});
-    EXPECT_EQ(rows(s_conn, read + b),
-              QStringList{"2026-03-02 00:00:00|2|contador|2026-03-02 08:00:00"});
-    EXPECT_EQ(rows(s_conn, read + c),
-              QStringList{"2026-03-03 00:00:00|1|contador|2026-03-02 08:00:00"});
-    EXPECT_EQ(rows(s_conn, read + d),
-              QStringList{"2026-03-02 00:00:00|1|contador|2026-03-02 08:00:00"});
+    EXPECT_EQ(rows(s_conn, read + a), QStringList{"2026-03-02 00:00:00|1|contador|" + now});
+    EXPECT_EQ(rows(s_conn, read + b), QStringList{"2026-03-02 00:00:00|2|contador|" + now});
+    EXPECT_EQ(rows(s_conn, read + c), QStringList{"2026-03-03 00:00:00|1|contador|" + now});
+    EXPECT_EQ(rows(s_conn, read + d), QStringList{"2026-03-02 00:00:00|1|contador|" + now});
 
     // The editor's update: other fields keep the number; a new day gives the next one there.
     const QString update =

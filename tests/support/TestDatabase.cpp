@@ -164,6 +164,16 @@ QString errorOf(PGconn* conn, const QString& sql) {
     return err;
 }
 
+QString sqlStateOf(PGconn* conn, const QString& sql) {
+    PGresult* r = PQexec(conn, sql.toUtf8().constData());
+    const ExecStatusType st = PQresultStatus(r);
+    QString state;
+    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK)
+        state = QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
+    PQclear(r);
+    return state;
+}
+
 void loadDemoData(const QString& conninfo) {
     const QDir demo(qEnvironmentVariable("RAVENMOOR_SOURCE_DIR") + "/database/demo");
     const QStringList files = demo.entryList({"*.sql"}, QDir::Files, QDir::Name);

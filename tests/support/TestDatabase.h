@@ -54,6 +54,8 @@ QStringList rows(PGconn* conn, const QString& sql);
 // Runs the statement and returns the server's whole error text as libpq gives it; empty when it
 // succeeds.
 QString errorOf(PGconn* conn, const QString& sql);
+// Runs the statement and returns the SQLSTATE of its failure; empty when it succeeds.
+QString sqlStateOf(PGconn* conn, const QString& sql);
 
 // Loads the demo data (database/demo/*.sql in name order) with psql, as the demo does; each
 // file that fails fails the test with psql's errors.
