@@ -38,6 +38,14 @@ QString text(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
 
+// Why a fiscal-year closing in force stops the run: the work table's explaining row, or the
+// message when that row cannot be written.
+QString closingText() {
+    return text("Existe um processamento de encerramento do exercício nessa data que impede de "
+                "processar a contabilidade. E necessário cancela-lo para prosseguir com a "
+                "operação.");
+}
+
 } // namespace
 
 TF_ProcessarContabilizacao::TF_ProcessarContabilizacao(QWidget* parent)
@@ -388,11 +396,7 @@ bool TF_ProcessarContabilizacao::ExisteEncerramentoExercicio() {
     registra->setParam(QStringLiteral("P_CODIGO_EMPRESA"), chosenCompany());
     registra->setParam(QStringLiteral("P_DOCUMENTO"),
                        exercicios->fieldByName(QStringLiteral("identificador")).asString());
-    registra->setParam(
-        QStringLiteral("P_DESCRICAO_ERRO"),
-        text("Existe um processamento de encerramento do exercício nessa data que impede de "
-             "processar a contabilidade. E necessário cancela-lo para prosseguir com a "
-             "operação."));
+    registra->setParam(QStringLiteral("P_DESCRICAO_ERRO"), closingText());
     ignoringFailure(*registra);
     return true;
 }
@@ -416,6 +420,8 @@ void TF_ProcessarContabilizacao::prepareList() {
     TF_ProcessarContabilizacaoInconsistencia* list = F_ProcessarContabilizacaoInconsistencia;
     list->Q_Inconsistencia->close();
     list->Q_Inconsistencia->open();
+    // Every row now: the trial's rows are gone from the table once it is rolled back.
+    list->Q_Inconsistencia->fetchAll();
     list->sEmpresaContabil = Q_Empresa->fieldByName(QStringLiteral("EMPRESA")).asString();
     list->sPeriodoContabil = posting_rules::periodText(periodStart(), periodEnd());
 }
@@ -500,9 +506,11 @@ void TF_ProcessarContabilizacao::b_processarClick(QObject* Sender) {
     V_EstruturaPlanoContaValida = 0;
     if (ExisteEncerramentoExercicio()) {
         countInconsistencies();
-        if (V_EstruturaPlanoContaValida > 0)
-            offerInconsistencies();
-        // A closing in force stops the run even when its explaining row could not be written.
+        // When the explaining row could not be written, the closing still stops the run and
+        // the user reads why in a message instead.
+        if (V_EstruturaPlanoContaValida == 0)
+            refusal::refuse(MessageType::Error, closingText(), nullptr);
+        offerInconsistencies();
         return;
     }
 
@@ -542,6 +550,9 @@ void TF_ProcessarContabilizacao::b_inconsitenciaClick(QObject* Sender) {
         generatePostings();
     }
     prepareList();
-    F_ProcessarContabilizacaoInconsistencia->showModal();
+    // The trial's work holds locks (the company's run, the day numbers of its entries) that
+    // other users' entries and runs would wait for while the user reads: the list shows the
+    // rows read above, after the work is taken back.
     trial.rollback();
+    F_ProcessarContabilizacaoInconsistencia->showModal();
 }

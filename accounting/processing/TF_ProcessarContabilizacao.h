@@ -22,7 +22,8 @@ enum class MessageType;
 // The screen posts nothing itself: it checks the period, has the chart of accounts' structure
 // validated when active accounts are not (TF_ValidacaoEstruturaPlanoContas), refuses a period
 // that a fiscal-year closing in force touches, asks, has the database generate and commit, and
-// offers the inconsistencies recorded. Its trial run does the same generation and rolls it back.
+// offers the inconsistencies recorded. Its trial run does the same generation, reads the
+// inconsistencies it recorded and rolls it back before it shows them.
 //
 // Work that may fail inside the host's transaction runs under a savepoint, so that a failure
 // costs the host nothing and the trial run takes back only its own work.

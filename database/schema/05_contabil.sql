@@ -108,13 +108,27 @@ CREATE INDEX lancamento_contabil_historico_ix ON orvik_fis.lancamento_contabil (
 -- concurrent writers of one company and day: a writer waits until the other ends, then takes the
 -- next number (READ COMMITTED), or fails with PostgreSQL's serialization error and writes
 -- nothing (REPEATABLE READ, SERIALIZABLE: the client retries, as with any 40001). A number that
--- a rolled-back transaction took is taken again; numbers of deleted entries are not.
+-- a rolled-back transaction took is taken again; numbers of deleted entries are not, but for the
+-- posting run, which gives the numbers of the entries it replaces to their replacements.
 CREATE TABLE orvik_fis.sequencial_dia_lancamento (
     codigo_empresa numeric(6)   NOT NULL,
     data           timestamp(0) NOT NULL,
     ultimo         numeric(6)   NOT NULL,
     CONSTRAINT sequencial_dia_lancamento_pk PRIMARY KEY (codigo_empresa, data)
 );
+
+-- The counter's new last number, refused past the six digits sequencial_dia holds: a day whose
+-- numbers are all given takes no further entry, and the writer is told so instead of reading a
+-- numeric overflow.
+CREATE FUNCTION orvik_fis.sequencial_dia_no_limite(p_ultimo numeric) RETURNS numeric
+LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+    IF p_ultimo > 999999 THEN
+        RAISE EXCEPTION 'Limite de lançamentos do dia atingido.';
+    END IF;
+    RETURN p_ultimo;
+END
+$$;
 
 -- Takes the next p_quantidade numbers of company p_codigo_empresa on day p_data (a time of day is
 -- cut off) and returns the first of them.
@@ -123,8 +137,10 @@ CREATE FUNCTION orvik_fis.proximo_sequencial_dia(p_codigo_empresa numeric, p_dat
     RETURNS numeric
 LANGUAGE sql AS $$
     INSERT INTO orvik_fis.sequencial_dia_lancamento AS s (codigo_empresa, data, ultimo)
-    VALUES (p_codigo_empresa, date_trunc('day', p_data), p_quantidade)
-    ON CONFLICT (codigo_empresa, data) DO UPDATE SET ultimo = s.ultimo + excluded.ultimo
+    VALUES (p_codigo_empresa, date_trunc('day', p_data),
+            orvik_fis.sequencial_dia_no_limite(p_quantidade))
+    ON CONFLICT (codigo_empresa, data) DO UPDATE
+        SET ultimo = orvik_fis.sequencial_dia_no_limite(s.ultimo + excluded.ultimo)
     RETURNING s.ultimo - p_quantidade + 1
 $$;
 
@@ -142,11 +158,11 @@ LANGUAGE sql AS $$
          GROUP BY 1, 2
     ), tomado AS (
         INSERT INTO orvik_fis.sequencial_dia_lancamento AS s (codigo_empresa, data, ultimo)
-        SELECT p.codigo_empresa, p.data, p.n
+        SELECT p.codigo_empresa, p.data, orvik_fis.sequencial_dia_no_limite(p.n)
           FROM pedido p
          ORDER BY p.codigo_empresa, p.data
         ON CONFLICT ON CONSTRAINT sequencial_dia_lancamento_pk
-            DO UPDATE SET ultimo = s.ultimo + excluded.ultimo
+            DO UPDATE SET ultimo = orvik_fis.sequencial_dia_no_limite(s.ultimo + excluded.ultimo)
         RETURNING s.codigo_empresa, s.data, s.ultimo
     )
     SELECT t.codigo_empresa, t.data, t.ultimo - p.n + 1

@@ -152,6 +152,36 @@ TEST_F(DayNumber, BlocksOfNumbersForManyEntriesAtOnce) {
     EXPECT_EQ(insert(s_conn, 1, "2026-08-01", "3"), "3");
 }
 
+// Numbers have six digits: once a day's last number is given, the next entry of that day, one
+// by one or in a block, is refused with a text a user can read, and nothing is written.
+TEST_F(DayNumber, AFullDayRefusesTheNextEntry) {
+    const QString day = "2026-08-10";
+    EXPECT_EQ(insert(s_conn, 1, day, "999998"), "999998");
+    EXPECT_EQ(insert(s_conn, 1, day), "999999");
+    const QString full = QString::fromUtf8("ERROR:  Limite de lançamentos do dia atingido.\n");
+    const QString statements[] = {
+        "INSERT INTO orvik_fis.lancamento_contabil (id_historico, codigo_empresa, data) "
+        "VALUES (10, 1, '" +
+            day + "'), (10, 2, '" + day + "')",
+        "SELECT * FROM orvik_fis.reserva_sequencial_dia(ARRAY[2, 1], "
+        "ARRAY['" +
+            day + "', '" + day + "']::timestamp[], ARRAY[1, 1])",
+        "UPDATE orvik_fis.lancamento_contabil SET data = '" + day +
+            "' "
+            "WHERE codigo_empresa = 1 AND data = '2026-08-11'",
+    };
+    EXPECT_EQ(insert(s_conn, 1, "2026-08-11"), "1");
+    for (const QString& sql : statements) {
+        const QString err = errorOf(s_conn, sql);
+        EXPECT_TRUE(err.startsWith(full)) << sql.toStdString() << ": " << err.toStdString();
+    }
+    EXPECT_EQ(numbers(1, day), "999998,999999");
+    EXPECT_EQ(numbers(2, day), "<null>");
+    EXPECT_EQ(numbers(1, "2026-08-11"), "1");
+    // Other companies and days number on.
+    EXPECT_EQ(insert(s_conn, 2, day), "1");
+}
+
 // Two transactions that each number entries on two days, in opposite orders, wait for each
 // other: PostgreSQL breaks the deadlock by failing one of them, which writes nothing; the other
 // goes on and commits both of its entries.
