@@ -7,7 +7,8 @@
 -- pattern index on (codigo_empresa, classificacao) serves directly; the range holds exactly the
 -- texts that begin with x followed by a dot, whatever characters x contains. The account is read
 -- first and its children searched per account, so that the planner never joins the whole chart
--- with itself in hope of an early child.
+-- with itself in hope of an early child. The column conta_contabil.possui_filhos holds the same
+-- answer, kept by the server as the chart is written: statements over many accounts read it.
 CREATE FUNCTION pkg_conta_contabil.possui_filhos(p_codigo_conta_contabil numeric)
     RETURNS numeric
 LANGUAGE sql STABLE AS $$
