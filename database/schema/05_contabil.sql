@@ -358,8 +358,14 @@ CREATE TABLE orvik_fis.item_lancamento_contabil (
     CONSTRAINT item_lancamento_contabil_origem_ck
         CHECK (origem_analitica IN ('.', 'DAB', 'DAC', 'DAF', 'AC', 'AF'))
 );
+-- The items of an entry. The journal browser's header list computes each entry's balance from
+-- its items (credits minus debits) and the period totals sum the items of the listed headers:
+-- both read, per header, the items' type, value and branch, which this index holds, so each
+-- header costs an index-only lookup instead of a visit to every item row. One index serves
+-- both, since each index on the items is upkeep that every posting run pays per item.
 CREATE INDEX fis0567_0025
-    ON orvik_fis.item_lancamento_contabil (id_lancamento_contabil, id_filial);
+    ON orvik_fis.item_lancamento_contabil (id_lancamento_contabil, id_filial)
+    INCLUDE (tipo, valor);
 CREATE INDEX item_lancamento_contabil_conta_ix
     ON orvik_fis.item_lancamento_contabil (codigo_conta_contabil);
 CREATE INDEX item_lancamento_contabil_filial_ix
