@@ -34,9 +34,10 @@ LANGUAGE sql IMMUTABLE AS $$
 $$;
 
 -- The accounts among p_contas that journal items use, each looked up through the items' account
--- index. Planned from the item table's statistics, the lookup would scan the whole item table
--- whenever they say that a few accounts hold every item (or that the table is nearly empty):
--- once per call of the validation below, to find that a chart's new accounts have none.
+-- index whatever the item table's statistics say. Planned from them, the lookup scanned the
+-- whole item table when they said that a few accounts hold every item (or that the table is
+-- nearly empty): once per call of the validation below, to find that a chart's new accounts
+-- have none.
 CREATE FUNCTION pkg_conta_contabil.contas_com_itens(p_contas numeric[])
     RETURNS SETOF numeric
 LANGUAGE sql STABLE
