@@ -107,8 +107,7 @@ TEST_F(ChildrenMark, FollowsEveryWriteOfTheChart) {
         {"a mark given by the writer is set right",
          "INSERT INTO orvik_fis.conta_contabil (codigo_conta_contabil, codigo_empresa, conta, "
          "descricao, classificacao, possui_filhos) VALUES (8, 52, 90008, 'n', '9.9', 1)"},
-        {"a whole company goes",
-         "DELETE FROM orvik_fis.conta_contabil WHERE codigo_empresa = 51"},
+        {"a whole company goes", "DELETE FROM orvik_fis.conta_contabil WHERE codigo_empresa = 51"},
     };
     for (const Step& s : steps) {
         exec(s_conn, s.sql);

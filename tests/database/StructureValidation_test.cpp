@@ -46,18 +46,19 @@ protected:
                      "(60, 'Plano'), (61, 'Vizinha')");
         exec(s_conn, "INSERT INTO orvik_fis.historico (id_historico, codigo_historico, "
                      "descricao) VALUES (10, 1, 'Um')");
-        exec(s_conn,
-             "INSERT INTO orvik_fis.conta_contabil (codigo_conta_contabil, codigo_empresa, "
-             "conta, descricao, classificacao, estrutura_valida) "
-             "SELECT 200000 + row_number() OVER (ORDER BY c), 60, row_number() OVER (ORDER BY c), "
-             "'c', c, CASE WHEN row_number() OVER (ORDER BY c) % 7 = 0 THEN 1 ELSE 0 END "
-             "FROM (SELECT a::text c FROM generate_series(1, 5) a "
-             "UNION ALL SELECT a || '.' || b FROM generate_series(1, 5) a, generate_series(1, 6) b "
-             "UNION ALL SELECT a || '.' || b || '.' || lpad(c::text, 2, '0') "
-             "  FROM generate_series(1, 5) a, generate_series(1, 6) b, generate_series(1, 12) c "
-             "UNION ALL SELECT a || '.' || b || '.' || lpad(c::text, 2, '0') || '.' || "
-             "  lpad(d::text, 3, '0') FROM generate_series(1, 5) a, generate_series(1, 6) b, "
-             "  generate_series(1, 4) c, generate_series(1, 15) d) t");
+        exec(
+            s_conn,
+            "INSERT INTO orvik_fis.conta_contabil (codigo_conta_contabil, codigo_empresa, "
+            "conta, descricao, classificacao, estrutura_valida) "
+            "SELECT 200000 + row_number() OVER (ORDER BY c), 60, row_number() OVER (ORDER BY c), "
+            "'c', c, CASE WHEN row_number() OVER (ORDER BY c) % 7 = 0 THEN 1 ELSE 0 END "
+            "FROM (SELECT a::text c FROM generate_series(1, 5) a "
+            "UNION ALL SELECT a || '.' || b FROM generate_series(1, 5) a, generate_series(1, 6) b "
+            "UNION ALL SELECT a || '.' || b || '.' || lpad(c::text, 2, '0') "
+            "  FROM generate_series(1, 5) a, generate_series(1, 6) b, generate_series(1, 12) c "
+            "UNION ALL SELECT a || '.' || b || '.' || lpad(c::text, 2, '0') || '.' || "
+            "  lpad(d::text, 3, '0') FROM generate_series(1, 5) a, generate_series(1, 6) b, "
+            "  generate_series(1, 4) c, generate_series(1, 15) d) t");
         exec(s_conn,
              "INSERT INTO orvik_fis.conta_contabil (codigo_conta_contabil, codigo_empresa, "
              "conta, descricao, classificacao, ativa, estrutura_valida) VALUES "
@@ -85,14 +86,13 @@ protected:
         exec(s_conn, "INSERT INTO orvik_fis.lancamento_contabil (id_lancamento_contabil, "
                      "id_historico, codigo_empresa, data, usuario_criacao) "
                      "VALUES (1, 10, 60, '2026-03-02', 'x')");
-        exec(s_conn,
-             "INSERT INTO orvik_fis.item_lancamento_contabil (id_lancamento_contabil, "
-             "codigo_conta_contabil, tipo, valor) "
-             "SELECT 1, c.codigo_conta_contabil, 'D', 1 FROM orvik_fis.conta_contabil c "
-             "WHERE c.codigo_empresa = 60 "
-             "AND c.classificacao IN ('3.2', '3.2.01', '2.4', '3.2.01.001', '5.5.04.015') "
-             "UNION ALL SELECT 1, CASE WHEN n % 2 = 0 THEN 15 ELSE 17 END, 'D', 1 "
-             "FROM generate_series(1, 5000) n");
+        exec(s_conn, "INSERT INTO orvik_fis.item_lancamento_contabil (id_lancamento_contabil, "
+                     "codigo_conta_contabil, tipo, valor) "
+                     "SELECT 1, c.codigo_conta_contabil, 'D', 1 FROM orvik_fis.conta_contabil c "
+                     "WHERE c.codigo_empresa = 60 "
+                     "AND c.classificacao IN ('3.2', '3.2.01', '2.4', '3.2.01.001', '5.5.04.015') "
+                     "UNION ALL SELECT 1, CASE WHEN n % 2 = 0 THEN 15 ELSE 17 END, 'D', 1 "
+                     "FROM generate_series(1, 5000) n");
         exec(s_conn, "CREATE TABLE marcas AS SELECT codigo_conta_contabil, estrutura_valida "
                      "FROM orvik_fis.conta_contabil");
     }
@@ -113,12 +113,12 @@ protected:
     // The window's run with the validation routine `routine`: the roots of the company's
     // active accounts not yet validated, in descending order, one call each.
     static Outcome validateChart(const QString& routine) {
-        const QStringList roots = rows(
-            s_conn, "SELECT DISTINCT coalesce(nullif(substr(t.classificacao, 1, orvik.instr("
-                    "t.classificacao, '.', -(regexp_count(t.classificacao, '\\.')))), ''), "
-                    "t.classificacao) FROM orvik_fis.conta_contabil t "
-                    "WHERE t.estrutura_valida = 0 AND t.ativa = 1 AND t.codigo_empresa = 60 "
-                    "ORDER BY 1 DESC");
+        const QStringList roots =
+            rows(s_conn, "SELECT DISTINCT coalesce(nullif(substr(t.classificacao, 1, orvik.instr("
+                         "t.classificacao, '.', -(regexp_count(t.classificacao, '\\.')))), ''), "
+                         "t.classificacao) FROM orvik_fis.conta_contabil t "
+                         "WHERE t.estrutura_valida = 0 AND t.ativa = 1 AND t.codigo_empresa = 60 "
+                         "ORDER BY 1 DESC");
         EXPECT_GT(roots.size(), 100);
         for (const QString& root : roots)
             value(s_conn, "SELECT " + routine + "(60, $1)", {root});
@@ -173,8 +173,8 @@ TEST_F(StructureValidation, LooksUpTheItemsThroughTheAccountIndex) {
     PQsetNoticeProcessor(s_conn, nullptr, nullptr);
     QStringList itemPlans = plans.filter("item_lancamento_contabil");
     ASSERT_EQ(itemPlans.size(), 1) << plans.join('\n').toStdString();
-    EXPECT_TRUE(itemPlans[0].contains(QRegularExpression(
-        "Index (Only )?Scan using item_lancamento_contabil_conta_ix")))
+    EXPECT_TRUE(itemPlans[0].contains(
+        QRegularExpression("Index (Only )?Scan using item_lancamento_contabil_conta_ix")))
         << itemPlans[0].toStdString();
     EXPECT_FALSE(itemPlans[0].contains("Seq Scan")) << itemPlans[0].toStdString();
     EXPECT_EQ(value(s_conn, "SELECT string_agg(documento, ' ' ORDER BY documento) "

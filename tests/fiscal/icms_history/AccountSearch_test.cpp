@@ -17,7 +17,8 @@ QStringList rowsOf(PGconn* conn, const QString& sql) {
     EXPECT_EQ(PQresultStatus(r), PGRES_TUPLES_OK) << PQresultErrorMessage(r);
     QStringList out;
     for (int i = 0; i < PQntuples(r); ++i)
-        out << QString::fromUtf8(PQgetvalue(r, i, 0)) + ' ' + QString::fromUtf8(PQgetvalue(r, i, 1));
+        out << QString::fromUtf8(PQgetvalue(r, i, 0)) + ' ' +
+                   QString::fromUtf8(PQgetvalue(r, i, 1));
     PQclear(r);
     return out;
 }
