@@ -105,28 +105,29 @@ BEGIN
                                                THEN left(p_classificacao_raiz, -1)
                                                ELSE p_classificacao_raiz END || '/')
            AND pkg_conta_contabil.na_raiz(c.classificacao, p_classificacao_raiz)
-    ), larguras AS MATERIALIZED (
-        -- The usual width of the last segment among the active children of each parent (the
-        -- accounts without a dot for the top level).
-        SELECT f.pai, mode() WITHIN GROUP (ORDER BY coalesce(
-                   nullif(strpos(reverse(f.classificacao), '.'), 0) - 1,
-                   length(f.classificacao))) AS largura
-          FROM (SELECT x.pai, o.classificacao
-                  FROM (SELECT DISTINCT c.pai FROM contas c WHERE c.pai IS NOT NULL) x
-                  JOIN orvik_fis.conta_contabil o
-                    ON o.codigo_empresa = p_codigo_empresa
-                   AND o.classificacao::text ~>=~ (x.pai || '.')
-                   AND o.classificacao::text ~<~ (x.pai || '/')
-                 WHERE o.ativa = 1
-                   AND strpos(substr(o.classificacao, length(x.pai) + 2), '.') = 0
-                UNION ALL
-                SELECT NULL, o.classificacao
-                  FROM orvik_fis.conta_contabil o
-                 WHERE o.codigo_empresa = p_codigo_empresa
-                   AND o.ativa = 1
-                   AND strpos(o.classificacao, '.') = 0
-                   AND EXISTS (SELECT 1 FROM contas c WHERE c.pai IS NULL)) f
-         GROUP BY f.pai
+    ), pais AS MATERIALIZED (
+        -- Each parent of the subtree's accounts: the accounts at its place, whether one of them
+        -- is active, and the usual width of the last segment among its active children, which
+        -- all lie in the subtree (they begin with the parent, which begins with the root or is
+        -- the root without its dot).
+        SELECT g.pai, g.largura, s.contas, s.ativa
+          FROM (SELECT c.pai, mode() WITHIN GROUP (ORDER BY c.largura) AS largura
+                  FROM contas c
+                 WHERE c.pai IS NOT NULL
+                 GROUP BY c.pai) g
+         CROSS JOIN LATERAL (SELECT count(*) AS contas, max(o.ativa) AS ativa
+                               FROM orvik_fis.conta_contabil o
+                              WHERE o.codigo_empresa = p_codigo_empresa
+                                AND o.classificacao = g.pai) s
+    ), topo AS (
+        -- The usual width at the top level, among the company's active accounts without a dot,
+        -- when the subtree has one of them.
+        SELECT mode() WITHIN GROUP (ORDER BY length(o.classificacao)) AS largura
+          FROM orvik_fis.conta_contabil o
+         WHERE o.codigo_empresa = p_codigo_empresa
+           AND o.ativa = 1
+           AND strpos(o.classificacao, '.') = 0
+           AND EXISTS (SELECT 1 FROM contas c WHERE c.pai IS NULL)
     ), com_itens AS MATERIALIZED (
         -- Accounts of the subtree that have children and that journal items use: the few with
         -- children first, then their items; most subtrees have none to look up.
@@ -136,39 +137,42 @@ BEGIN
                                                           WHERE c.possui_filhos = 1))
                AS i(codigo_conta_contabil)
          WHERE EXISTS (SELECT 1 FROM contas c WHERE c.possui_filhos = 1)
+    ), avaliadas AS (
+        SELECT c.codigo_conta_contabil, c.classificacao, c.pai, c.largura, u.largura AS usual,
+               c.classificacao !~ '^[0-9]+(\.[0-9]+)*$' AS fora_do_formato,
+               c.mesma_classificacao > 1 AS repetida,
+               c.pai IS NOT NULL AND w.contas = 0 AS sem_superior,
+               c.pai IS NOT NULL AND w.contas > 0 AND w.ativa <> 1 AS superior_inativa,
+               c.largura <> u.largura AS outra_largura,
+               c.codigo_conta_contabil IN (SELECT t.codigo_conta_contabil FROM com_itens t)
+                   AS com_lancamentos
+          FROM contas c
+          LEFT JOIN pais w ON w.pai = c.pai
+         CROSS JOIN LATERAL (SELECT CASE WHEN c.pai IS NULL THEN (SELECT t.largura FROM topo t)
+                                         ELSE w.largura END AS largura) u
     ), problemas AS (
-        SELECT c.codigo_conta_contabil, c.classificacao, p.ordem,
+        -- One row per problem of the accounts that have any, in the order of the list below.
+        SELECT a.codigo_conta_contabil, a.classificacao, p.ordem,
                CASE p.ordem
                    WHEN 1 THEN format('Classificação %s fora do formato de números separados '
-                                      'por pontos.', c.classificacao)
+                                      'por pontos.', a.classificacao)
                    WHEN 2 THEN format('Classificação %s repetida no plano de contas.',
-                                      c.classificacao)
-                   WHEN 3 THEN format('Conta superior %s não cadastrada.', c.pai)
-                   WHEN 4 THEN format('Conta superior %s inativa.', c.pai)
+                                      a.classificacao)
+                   WHEN 3 THEN format('Conta superior %s não cadastrada.', a.pai)
+                   WHEN 4 THEN format('Conta superior %s inativa.', a.pai)
                    WHEN 5 THEN format('Último segmento de %s com %s caractere(s); os demais do '
-                                      'mesmo nível têm %s.', c.classificacao, c.largura,
-                                      w.largura)
+                                      'mesmo nível têm %s.', a.classificacao, a.largura, a.usual)
                    ELSE format('Conta %s possui lançamentos e contas inferiores.',
-                               c.classificacao)
+                               a.classificacao)
                END AS texto
-          FROM contas c
-          -- The parent's width by an equality the planner can hash (pai is null at the top).
-          LEFT JOIN larguras w ON (w.pai IS NULL) = (c.pai IS NULL)
-                              AND coalesce(w.pai, '') = coalesce(c.pai, '')
-          -- The accounts at the parent's place, and whether one of them is active.
-         CROSS JOIN LATERAL (SELECT count(*) AS contas, max(o.ativa) AS ativa
-                               FROM orvik_fis.conta_contabil o
-                              WHERE o.codigo_empresa = p_codigo_empresa
-                                AND o.classificacao = c.pai) s
-         CROSS JOIN LATERAL (VALUES
-            (1, c.classificacao !~ '^[0-9]+(\.[0-9]+)*$'),
-            (2, c.mesma_classificacao > 1),
-            (3, c.pai IS NOT NULL AND s.contas = 0),
-            (4, c.pai IS NOT NULL AND s.contas > 0 AND s.ativa <> 1),
-            (5, c.largura <> w.largura),
-            (6, c.codigo_conta_contabil IN (SELECT t.codigo_conta_contabil FROM com_itens t)))
-            AS p(ordem, falha)
-         WHERE p.falha
+          FROM avaliadas a
+         CROSS JOIN LATERAL (VALUES (1, a.fora_do_formato), (2, a.repetida),
+                                    (3, a.sem_superior), (4, a.superior_inativa),
+                                    (5, a.outra_largura), (6, a.com_lancamentos))
+               AS p(ordem, falha)
+         WHERE (a.fora_do_formato OR a.repetida OR a.sem_superior OR a.superior_inativa
+                OR a.outra_largura OR a.com_lancamentos)
+           AND p.falha
     )
     SELECT array_agg(p.codigo_conta_contabil
                      ORDER BY p.classificacao, p.codigo_conta_contabil, p.ordem),

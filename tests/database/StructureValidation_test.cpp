@@ -72,6 +72,9 @@ protected:
              // missing parents
              "(8, 60, 90008, 'm', '7.1', 1, 0), (9, 60, 90009, 'm', '7.1.01', 1, 0), "
              "(10, 60, 90010, 'm', '3.7.01', 1, 1), "
+             // a parent at a place with an inactive account beside an active one, and one
+             // with inactive accounts only
+             "(21, 60, 90021, 'p', '4.3', 0, 0), (22, 60, 90022, 'p', '4.4', 0, 0), "
              // last segments of another width
              "(11, 60, 90011, 'w', '1.1.003', 1, 0), (12, 60, 90012, 'w', '5.6.01.0001', 1, 0), "
              "(13, 60, 90013, 'w', '10', 1, 0), "
@@ -80,7 +83,7 @@ protected:
              "(16, 61, 3, 'o', '3.2.01', 1, 0), (17, 61, 4, 'o', '3.2.01.001', 1, 0)");
         // Inactive parents: their active children are reported.
         exec(s_conn, "UPDATE orvik_fis.conta_contabil SET ativa = 0 WHERE codigo_empresa = 60 "
-                     "AND classificacao IN ('2.4', '2.5.03')");
+                     "AND classificacao IN ('2.4', '2.5.03', '4.4')");
         // Items on accounts with children (3.2, 3.2.01, the inactive 2.4) and on leaves; most
         // items are on two accounts of the other company.
         exec(s_conn, "INSERT INTO orvik_fis.lancamento_contabil (id_lancamento_contabil, "
@@ -137,19 +140,22 @@ TEST_F(StructureValidation, RecordsWhatTheFormerRoutineRecordedInItsOrderAndMark
         const Outcome before = validateChart("referencia.atualizaestruturavalida");
         restore();
         const Outcome now = validateChart("pkg_conta_contabil.atualizaestruturavalida");
-        EXPECT_EQ(now.recorded, before.recorded) << "analysed " << analysed;
-        EXPECT_EQ(now.marks, before.marks) << "analysed " << analysed;
+        EXPECT_EQ(now.recorded.join('\n').toStdString(), before.recorded.join('\n').toStdString())
+            << "analysed " << analysed;
+        EXPECT_EQ(now.marks.join(' ').toStdString(), before.marks.join(' ').toStdString())
+            << "analysed " << analysed;
 
         // The chart holds every kind of problem, each found.
         const QString texts = now.recorded.join('\n');
         for (const char* kind :
              {"Classificação 2.3.x1 fora do formato", "Classificação 1.2.03 repetida",
               "Conta superior 7 não cadastrada", "Conta superior 2.4 inativa",
-              "Conta superior 2.5.03 inativa", "Último segmento de 1.1.003 com 3",
-              "Último segmento de 10 com 2", "Conta 3.2 possui lançamentos",
-              "Conta 3.2.01 possui lançamentos"})
+              "Conta superior 2.5.03 inativa", "Conta superior 4.4 inativa",
+              "Último segmento de 1.1.003 com 3", "Último segmento de 10 com 2",
+              "Conta 3.2 possui lançamentos", "Conta 3.2.01 possui lançamentos"})
             EXPECT_TRUE(texts.contains(QString::fromUtf8(kind))) << kind;
         EXPECT_FALSE(texts.contains("1.2.04")) << "an inactive repeat is no problem";
+        EXPECT_FALSE(texts.contains("superior 4.3")) << "one active account at the place";
         EXPECT_FALSE(texts.contains("3.2.01.001")) << "a leaf with items is no problem";
     }
 }
