@@ -70,6 +70,32 @@ QStringList rows(PGconn* conn, const QString& sql) {
     return out;
 }
 
+QStringList plansOf(PGconn* conn, const QString& sql) {
+    QStringList plans;
+    const PQnoticeProcessor before = PQsetNoticeProcessor(
+        conn, [](void* out, const char* m) { static_cast<QStringList*>(out)->append(m); }, &plans);
+    const auto run = [conn](const QString& statement) {
+        PGresult* r = PQexec(conn, statement.toUtf8().constData());
+        const ExecStatusType st = PQresultStatus(r);
+        const std::string err = PQresultErrorMessage(r);
+        PQclear(r);
+        return st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK ? std::string() : err;
+    };
+    std::string err;
+    for (const char* setting :
+         {"LOAD 'auto_explain'", "SET auto_explain.log_min_duration = 0",
+          "SET auto_explain.log_nested_statements = on", "SET client_min_messages = log"})
+        if (err.empty())
+            err = run(QString::fromLatin1(setting));
+    if (err.empty())
+        err = run(sql);
+    run(QStringLiteral("RESET client_min_messages"));
+    PQsetNoticeProcessor(conn, before, nullptr);
+    if (!err.empty())
+        throw std::runtime_error("query failed: " + sql.toStdString() + "\n" + err);
+    return plans;
+}
+
 int runPsqlFile(const QString& conninfo, const QString& file, QString* errors) {
     QProcess psql;
     psql.start(QStringLiteral("psql"),

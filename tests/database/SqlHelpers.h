@@ -22,6 +22,10 @@ std::optional<QString> value(PGconn* conn, const QString& sql, const QStringList
 // Every row of sql, columns joined by '|', nulls written as "<null>".
 QStringList rows(PGconn* conn, const QString& sql);
 
+// The plans the server logs through auto_explain while sql runs on conn, nested statements
+// included: one entry per statement. Throws with the server's text when sql fails.
+QStringList plansOf(PGconn* conn, const QString& sql);
+
 // Runs psql -X -v ON_ERROR_STOP=1 -f file against conninfo; returns psql's exit code and leaves
 // its error output in *errors.
 int runPsqlFile(const QString& conninfo, const QString& file, QString* errors);

@@ -7,7 +7,6 @@
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
-#include <libpq-fe.h>
 
 using dbtest::rows;
 using dbtest::value;
@@ -166,18 +165,9 @@ TEST_F(StructureValidation, RecordsWhatTheFormerRoutineRecordedInItsOrderAndMark
 TEST_F(StructureValidation, LooksUpTheItemsThroughTheAccountIndex) {
     exec(s_conn, "ANALYZE orvik_fis.item_lancamento_contabil");
     restore();
-    QStringList plans;
-    PQsetNoticeProcessor(
-        s_conn, [](void* out, const char* m) { static_cast<QStringList*>(out)->append(m); },
-        &plans);
-    exec(s_conn, "LOAD 'auto_explain'");
-    exec(s_conn, "SET auto_explain.log_min_duration = 0");
-    exec(s_conn, "SET auto_explain.log_nested_statements = on");
-    exec(s_conn, "SET client_min_messages = log");
-    exec(s_conn, "SELECT pkg_conta_contabil.atualizaestruturavalida(60, '3.')");
-    exec(s_conn, "RESET client_min_messages");
-    PQsetNoticeProcessor(s_conn, nullptr, nullptr);
-    QStringList itemPlans = plans.filter("item_lancamento_contabil");
+    const QStringList plans =
+        dbtest::plansOf(s_conn, "SELECT pkg_conta_contabil.atualizaestruturavalida(60, '3.')");
+    const QStringList itemPlans = plans.filter("item_lancamento_contabil");
     ASSERT_EQ(itemPlans.size(), 1) << plans.join('\n').toStdString();
     EXPECT_TRUE(itemPlans[0].contains(
         QRegularExpression("Index (Only )?Scan using item_lancamento_contabil_conta_ix")))
