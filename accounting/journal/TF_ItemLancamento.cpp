@@ -159,6 +159,8 @@ QString branchLookupSql(const QVariant& empresa) {
         .arg(numberText(empresa));
 }
 
+// possui_filhos is the column the server keeps equal to pkg_conta_contabil.possui_filhos, read
+// instead of calling the function once per account of the chart.
 QString accountLookupSql(const QVariant& empresa) {
     const QString n = numberText(empresa);
     return QStringLiteral(
@@ -168,7 +170,7 @@ QString accountLookupSql(const QVariant& empresa) {
                "WHERE ATIVA = 1\n"
                "AND (CODIGO_EMPRESA = %1 OR CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM "
                "ORVIK_FIS.FILIAL WHERE CODIGO_EMPRESA_FILIAL = %1))\n"
-               "AND pkg_conta_contabil.possui_filhos(codigo_conta_contabil) = 0\n"
+               "AND possui_filhos = 0\n"
                "ORDER BY CLASSIFICACAO")
         .arg(n);
 }

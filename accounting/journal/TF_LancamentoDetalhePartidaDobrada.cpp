@@ -167,12 +167,14 @@ QString branchLookupSql(const QVariant& empresa) {
            QStringLiteral("   AND F.CODIGO_EMPRESA_FILIAL = %1\n   AND F.COLIGADA = 1").arg(n);
 }
 
+// possui_filhos is the column the server keeps equal to pkg_conta_contabil.possui_filhos, read
+// instead of calling the function once per account of the chart.
 QString accountLookupSql(double accountsCompany) {
     return QStringLiteral("SELECT /*PRG# 8154*/ CONTA \"Conta\", CLASSIFICACAO \"Classificação\", "
                           "DESCRICAO \"Descrição\" FROM ORVIK_FIS.CONTA_CONTABIL\n"
                           " WHERE ATIVA = 1\n"
                           "   AND CODIGO_EMPRESA = %1\n"
-                          "   AND pkg_conta_contabil.possui_filhos(codigo_conta_contabil) = 0\n"
+                          "   AND possui_filhos = 0\n"
                           " ORDER BY CLASSIFICACAO")
         .arg(numberText(accountsCompany));
 }

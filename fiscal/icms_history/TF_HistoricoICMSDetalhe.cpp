@@ -72,6 +72,8 @@ QColor TF_HistoricoICMSDetalhe::disabledColour() {
 
 QString TF_HistoricoICMSDetalhe::accountSearchSql(double empresa) {
     const QString e = numberText(empresa);
+    // possui_filhos is the column the server keeps equal to pkg_conta_contabil.possui_filhos,
+    // read instead of calling the function once per account of the chart.
     return QStringList{
         QStringLiteral("SELECT conta \"Código\", descricao \"Descrição\""),
         QStringLiteral("  FROM (SELECT codigo_conta_contabil, conta, descricao"),
@@ -82,8 +84,7 @@ QString TF_HistoricoICMSDetalhe::accountSearchSql(double empresa) {
         QStringLiteral("                                        FROM orvik_fis.filial"),
         QStringLiteral("                                       WHERE codigo_empresa_filial = %1))")
             .arg(e),
-        QStringLiteral(
-            "           AND pkg_conta_contabil.possui_filhos(codigo_conta_contabil) = 0"),
+        QStringLiteral("           AND possui_filhos = 0"),
         QStringLiteral("         ORDER BY Descricao) C"),
     }
         .join(QLatin1Char('\n'));

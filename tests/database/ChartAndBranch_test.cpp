@@ -2,7 +2,6 @@
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
-#include <libpq-fe.h>
 
 using namespace testsupport;
 
@@ -94,18 +93,9 @@ TEST_F(ChartAndBranch, ChildrenSearchAgreesWithThePrefixRuleAndUsesTheIndex) {
               "9 9. 9.% 9/ 9\\ 9_ á");
 
     // The plan of the routine's own statement, as the server runs it.
-    QStringList plans;
-    PQsetNoticeProcessor(
-        s_conn, [](void* out, const char* m) { static_cast<QStringList*>(out)->append(m); },
-        &plans);
-    exec(s_conn, "LOAD 'auto_explain'");
-    exec(s_conn, "SET auto_explain.log_min_duration = 0");
-    exec(s_conn, "SET auto_explain.log_nested_statements = on");
-    exec(s_conn, "SET client_min_messages = log");
     EXPECT_EQ(filhos("100001"), "1");
-    exec(s_conn, "RESET client_min_messages");
-    PQsetNoticeProcessor(s_conn, nullptr, nullptr);
-    const QString plan = plans.join('\n');
+    const QString plan =
+        plansOf(s_conn, "SELECT pkg_conta_contabil.possui_filhos(100001)").join('\n');
     EXPECT_TRUE(plan.contains(QRegularExpression(
         "Index (Only )?Scan using conta_contabil_classificacao_ix on conta_contabil f")))
         << plan.toStdString();

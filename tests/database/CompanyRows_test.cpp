@@ -118,7 +118,7 @@ TEST_F(CompanyRows, KeyLookupsUnderThePoliciesUseTheIndexes) {
         QString table;
         QString index;
     } cases[] = {{"lancamento_contabil", "lancamento_contabil_pk"},
-                 {"item_lancamento_contabil", "item_lancamento_contabil_saldo_ix"}};
+                 {"item_lancamento_contabil", "fis0567_0025"}};
     for (const auto& c : cases) {
         const QString plan =
             rows(*contador, "EXPLAIN (COSTS OFF) SELECT * FROM orvik_fis." + c.table +

@@ -69,21 +69,6 @@ PGresult* query(PGconn* conn, const QString& sql, const QStringList& params = {}
     return r;
 }
 
-// Runs a file with psql -X -v ON_ERROR_STOP=1; returns psql's exit code, -1 when it did not
-// run, and leaves its error output in *errors.
-int runPsqlFile(const QString& conninfo, const QString& file, QString* errors) {
-    QProcess psql;
-    psql.start(QStringLiteral("psql"),
-               {conninfo, QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"),
-                QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-f"), file});
-    if (!psql.waitForFinished(-1)) {
-        *errors = QStringLiteral("psql did not run: ") + psql.errorString();
-        return -1;
-    }
-    *errors = QString::fromUtf8(psql.readAllStandardError());
-    return psql.exitStatus() == QProcess::NormalExit ? psql.exitCode() : -1;
-}
-
 } // namespace
 
 QString clusterConnInfo() {
@@ -172,6 +157,45 @@ QString sqlStateOf(PGconn* conn, const QString& sql) {
         state = QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
     PQclear(r);
     return state;
+}
+
+int runPsqlFile(const QString& conninfo, const QString& file, QString* errors) {
+    QProcess psql;
+    psql.start(QStringLiteral("psql"),
+               {conninfo, QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"),
+                QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-f"), file});
+    if (!psql.waitForFinished(-1)) {
+        *errors = QStringLiteral("psql did not run: ") + psql.errorString();
+        return -1;
+    }
+    *errors = QString::fromUtf8(psql.readAllStandardError());
+    return psql.exitStatus() == QProcess::NormalExit ? psql.exitCode() : -1;
+}
+
+QStringList plansOf(PGconn* conn, const QString& sql) {
+    QStringList plans;
+    const PQnoticeProcessor before = PQsetNoticeProcessor(
+        conn, [](void* out, const char* m) { static_cast<QStringList*>(out)->append(m); }, &plans);
+    const auto run = [conn](const QString& statement) {
+        PGresult* r = PQexec(conn, statement.toUtf8().constData());
+        const ExecStatusType st = PQresultStatus(r);
+        const std::string err = PQresultErrorMessage(r);
+        PQclear(r);
+        return st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK ? std::string() : err;
+    };
+    std::string err;
+    for (const char* setting :
+         {"LOAD 'auto_explain'", "SET auto_explain.log_min_duration = 0",
+          "SET auto_explain.log_nested_statements = on", "SET client_min_messages = log"})
+        if (err.empty())
+            err = run(QString::fromLatin1(setting));
+    if (err.empty())
+        err = run(sql);
+    run(QStringLiteral("RESET client_min_messages"));
+    PQsetNoticeProcessor(conn, before, nullptr);
+    if (!err.empty())
+        throw std::runtime_error("query failed: " + sql.toStdString() + "\n" + err);
+    return plans;
 }
 
 void loadDemoData(const QString& conninfo) {

@@ -57,6 +57,14 @@ QString errorOf(PGconn* conn, const QString& sql);
 // Runs the statement and returns the SQLSTATE of its failure; empty when it succeeds.
 QString sqlStateOf(PGconn* conn, const QString& sql);
 
+// The plans the server logs through auto_explain while sql runs on conn, nested statements
+// included: one entry per statement. Throws with the server's text when sql fails.
+QStringList plansOf(PGconn* conn, const QString& sql);
+
+// Runs a file with psql -X -v ON_ERROR_STOP=1; returns psql's exit code, -1 when it did not
+// run, and leaves its error output in *errors.
+int runPsqlFile(const QString& conninfo, const QString& file, QString* errors);
+
 // Loads the demo data (database/demo/*.sql in name order) with psql, as the demo does; each
 // file that fails fails the test with psql's errors.
 void loadDemoData(const QString& conninfo);
