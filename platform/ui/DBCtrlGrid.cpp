@@ -444,8 +444,8 @@ bool DBCtrlGrid::moveKey(Binding& b, QKeyEvent* event) {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     const int key = event->key();
     const bool tab = key == Qt::Key_Tab && modifiers == Qt::NoModifier;
-    const bool backtab = key == Qt::Key_Backtab ||
-                         (key == Qt::Key_Tab && modifiers == Qt::ShiftModifier);
+    const bool backtab =
+        key == Qt::Key_Backtab || (key == Qt::Key_Tab && modifiers == Qt::ShiftModifier);
     if (tab || backtab) {
         const bool forward = tab;
         QWidget* beyond = nextTabStop(b.control, forward);

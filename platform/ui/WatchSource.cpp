@@ -7,8 +7,8 @@ namespace platform::ui {
 
 using platform::data::DataSource;
 
-void watchSource(QList<QMetaObject::Connection>& connections, DataSource* source,
-                 QObject* context, const std::function<void()>& changed) {
+void watchSource(QList<QMetaObject::Connection>& connections, DataSource* source, QObject* context,
+                 const std::function<void()>& changed) {
     for (const auto& c : std::as_const(connections))
         QObject::disconnect(c);
     connections.clear();
