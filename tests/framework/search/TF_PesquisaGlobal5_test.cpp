@@ -9,6 +9,7 @@
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/SpeedButton.h"
 #include "platform/ui/ToolbarPanel.h"
+#include "tests/framework/search/Pictures.h"
 #include "tests/framework/search/SearchSuite.h"
 
 #include <QApplication>
@@ -497,18 +498,6 @@ TEST_F(PesquisaGlobal5, PredicadoQuotesTheValueForEveryOperator) {
     for (const Case& c : cases)
         EXPECT_EQ(d().Predicado(c.op, QString::fromUtf8(c.value)), QString::fromUtf8(c.predicate))
             << c.op << " " << c.value;
-}
-
-// How many pixels of the picture inside `area` (in the dialog's coordinates) are dark enough
-// to be text.
-int darkPixels(const QImage& picture, const QRect& area, qreal ratio) {
-    const QRect pixels(area.topLeft() * ratio, area.size() * ratio);
-    int dark = 0;
-    for (int y = pixels.top(); y <= pixels.bottom(); ++y)
-        for (int x = pixels.left(); x <= pixels.right(); ++x)
-            if (qGray(picture.pixel(x, y)) < 100)
-                ++dark;
-    return dark;
 }
 
 TEST_F(PesquisaGlobal5, ScreenshotShowsTheToolbarAndTheRowsFound) {
