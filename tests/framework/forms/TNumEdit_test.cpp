@@ -48,6 +48,24 @@ void type(QWidget* w, const char* keys) {
         QTest::keyClick(w, *k);
 }
 
+// Opens the edit's context menu and chooses its paste item; false when there is none.
+bool pasteFromContextMenu(QWidget* w) {
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                w->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(w, &menuEvent);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr)
+        return false;
+    QAction* paste = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text().startsWith(QLatin1String("&Paste")))
+            paste = a;
+    if (paste != nullptr)
+        paste->trigger();
+    menu->close();
+    return paste != nullptr;
+}
+
 // Left- and rightmost columns that hold text ink, the background being the control's base.
 std::pair<int, int> inkColumns(QWidget* w, int frame) {
     const QImage image = w->grab().toImage();
@@ -190,18 +208,7 @@ TEST_F(TNumEditTest, PastedAndDroppedTextIsJudgedWhole) {
         clipboard->setText(QString::fromLatin1(clip));
         num->setText(QStringLiteral("99,5"));
         num->selectAll();
-        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5),
-                                    num->mapToGlobal(QPoint(5, 5)));
-        QApplication::sendEvent(num, &menuEvent);
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_NE(menu, nullptr);
-        QAction* paste = nullptr;
-        for (QAction* a : menu->actions())
-            if (a->text().startsWith(QLatin1String("&Paste")))
-                paste = a;
-        ASSERT_NE(paste, nullptr);
-        paste->trigger();
-        menu->close();
+        ASSERT_TRUE(pasteFromContextMenu(num));
         EXPECT_EQ(num->text(), QString::fromLatin1(expected)) << clip;
     }
 
@@ -290,18 +297,7 @@ TEST_F(TNumEditTest, PasteTakesTheRegionalFormOnly) {
 
         num->setText(QStringLiteral("99,5"));
         num->selectAll();
-        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5),
-                                    num->mapToGlobal(QPoint(5, 5)));
-        QApplication::sendEvent(num, &menuEvent);
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_NE(menu, nullptr);
-        QAction* paste = nullptr;
-        for (QAction* a : menu->actions())
-            if (a->text().startsWith(QLatin1String("&Paste")))
-                paste = a;
-        ASSERT_NE(paste, nullptr);
-        paste->trigger();
-        menu->close();
+        ASSERT_TRUE(pasteFromContextMenu(num));
         EXPECT_EQ(num->text(), QString::fromUtf8(c.after)) << "from the context menu";
     }
 }
