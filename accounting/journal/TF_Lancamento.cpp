@@ -1,6 +1,7 @@
 #include "accounting/journal/TF_Lancamento.h"
 
 #include "accounting/journal/ItemEditorCalls.h"
+#include "accounting/journal/ItemRules.h"
 #include "accounting/journal/JournalRules.h"
 #include "accounting/journal/TF_LancamentoDetalhe.h"
 #include "framework/shell/Refusal.h"
@@ -819,8 +820,10 @@ void TF_Lancamento::MainTableBeforePost(DataSet& DataSet) {
         QStringLiteral("id_lancamento_contabil"),
         DataSet.fieldByName(QStringLiteral("ID_LANCAMENTO_CONTABIL")).value());
     Q_VerificaDiferenca->open();
+    // The ledger keeps cents: a balance that rounds to 0,00 is a balanced entry.
     if (!Q_VerificaDiferenca->isEmpty() &&
-        asNumber(Q_VerificaDiferenca->fieldByName(QStringLiteral("Valor")).value()) != 0)
+        !item_rules::isZeroInCents(
+            asNumber(Q_VerificaDiferenca->fieldByName(QStringLiteral("Valor")).value())))
         refusal::refuse(MessageType::Error,
                         QStringLiteral("Não é permitido partida simples para este histórico !"),
                         siLang_F_EntryGrid5);
@@ -908,8 +911,10 @@ void TF_Lancamento::Q_LancamentoBeforePost(DataSet& DataSet) {
                     m_itemEditor->focusExchangeDate();
             });
     }
+    // The amount in national currency is written in cents, as the rate's exit fills it.
     if (field("Valor").isNull() && moeda != 0)
-        field("Valor").setValue(moeda * asNumber(field("Valor Câmbio").value()));
+        field("Valor").setValue(
+            item_rules::roundToCents(moeda * asNumber(field("Valor Câmbio").value())));
 
     if (asNumber(field("Valor").value()) <= 0)
         refusal::refuse(MessageType::Error, QStringLiteral("O valor deve ser maior que ZERO !"),

@@ -17,6 +17,7 @@
 #include "platform/ui/LeaveActiveControl.h"
 #include "platform/ui/Look.h"
 #include "platform/ui/MenuItem.h"
+#include "platform/ui/SingleLineText.h"
 #include "platform/ui/SpeedButton.h"
 
 #include <QComboBox>
@@ -238,6 +239,8 @@ TF_LancamentoDetalhePartidaDobrada::TF_LancamentoDetalhePartidaDobrada(QWidget* 
     m_credit = Side{m_creditControls, QStringLiteral("C"), "Crédito", "crédito"};
     buildQueries();
     wireHandlers();
+    platform::ui::keepSingleLine(EditComplementoDebito);
+    platform::ui::keepSingleLine(EditComplementoCredito);
 }
 
 TF_LancamentoDetalhePartidaDobrada::~TF_LancamentoDetalhePartidaDobrada() {

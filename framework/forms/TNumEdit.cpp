@@ -17,6 +17,7 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTimer>
+#include <cmath>
 
 using platform::ui::Application;
 using platform::ui::runHandler;
@@ -151,7 +152,8 @@ bool TNumEdit::fits(const QString& candidate) const {
 
 bool TNumEdit::apply(const rules::EditState& state) {
     const bool grows = state.text.size() > text().size();
-    if (grows && (state.text.size() > maxLength() || !fits(state.text))) {
+    if (grows && (state.text.size() > maxLength() || !fits(state.text) ||
+                  !std::isfinite(rules::ParseText(state.text, decimal())))) {
         Application::beep();
         return false;
     }
@@ -195,16 +197,27 @@ void TNumEdit::typeCharacter(QChar key) {
     }
 }
 
+void TNumEdit::typeText(const QString& typed) {
+    for (const QChar c : typed) {
+        // A control character amid typed text is no key of the chain (a backspace or a paste
+        // in an input method's text must not act as one).
+        if (c.isPrint())
+            typeCharacter(c);
+        else
+            Application::beep();
+    }
+}
+
 void TNumEdit::pasteChecked(QClipboard::Mode mode) {
     if (isReadOnly())
         return;
-    const rules::EditState pasted =
-        rules::pasteText(editState(), QGuiApplication::clipboard()->text(mode));
-    if (!rules::isEditText(pasted.text, m_decimals, decimal())) {
+    const std::optional<rules::EditState> pasted =
+        rules::pasteText(editState(), QGuiApplication::clipboard()->text(mode), m_decimals);
+    if (!pasted) {
         Application::beep();
         return;
     }
-    apply(pasted);
+    apply(*pasted);
 }
 
 void TNumEdit::keyPressEvent(QKeyEvent* event) {
@@ -216,31 +229,43 @@ void TNumEdit::keyPressEvent(QKeyEvent* event) {
         }
     }
     const QChar key = characterOf(event);
-    if (key.isNull()) {
-        QLineEdit::keyPressEvent(event);
+    if (!key.isNull()) {
+        event->accept();
+        typeCharacter(key);
         return;
     }
-    event->accept();
-    typeCharacter(key);
+    // A key event can carry several characters (an input method, a scripted key): each goes
+    // through the chain as if typed by itself, never into the text unjudged.
+    if (event->text().size() > 1) {
+        event->accept();
+        typeText(event->text());
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
 }
 
 void TNumEdit::inputMethodEvent(QInputMethodEvent* event) {
-    for (QChar c : event->commitString())
-        typeCharacter(c);
+    typeText(event->commitString());
     event->accept();
 }
 
 void TNumEdit::contextMenuEvent(QContextMenuEvent* event) {
     QMenu* menu = createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    // The menu's paste writes straight into the text (QLineEdit::paste is not virtual), so what
-    // any of its items leaves is judged as a paste is, against the text the menu opened on.
-    // Each check is connected after the edit's own slot and so runs after it.
+    // The menu's paste would write straight into the text (QLineEdit::paste is not virtual):
+    // it pastes as the keys do instead. What any other item leaves is judged against the text
+    // the menu opened on; each check is connected after the edit's own slot and runs after it.
     const QString before = text();
     const int caret = cursorPosition();
-    for (QAction* action : menu->actions())
+    for (QAction* action : menu->actions()) {
+        // The paste item is the one wired to the edit's paste, whatever its translated text;
+        // Qt wires its menu by signature, so it is found and unwired by signature.
+        if (disconnect(action, SIGNAL(triggered()), this, SLOT(paste())))
+            platform::ui::connectHandler(action, &QAction::triggered, this,
+                                         [this] { pasteChecked(); });
         platform::ui::connectHandler(action, &QAction::triggered, this,
                                      [this, before, caret] { keepOnlyANumber(before, caret); });
+    }
     menu->popup(event->globalPos());
     event->accept();
 }

@@ -16,9 +16,11 @@ class QKeyEvent;
 // (no range while both are 0): out of range it calls `OnOutOfRange` (or beeps), selects the
 // text and keeps the focus, and `onExit` does not run.
 //
-// The text is the only store of the number: `Value` reads and writes it. Pasted and dropped
-// text is taken only when the whole resulting text is a number in the fixed form; typing beyond
-// the visible width is refused.
+// The text is the only store of the number: `Value` reads and writes it. Every key goes
+// through the chain, also each character of a key event that carries several; a paste is taken
+// when it is a number in the regional form ("1.234,56" goes in as "1234,56") and the text it
+// leaves is a number in the fixed form; dropped text only when the whole resulting text is one.
+// Typing beyond the visible width is refused.
 //
 // The handlers run through Application::dispatch: onEnter after the fixed text is written on
 // entering, onExit after a passed range check on leaving, onKeyDown for every key before
@@ -59,8 +61,9 @@ public:
     bool inRange() const;
     // The text the control paints while it does not have the focus.
     QString paintedText() const;
-    // Pastes the clipboard's text over the selection when the result is a number in the fixed
-    // form; otherwise beeps and changes nothing. Every paste path of the edit comes here.
+    // Pastes the clipboard's text over the selection when it is a number the control takes
+    // (num_edit_rules::pasteText); otherwise beeps and changes nothing. Every paste path of the
+    // edit comes here.
     void pasteChecked(QClipboard::Mode mode = QClipboard::Clipboard);
 
     // onEnter and onExit are FocusHandlers', so that leaving the control from code finds them.
@@ -85,6 +88,8 @@ private:
     num_edit_rules::EditState editState() const;
     // Runs one character through onKeyPress and the chain and hands what is left to the edit.
     void typeCharacter(QChar key);
+    // Text that came in one event, character by character as if typed.
+    void typeText(const QString& typed);
     // Applies a state the chain or a paste produced; false (and a beep) when it does not fit
     // the visible width or the maximum length.
     bool apply(const num_edit_rules::EditState& state);

@@ -262,6 +262,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "O valor deve ser maior que ZERO !", 0},
         ItemRefusal{"NegativeValue", "E4", false, 1001, -5, 0, kNone, kNone, 0, 0,
                     MessageType::Error, "O valor deve ser maior que ZERO !", 0},
+        // Under one cent it is the 0,00 it would be written as.
+        ItemRefusal{"ValueUnderOneCent", "E4", false, 1001, 0.004, 0, kNone, kNone, 0, 0,
+                    MessageType::Error, "O valor deve ser maior que ZERO !", 0},
         ItemRefusal{"UnknownBranch", "E4", false, 1001, 10, 7, kNone, kNone, 0, 0,
                     MessageType::Error, "Filial inexistente nesta empresa !", 0},
         // The affiliate has no branch 2 of its own; company 1 has.
@@ -320,8 +323,10 @@ TEST_F(RecordsTest, AcceptedItemsAreWrittenUnderTheHeadCompanysAccountAndTheEntr
         {"E4", false, 2, 25, 0, 0, {}, {}, "9002 1 25.00 -"},
         {"E4", false, 0, 25, 0, 0, {}, {}, "9002 - 25.00 -"},
         {"E10", false, 10, 10, 0, 0, {}, {}, "9002 3 10.00 -"},
-        // The value of a foreign amount is the amount times the rate.
+        // The value of a foreign amount is the amount times the rate, in cents half away
+        // from zero (the double of 1.005 lies just below it).
         {"E4", false, 0, {}, 10, 5.0, {}, {}, "9002 - 50.00 -"},
+        {"E4", false, 0, {}, 1, 1.005, {}, {}, "9002 - 1.01 -"},
         // Unified chart: an account without cost centre loses its cost object; one allowed
         // by the apportionment table keeps it.
         {"E4", true, 0, 25, 0, 0, 101, {true, 0, 0, 9002}, "9002 - 25.00 -"},

@@ -16,7 +16,9 @@
 #include "platform/ui/SpeedButton.h"
 #include "platform/ui/TranslationDispatcher.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -336,6 +338,41 @@ TEST_F(DoubleEntryTest, OkWritesBothItemsCommitsAndEnds) {
     EXPECT_EQ(result, platform::ui::modal_result::Ok);
     EXPECT_EQ(written(entry("E4")), (QStringList{"D|9003|1|<null>|250.00|DAB|7001|Pagamento",
                                                  "C|9006|1|<null>|250.00|DAC|501|Recebimento"}));
+}
+
+// The numeric fields take what a key event carrying several characters brings only as its
+// characters typed one by one would go (a "NaN" over the debit account left it reading 0, so a
+// credit-only entry was written; "1e309" showed while 1309 was written), a paste in the form
+// every list shows is read as it shows, and a NUL typed into a complement no longer cuts it.
+TEST_F(DoubleEntryTest, TypedAndPastedNumbersAreWrittenAsShown) {
+    Browser b;
+    b.searchMonth();
+    b.focus(entry("E4"));
+    QStringList shown;
+    const int result = withDialog(b, 2, [&](Dialog& d) {
+        fillValid(d);
+        d.NumContaDebito->setFocus();
+        sendAsOneKey(d.NumContaDebito, QStringLiteral("NaN"));
+        shown << d.NumContaDebito->text();
+        d.NumValor->setFocus();
+        sendAsOneKey(d.NumValor, QStringLiteral("1e309"));
+        shown << d.NumValor->text();
+        QGuiApplication::clipboard()->setText(QStringLiteral("1.234,56"));
+        d.NumValor->selectAll();
+        pressKey(d.NumValor, Qt::Key_V, Qt::ControlModifier);
+        shown << d.NumValor->text();
+        d.EditComplementoDebito->setFocus();
+        d.EditComplementoDebito->selectAll();
+        sendAsOneKey(d.EditComplementoDebito,
+                     QStringLiteral("Pago") + QChar(0) + QStringLiteral(" em dinheiro"));
+        ok(d);
+        EXPECT_TRUE(boxes().isEmpty()) << boxTexts().join('|').toStdString();
+    });
+    EXPECT_EQ(shown, (QStringList{"1001", "1309", "1234,56"}));
+    EXPECT_EQ(result, platform::ui::modal_result::Ok);
+    EXPECT_EQ(written(entry("E4")),
+              (QStringList{"D|9002|1|<null>|1234.56|.|<null>|Pago em dinheiro",
+                           "C|9006|1|<null>|1234.56|DAC|501|Recebimento"}));
 }
 
 TEST_F(DoubleEntryTest, OneSideOrNoneIsWrittenAndTheAffiliateUsesItsParentsAccounts) {

@@ -184,6 +184,43 @@ TEST_F(HeaderEditorTest, ClosingAnUnbalancedManualEntryIsRefusedUnlessItCannotBe
               QStringLiteral("Não é permitido partida simples para este histórico !"));
 }
 
+// What the user types into the header is stored as the editor shows it, or refused in
+// Portuguese with nothing written: a history with decimals is no history to look up (it was
+// written as history 1, whose single-sided check it had skipped), an amount that is no finite
+// number never reaches the header, an amount under a cent is held as the cents it is written
+// with, and a NUL typed amid the document is dropped instead of cutting it.
+TEST_F(HeaderEditorTest, TypedValuesAreStoredAsShownOrRefused) {
+    Browser b;
+    b.searchMonth();
+    QStringList focusAfterRefusal;
+    QString valueShown;
+    // E2: debits only, under a history that forbids single-sided entries.
+    openEntry(b, "E2", [&](TF_LancamentoDetalhe& e) {
+        typeAndLeave(e.DBEdit20, QStringLiteral("1,4"));
+        focusAfterRefusal << e.activeControl()->objectName();
+        typeAndLeave(e.DBEdit20, QStringLiteral("13"));
+        typeAndLeave(e.DBEdit1, QStringLiteral("NaN"));
+        focusAfterRefusal << e.activeControl()->objectName();
+        typeAndLeave(e.DBEdit1, QStringLiteral("0,005"));
+        valueShown = e.DBEdit1->text();
+        e.DBEdit2->setFocus();
+        e.DBEdit2->selectAll();
+        sendAsOneKey(e.DBEdit2, QStringLiteral("NF") + QChar(0) + QStringLiteral(" 88"));
+        e.B_Grava->performClick();
+    });
+    EXPECT_EQ(focusAfterRefusal, (QStringList{"DBEdit20", "DBEdit1"}));
+    EXPECT_EQ(boxTexts(),
+              (QStringList{"'1,4' não é um número inteiro válido para o campo 'Histórico'.",
+                           "'NaN' não é um número válido para o campo 'Valor'."}));
+    EXPECT_EQ(valueShown, QStringLiteral("0,01"));
+    EXPECT_EQ(committed(QStringLiteral("SELECT h.codigo_historico || ' ' || l.valor || ' ' || "
+                                       "l.documento FROM orvik_fis.lancamento_contabil l JOIN "
+                                       "orvik_fis.historico h USING (id_historico) "
+                                       "WHERE id_lancamento_contabil = %1")
+                            .arg(entry("E2"))),
+              QStringLiteral("13 0.01 NF 88"));
+}
+
 TEST_F(HeaderEditorTest, AlterAndDeleteItemsFromTheGrid) {
     run(QStringLiteral("UPDATE orvik_fis.item_lancamento_contabil SET origem_analitica = 'DAC', "
                        "codigo_analitico = 501 WHERE tipo = 'C' AND id_lancamento_contabil = %1")

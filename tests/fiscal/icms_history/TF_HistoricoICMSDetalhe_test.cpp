@@ -190,6 +190,50 @@ TEST_P(FieldChecks, OnLeavingTheField) {
 INSTANTIATE_TEST_SUITE_P(Historico, FieldChecks, ::testing::ValuesIn(kCheckCases),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// What the editor shows is what it saves, or the save is refused. A code that is no finite
+// number is refused when its field is left, and a save asked for before the focus is back in
+// the field (keys typed ahead) is refused again instead of storing the row's earlier code
+// while the field shows the typed one. An account number with decimals is refused as well.
+TEST_F(Editor, ARefusedNumberIsNeverSavedAsAnotherValue) {
+    const int id = insertHistory("D", 0, "1", "9001", "9001", "10");
+    TestScreen screen;
+    TF_HistoricoICMSDetalhe* e = screen.editor();
+    QStringList focus;
+    bool stayedOpen = false;
+    alterOnlyRow(screen, [&] {
+        auto retype = [&](platform::ui::DBEdit* edit, const char* text) {
+            edit->setFocus();
+            edit->selectAll();
+            pressKey(edit, Qt::Key_Backspace);
+            typeText(edit, QString::fromUtf8(text));
+            pressKey(edit, Qt::Key_Tab);
+        };
+        retype(e->DBEdit1, "NaN");
+        e->B_Grava->click();
+        stayedOpen = e->isVisible();
+        QApplication::processEvents();
+        focus << e->activeControl()->objectName();
+        retype(e->DBEdit1, "12,345");
+        retype(e->DBEdt_CONTABIL_DEBITO, "1101,4");
+        QApplication::processEvents();
+        focus << e->activeControl()->objectName();
+        retype(e->DBEdt_CONTABIL_DEBITO, "2201");
+        e->B_Grava->click();
+    });
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(focus, (QStringList{"DBEdit1", "DBEdt_CONTABIL_DEBITO"}));
+    EXPECT_EQ(
+        boxTexts(),
+        (QStringList{"'NaN' não é um número válido para o campo 'Código'.",
+                     "'NaN' não é um número válido para o campo 'Código'.",
+                     "'1101,4' não é um número inteiro válido para o campo 'Conta Débito'."}))
+        << boxTexts().join('|').toStdString();
+    EXPECT_EQ(committed(QString("SELECT codigo_subitem || '/' || codigo_conta_contabil_debito "
+                                "FROM orvik_fis.historico_icms WHERE id_historico_icms = %1")
+                            .arg(id)),
+              "12.35/9007");
+}
+
 TEST_F(Editor, NoCheckRunsWhileTheRowIsNotBeingEdited) {
     // An account of an unrelated company, as an older row may hold it.
     insertHistory("D", 0, "1", "9003");

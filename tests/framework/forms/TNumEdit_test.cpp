@@ -5,12 +5,16 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QStyle>
 #include <QTest>
 #include <QVBoxLayout>
 #include <memory>
+
+namespace rules = num_edit_rules;
 
 namespace {
 
@@ -42,6 +46,24 @@ struct NumWindow {
 void type(QWidget* w, const char* keys) {
     for (const char* k = keys; *k; ++k)
         QTest::keyClick(w, *k);
+}
+
+// Opens the edit's context menu and chooses its paste item; false when there is none.
+bool pasteFromContextMenu(QWidget* w) {
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                w->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(w, &menuEvent);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr)
+        return false;
+    QAction* paste = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text().startsWith(QLatin1String("&Paste")))
+            paste = a;
+    if (paste != nullptr)
+        paste->trigger();
+    menu->close();
+    return paste != nullptr;
 }
 
 // Left- and rightmost columns that hold text ink, the background being the control's base.
@@ -186,18 +208,7 @@ TEST_F(TNumEditTest, PastedAndDroppedTextIsJudgedWhole) {
         clipboard->setText(QString::fromLatin1(clip));
         num->setText(QStringLiteral("99,5"));
         num->selectAll();
-        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5),
-                                    num->mapToGlobal(QPoint(5, 5)));
-        QApplication::sendEvent(num, &menuEvent);
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_NE(menu, nullptr);
-        QAction* paste = nullptr;
-        for (QAction* a : menu->actions())
-            if (a->text().startsWith(QLatin1String("&Paste")))
-                paste = a;
-        ASSERT_NE(paste, nullptr);
-        paste->trigger();
-        menu->close();
+        ASSERT_TRUE(pasteFromContextMenu(num));
         EXPECT_EQ(num->text(), QString::fromLatin1(expected)) << clip;
     }
 
@@ -217,6 +228,77 @@ TEST_F(TNumEditTest, PastedAndDroppedTextIsJudgedWhole) {
         QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(num, &drop);
         EXPECT_EQ(num->text(), QString::fromLatin1(d.after)) << d.dropped;
+    }
+}
+
+// A key event that carries several characters, as an input method or a scripted key sends
+// it, goes through the chain one character at a time, as if each were typed: what the edit
+// then shows is what it reads as.
+TEST_F(TNumEditTest, KeyEventsCarryingSeveralCharactersGoThroughTheChain) {
+    TNumEdit* num = w->num;
+    auto send = [num](const QString& text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+        QApplication::sendEvent(num, &press);
+    };
+    const struct {
+        const char* before;
+        int decimals;
+        const char* typed;
+        const char* after;
+    } cases[] = {
+        {"0,00", 2, "1e309", "1309,00"}, // the letter is refused, the digits are typed
+        {"0,00", 2, "NaN", "0,00"},
+        {"0,00", 2, "12.345", "12,34"}, // the point is the separator, the third decimal full
+        {"0", 0, "1,4", "14"},          // a key field takes no separator
+        {"0", 0, "-inf", "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        num->setDecimals(c.decimals);
+        num->setText(QString::fromUtf8(c.before));
+        enter();
+        send(QString::fromUtf8(c.typed));
+        w->before->setFocus(Qt::OtherFocusReason);
+        EXPECT_EQ(rules::fixedText(num->Value(), c.decimals), QString::fromUtf8(c.after));
+        EXPECT_EQ(num->paintedText().remove(QLatin1Char('.')), QString::fromUtf8(c.after));
+    }
+
+    // An input method's text, a control character in it included, goes the same way.
+    num->setDecimals(2);
+    num->setValue(0);
+    enter();
+    QInputMethodEvent composed;
+    composed.setCommitString(QStringLiteral("7") + QChar(rules::kBackspace) +
+                             QStringLiteral("x8"));
+    QApplication::sendEvent(num, &composed);
+    EXPECT_EQ(num->text(), "78");
+}
+
+// A paste is a number in the form every list shows, read as the control reads text; anything
+// else beeps and changes nothing, by the keys and by the context menu alike.
+TEST_F(TNumEditTest, PasteTakesTheRegionalFormOnly) {
+    TNumEdit* num = w->num;
+    enter();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const struct {
+        const char* clip;
+        const char* after;
+    } cases[] = {
+        {"1.234,56", "1234,56"}, {"NaN", "99,5"},   {"1,234.56", "99,5"}, {"1.5", "99,5"},
+        {"1,2,3", "99,5"},       {"0,001", "99,5"}, {"-12", "-12"},       {"inf", "99,5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clip);
+        clipboard->setText(QString::fromUtf8(c.clip));
+        num->setText(QStringLiteral("99,5"));
+        num->selectAll();
+        QTest::keyClick(num, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(num->text(), QString::fromUtf8(c.after));
+
+        num->setText(QStringLiteral("99,5"));
+        num->selectAll();
+        ASSERT_TRUE(pasteFromContextMenu(num));
+        EXPECT_EQ(num->text(), QString::fromUtf8(c.after)) << "from the context menu";
     }
 }
 
