@@ -15,6 +15,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -166,25 +167,33 @@ void TCF_Lancamento::buildItemGrid() {
     DBGrid2->setReadOnly(true);
     DBGrid2->setFixedHeight(122);
     setPopupMenu(DBGrid2, PopupMenu1);
+    setItemColumns(*DBGrid2, {30, 35, 70, 50, 257, 71, 109, 140});
+}
+
+void TCF_Lancamento::setItemColumns(platform::ui::DBGrid& grid, const std::array<int, 8>& widths) {
     QList<DBGridColumn> columns = {
-        {QStringLiteral("Tipo"), QStringLiteral("Tipo"), 30},
-        {QStringLiteral("Filial"), QStringLiteral("Filial"), 35},
-        {QStringLiteral("Objeto Custo"), QStringLiteral("Objeto Custo"), 70},
-        {QStringLiteral("Conta"), QStringLiteral("Conta"), 50},
-        {QStringLiteral("Descrição Conta"), QStringLiteral("Descrição"), 257},
-        {QStringLiteral("Origem Analítica"), QStringLiteral("O. Analítica"), 71},
-        {QStringLiteral("Código Analítico"), QStringLiteral("Código Analítico"), 109},
-        {QStringLiteral("Valor"), QStringLiteral("Valor"), 140},
+        {QStringLiteral("Tipo"), QStringLiteral("Tipo")},
+        {QStringLiteral("Filial"), QStringLiteral("Filial")},
+        {QStringLiteral("Objeto Custo"), QStringLiteral("Objeto Custo")},
+        {QStringLiteral("Conta"), QStringLiteral("Conta")},
+        {QStringLiteral("Descrição Conta"), QStringLiteral("Descrição")},
+        {QStringLiteral("Origem Analítica"), QStringLiteral("O. Analítica")},
+        {QStringLiteral("Código Analítico"), QStringLiteral("Código Analítico")},
+        {QStringLiteral("Valor"), QStringLiteral("Valor")},
     };
-    for (DBGridColumn& c : columns)
-        c.titleAlignment = Qt::AlignCenter;
-    QFont bold = platform::ui::look::standardFont();
+    for (int i = 0; i < columns.size(); ++i) {
+        columns[i].width = widths[size_t(i)];
+        columns[i].titleAlignment = Qt::AlignCenter;
+    }
+    QFont bold = grid.font();
     bold.setBold(true);
     columns[0].font = bold;
-    QFont small = platform::ui::look::standardFont();
+    QFont small = grid.font();
     small.setPointSize(small.pointSize() - 1);
     columns[4].font = small;
-    DBGrid2->setColumns(columns);
+    grid.setColumns(columns);
+    // The titles are plain, not in the bold of a search list: the widths were chosen for them.
+    grid.horizontalHeader()->setFont(grid.font());
 }
 
 void TCF_Lancamento::buildTotalsPanel() {
