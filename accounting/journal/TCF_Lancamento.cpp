@@ -53,6 +53,9 @@ TCF_Lancamento::TCF_Lancamento(QWidget* parent)
     buildHeaderGrid();
     Splitter1->addWidget(cxGrid1);
     Splitter1->setStretchFactor(1, 1);
+    // The selection panel starts 94 pixels high; the splitter gives it more of the header
+    // grid's room and takes it back, down to what the panel's fields need.
+    Splitter1->setSizes({94, height()});
     clientLayout()->addWidget(Splitter1, 1);
     buildItemGrid();
     clientLayout()->addWidget(DBGrid2);
@@ -81,10 +84,11 @@ platform::ui::GridStyles TCF_Lancamento::Default2() {
 
 void TCF_Lancamento::buildSelectionPanel() {
     Panel_Template = named(new QFrame(this), "Panel_Template");
-    Panel_Template->setFixedHeight(94);
     auto* grid = new QGridLayout(Panel_Template);
-    grid->setContentsMargins(8, 6, 8, 6);
+    // Each label sits close over its field, so the two rows fit the panel's 94 pixels.
+    grid->setContentsMargins(8, 4, 8, 4);
     grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(2);
 
     Label1 = named(new QLabel(QStringLiteral("Empresa"), Panel_Template), "Label1");
     DBLookupComboBox1 =
@@ -101,6 +105,7 @@ void TCF_Lancamento::buildSelectionPanel() {
 
     Label21 = named(new QLabel(QStringLiteral("Período"), Panel_Template), "Label21");
     auto* period = new QHBoxLayout();
+    period->setSpacing(6);
     TervokDateTimeEdit1 =
         named(new platform::ui::DBDateEdit(Panel_Template), "TervokDateTimeEdit1");
     cxDateEdit1 = named(new platform::ui::DBDateEdit(Panel_Template), "cxDateEdit1");
@@ -123,6 +128,8 @@ void TCF_Lancamento::buildSelectionPanel() {
     grid->addWidget(Label21, 2, 0);
     grid->addLayout(period, 3, 0, 1, 2);
     grid->setColumnStretch(2, 1);
+    // Room the splitter gives the panel goes under the fields.
+    grid->setRowStretch(4, 1);
 }
 
 void TCF_Lancamento::buildHeaderGrid() {
