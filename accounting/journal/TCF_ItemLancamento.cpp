@@ -22,6 +22,26 @@ using platform::ui::SpeedButton;
 using form_parts::lookupButton;
 using form_parts::named;
 
+namespace {
+
+// Gives the labels of several forms stacked one over the other the width of the widest, so that
+// their fields start at the same x.
+void alignFieldColumns(std::initializer_list<QFormLayout*> forms) {
+    QList<QWidget*> labels;
+    int widest = 0;
+    for (QFormLayout* form : forms)
+        for (int row = 0; row < form->rowCount(); ++row)
+            if (QLayoutItem* item = form->itemAt(row, QFormLayout::LabelRole);
+                item && item->widget()) {
+                labels << item->widget();
+                widest = qMax(widest, item->widget()->sizeHint().width());
+            }
+    for (QWidget* label : std::as_const(labels))
+        label->setMinimumWidth(widest);
+}
+
+} // namespace
+
 TCF_ItemLancamento::TCF_ItemLancamento(QWidget* parent)
     : TF_DetailGrid5(parent) {
     setObjectName(QStringLiteral("F_ItemLancamento"));
@@ -73,6 +93,7 @@ TCF_ItemLancamento::TCF_ItemLancamento(QWidget* parent)
     auto* national = new QFormLayout(PanelValorNacional);
     DBEdit9 = named(new DBEdit(PanelValorNacional), "DBEdit9");
     national->addRow(QStringLiteral("Valor"), DBEdit9);
+    alignFieldColumns({rows, national});
     clientLayout()->addWidget(PanelValorNacional);
 
     GroupBox1 = named(new QGroupBox(QStringLiteral("Valor"), this), "GroupBox1");

@@ -1,5 +1,6 @@
 #include "accounting/journal/TCF_LancamentoDetalhe.h"
 
+#include "accounting/journal/TCF_Lancamento.h"
 #include "framework/shell/FormParts.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
@@ -83,6 +84,9 @@ TCF_LancamentoDetalhe::TCF_LancamentoDetalhe(QWidget* parent)
     auto* itemsRow = new QHBoxLayout();
     DBGrid1 = named(new platform::ui::DBGrid(this), "DBGrid1");
     DBGrid1->setReadOnly(true);
+    TCF_Lancamento::setItemColumns(*DBGrid1, {31, 33, 73, 57, 220, 63, 90, 146});
+    // The columns keep their widths, so the grid is as wide as they are.
+    DBGrid1->setMinimumWidth(DBGrid1->widthForColumns());
     itemsRow->addWidget(DBGrid1, 1);
     auto* commands = new QVBoxLayout();
     SpeedButton1 = glyphButton(this, "SpeedButton1", "Inserir item", Glyph::New);

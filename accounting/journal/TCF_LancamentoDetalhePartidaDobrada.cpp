@@ -3,6 +3,7 @@
 #include "accounting/journal/ItemRules.h"
 #include "framework/forms/TNumEdit.h"
 #include "framework/shell/FormParts.h"
+#include "platform/ui/ElidingLabel.h"
 #include "platform/ui/Look.h"
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/SpeedButton.h"
@@ -20,9 +21,9 @@ using form_parts::named;
 
 namespace {
 
-// The name found for a value, "-" until there is one.
+// The name found for a value, "-" until there is one; a long name is cut at its end.
 QLabel* describedLabel(QWidget* parent, const char* name) {
-    auto* label = named(new QLabel(QStringLiteral("-"), parent), name);
+    auto* label = named(new platform::ui::ElidingLabel(QStringLiteral("-"), parent), name);
     platform::ui::applyDescriptionLook(label);
     return label;
 }
@@ -120,7 +121,12 @@ QGroupBox* TCF_LancamentoDetalhePartidaDobrada::buildSide(const char* caption, c
         l->setFont(regularFont());
         edit->setFont(regularFont());
         grid->addWidget(l, row, 0);
-        grid->addWidget(edit, row, 1);
+        // A field without a lookup (the origin list, the complement) may reach under the
+        // lookup buttons and names, so the number fields keep their own width.
+        if (button == nullptr && description == nullptr)
+            grid->addWidget(edit, row, 1, 1, 3, Qt::AlignLeft);
+        else
+            grid->addWidget(edit, row, 1);
         if (button != nullptr)
             grid->addWidget(button, row, 2);
         if (description != nullptr)

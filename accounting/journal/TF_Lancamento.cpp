@@ -765,13 +765,13 @@ void TF_Lancamento::DBGrid2DblClick(QObject* Sender) {
 }
 
 void TF_Lancamento::DBGrid2DrawColumnCell(int row, int column, platform::ui::CellStyle& style) {
-    Q_UNUSED(column);
-    colourItemCell(row, DBGrid2->hasFocus(), style);
+    colourItemCell(*DBGrid2, row, column, style);
 }
 
-void TF_Lancamento::colourItemCell(int row, bool gridFocused,
+void TF_Lancamento::colourItemCell(const platform::ui::DBGrid& grid, int row, int column,
                                    platform::ui::CellStyle& style) const {
-    if (row == Q_Lancamento->recNo() && gridFocused) {
+    const QModelIndex selected = grid.currentIndex();
+    if (grid.hasFocus() && selected.row() == row && selected.column() == column) {
         style.foreground = Qt::white;
         return;
     }

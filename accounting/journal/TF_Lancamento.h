@@ -69,10 +69,12 @@ public:
     void setItemEditor(ItemEditorCalls* editor) { m_itemEditor = editor; }
     ItemEditorCalls* itemEditor() const { return m_itemEditor; }
 
-    // The colours of a cell of an item list over Q_Lancamento (this browser's and the header
-    // editor's): white text on the selected row while its grid has the focus, otherwise red
-    // for a debit and blue for a credit; any other type keeps the grid's own.
-    void colourItemCell(int row, bool gridFocused, platform::ui::CellStyle& style) const;
+    // The colours of a cell of an item grid over Q_Lancamento (this browser's and the header
+    // editor's): white text on the selected cell while its grid has the focus, otherwise red
+    // for a debit and blue for a credit, the rest of the selected row included; any other type
+    // keeps the grid's own.
+    void colourItemCell(const platform::ui::DBGrid& grid, int row, int column,
+                        platform::ui::CellStyle& style) const;
 
     // --- handlers -----------------------------------------------------------------------
     void FormCreate(QObject* Sender) override;

@@ -73,16 +73,6 @@ void TF_LancamentoDetalhe::bindControls() {
     bind(DBText9, header, "USUARIO_ALTERACAO");
     bind(DBText6, header, "DATA_ALTERACAO");
     DBGrid1->setDataSource(m_browser.DS_Lancamento);
-    DBGrid1->setColumns({
-        {QStringLiteral("Tipo"), QStringLiteral("Tipo"), 31},
-        {QStringLiteral("Filial"), QStringLiteral("Filial"), 33},
-        {QStringLiteral("Objeto Custo"), QStringLiteral("Objeto Custo"), 73},
-        {QStringLiteral("Conta"), QStringLiteral("Conta"), 57},
-        {QStringLiteral("Descrição Conta"), QStringLiteral("Descrição"), 220},
-        {QStringLiteral("Origem Analítica"), QStringLiteral("O. Analítica"), 63},
-        {QStringLiteral("Código Analítico"), QStringLiteral("Código Analítico"), 90},
-        {QStringLiteral("Valor"), QStringLiteral("Valor"), 146},
-    });
 }
 
 void TF_LancamentoDetalhe::wireHandlers() {
@@ -329,8 +319,7 @@ void TF_LancamentoDetalhe::SpeedButton3Click(QObject* Sender) {
 
 void TF_LancamentoDetalhe::DBGrid1DrawColumnCell(int row, int column,
                                                  platform::ui::CellStyle& style) {
-    Q_UNUSED(column);
-    m_browser.colourItemCell(row, DBGrid1->hasFocus(), style);
+    m_browser.colourItemCell(*DBGrid1, row, column, style);
 }
 
 void TF_LancamentoDetalhe::DBGrid1DblClick(QObject* Sender) {

@@ -224,16 +224,19 @@ bool CheckRange(double value, double minValue, double maxValue) {
     return value <= maxValue && value >= minValue;
 }
 
-int paintX(Alignment alignment, int leftEdge, int rightEdge, int textWidth, int leftMargin) {
+int paintX(Alignment alignment, int lineLeft, int lineWidth, int textWidth) {
+    // The room the edit takes for the text is its width and the caret behind it; the rest of
+    // the line is the indent that places it.
+    const int used = textWidth + 1;
     switch (alignment) {
     case Alignment::Left:
         break;
     case Alignment::Right:
-        return rightEdge - textWidth - leftMargin - 1;
+        return lineLeft + lineWidth - used - 1;
     case Alignment::Center:
-        return (leftEdge + rightEdge - textWidth) / 2;
+        return lineLeft + (lineWidth - used) / 2;
     }
-    return leftMargin;
+    return lineLeft;
 }
 
 } // namespace num_edit_rules

@@ -97,8 +97,10 @@ std::optional<EditState> pasteText(const EditState& state, const QString& pasted
 // bound does not switch the other one off.
 bool CheckRange(double value, double minValue, double maxValue);
 
-// The x at which the unfocused control paints its text inside [leftEdge, rightEdge), rightEdge
-// exclusive; the left margin is kept on the right too.
-int paintX(Alignment alignment, int leftEdge, int rightEdge, int textWidth, int leftMargin);
+// The x at which the unfocused control paints a text of `textWidth` pixels on the line of
+// `lineWidth` pixels from `lineLeft` that the edit keeps for its text: where the focused edit
+// shows the same text, so that the text does not move when the focus comes or goes. The edit
+// keeps the caret's pixel free behind the text.
+int paintX(Alignment alignment, int lineLeft, int lineWidth, int textWidth);
 
 } // namespace num_edit_rules

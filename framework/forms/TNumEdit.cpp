@@ -25,8 +25,10 @@ namespace rules = num_edit_rules;
 
 namespace {
 
-// The line edit keeps this many pixels free on each side of its text (Qt's own constant).
+// The line edit keeps this many pixels free on each side of its text, and this many over a
+// text at the top of its box (Qt's own constants).
 constexpr int kLineEditMargin = 2;
+constexpr int kLineEditTopMargin = 1;
 
 Qt::Alignment qtAlignment(rules::Alignment alignment) {
     // Top, as the painted text sits at the top margin; the text does not jump on entering.
@@ -364,6 +366,27 @@ int TNumEdit::frameWidth() const {
     return style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this);
 }
 
+QRect TNumEdit::textLine() const {
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect contents =
+        style()->subElementRect(QStyle::SE_LineEditContents, &option, this) - textMargins();
+    return contents.adjusted(kLineEditMargin, kLineEditTopMargin, -kLineEditMargin, 0);
+}
+
+QSize TNumEdit::sizeHint() const {
+    // As high as the font and the margins over and under the text: the text sits at the top,
+    // so that is what centres it, as every other edit's text is centred.
+    const QMargins margins = textMargins();
+    return {QLineEdit::sizeHint().width(), fontMetrics().height() + 2 * kLineEditTopMargin +
+                                               margins.top() + margins.bottom() +
+                                               2 * frameWidth()};
+}
+
+QSize TNumEdit::minimumSizeHint() const {
+    return {QLineEdit::minimumSizeHint().width(), sizeHint().height()};
+}
+
 void TNumEdit::paintEvent(QPaintEvent* event) {
     if (hasFocus()) {
         QLineEdit::paintEvent(event);
@@ -374,14 +397,14 @@ void TNumEdit::paintEvent(QPaintEvent* event) {
     initStyleOption(&option);
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, this);
     const int frame = frameWidth();
-    const int left = frame + textMargins().left();
-    const int top = frame + textMargins().top();
     const QString shown = paintedText();
     const QFontMetrics metrics(font());
-    const int x = rules::paintX(m_alignment, 0, width(), metrics.horizontalAdvance(shown), left);
+    const QRect line = textLine();
+    const int x =
+        rules::paintX(m_alignment, line.left(), line.width(), metrics.horizontalAdvance(shown));
     painter.setClipRect(rect().adjusted(frame, frame, -frame, -frame));
     painter.setFont(font());
     painter.setPen(isEnabled() ? palette().color(QPalette::Text)
                                : palette().color(QPalette::Disabled, QPalette::Text));
-    painter.drawText(x, top + metrics.ascent(), shown);
+    painter.drawText(x, line.top() + metrics.ascent(), shown);
 }

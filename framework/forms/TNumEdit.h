@@ -12,9 +12,11 @@ class QKeyEvent;
 // A one-line edit for one number. With the focus it holds the number in the fixed form
 // ("1234,50") and lets through only keys that keep it a number of `Decimals` decimals (see
 // NumEditRules); without the focus it paints the number itself, with thousands separators when
-// `ShowSeparator` is set ("1.234,50"). Leaving it checks the range [`MinValue`, `MaxValue`]
-// (no range while both are 0): out of range it calls `OnOutOfRange` (or beeps), selects the
-// text and keeps the focus, and `onExit` does not run.
+// `ShowSeparator` is set ("1.234,50"), where the focused edit shows its text. Its text stands at
+// the top of a box as high as its font needs, which puts it where other edits centre theirs.
+// Leaving it checks the range [`MinValue`, `MaxValue`] (no range while both are 0): out of range
+// it calls `OnOutOfRange` (or beeps), selects the text and keeps the focus, and `onExit` does not
+// run.
 //
 // The text is the only store of the number: `Value` reads and writes it. Every key goes
 // through the chain, also each character of a key event that carries several; a paste is taken
@@ -61,6 +63,9 @@ public:
     bool inRange() const;
     // The text the control paints while it does not have the focus.
     QString paintedText() const;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
     // Pastes the clipboard's text over the selection when it is a number the control takes
     // (num_edit_rules::pasteText); otherwise beeps and changes nothing. Every paste path of the
     // edit comes here.
@@ -100,6 +105,9 @@ private:
     // Keeps the focus after a failed range check; true when the value may leave.
     bool leaveChecked();
     int frameWidth() const;
+    // Where the line edit lays out a text at the top of its box: the line it keeps for the
+    // text, from the text's top. The unfocused control paints there too.
+    QRect textLine() const;
 
     TAlignment m_alignment = TAlignment::Right;
     int m_decimals = 2;

@@ -14,6 +14,7 @@
 #include "platform/ui/DBText.h"
 #include "platform/ui/SpeedButton.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 
@@ -330,3 +331,30 @@ TEST_F(ItemEditorTest, LookupsListWhatTheItemMayTakeAndTheChoiceRunsTheFieldsExi
 }
 
 } // namespace
+
+// The editor as the user sees it: the value edit under the national-currency panel starts at
+// the x of the fields above it, and a long account name is cut at its end instead of widening
+// the editor.
+TEST_F(ItemEditorTest, ValueLinesUpWithTheFieldsAboveAndALongNameKeepsTheWidth) {
+    run(QStringLiteral("UPDATE orvik_fis.conta_contabil SET descricao = 'Clientes a receber de "
+                       "vendas a prazo no mercado interno e externo' WHERE conta = 1005"));
+    Browser b;
+    b.searchMonth();
+    b.focus(entry("E1"));
+    withItemEditor(b, Operation::Alter, [&](TF_ItemLancamento& e) {
+        ASSERT_TRUE(e.PanelValorNacional->isVisible());
+        const int width = e.width();
+        auto xOf = [&](QWidget* w) { return w->mapTo(&e, QPoint(0, 0)).x(); };
+        for (QWidget* w : {static_cast<QWidget*>(e.DBEdit2), static_cast<QWidget*>(e.DBEdit3),
+                           static_cast<QWidget*>(e.DBEdit8)})
+            EXPECT_EQ(xOf(e.DBEdit9), xOf(w)) << w->objectName().toStdString();
+        field(b, "Conta").setValue(1005);
+        e.DBEdit3Exit();
+        QApplication::processEvents();
+        EXPECT_EQ(e.DBText3->text(), QStringLiteral("Clientes a receber de vendas a prazo no "
+                                                    "mercado interno e externo"));
+        EXPECT_EQ(e.width(), width);
+        EXPECT_LE(QRect(e.DBText3->mapTo(&e, QPoint(0, 0)), e.DBText3->size()).right(), e.width());
+        screenshot(&e, "journal_item_editor");
+    });
+}

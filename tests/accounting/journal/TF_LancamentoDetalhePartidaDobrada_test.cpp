@@ -15,7 +15,9 @@
 #include "platform/ui/FormOwner.h"
 #include "platform/ui/SpeedButton.h"
 #include "platform/ui/TranslationDispatcher.h"
+#include "tests/support/Ink.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -512,6 +514,55 @@ TEST_F(DoubleEntryTest, LookupsOfferWhatTheChecksAcceptAndF3OpensThemOnlyWhileEn
                                    F_PesquisaGlobal5->B_Cancela->performClick();
                                }));
         EXPECT_EQ(d.NumObjetoDebito->Value(), 0);
+    });
+}
+
+} // namespace
+
+namespace {
+
+// The dialog as the user sees it: it keeps the size it opens with when the names of the
+// accounts are shown, a long name is cut at its end inside the dialog, and the digits of the
+// number fields stand where the complement edit's text does in its own box.
+TEST_F(DoubleEntryTest, KeepsItsSizeForLongNamesAndShowsDigitsLikeTheOtherEdits) {
+    const QString longName =
+        QStringLiteral("Clientes a receber de vendas a prazo no mercado interno e externo");
+    run(QStringLiteral("UPDATE orvik_fis.conta_contabil SET descricao = '%1' WHERE conta = 1005")
+            .arg(longName));
+    Browser b;
+    b.searchMonth();
+    b.focus(entry("E4"));
+    withDialog(b, 2, [&](Dialog& d) {
+        QApplication::processEvents();
+        const QSize size = d.size();
+        EXPECT_EQ(size, QSize(714, 496));
+        enter(d.NumContaDebito, 1001);
+        enter(d.NumContaCredito, 1005);
+        d.EditComplementoDebito->setText(QStringLiteral("1001"));
+        d.NumValor->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        EXPECT_EQ(d.size(), size);
+        EXPECT_EQ(d.lbNomeContaCredito->text(), longName);
+        const QRect name(d.lbNomeContaCredito->mapTo(&d, QPoint(0, 0)),
+                         d.lbNomeContaCredito->size());
+        EXPECT_LE(name.right(), d.width());
+        const QImage picture = d.grab().toImage();
+        screenshot(&d, "journal_double_entry");
+        // The ink of a text from the middle of its edit's box, up and down.
+        auto offsets = [&](QWidget* edit) {
+            const QRect box(edit->mapTo(&d, QPoint(0, 0)), edit->size());
+            const QRect ink = testsupport::inkBox(picture, box.adjusted(2, 2, -2, -2),
+                                                  edit->palette().color(QPalette::Base));
+            return std::make_pair(ink.top() - box.top(), box.bottom() - ink.bottom());
+        };
+        const auto [lineAbove, lineBelow] = offsets(d.EditComplementoDebito);
+        for (TNumEdit* num : {d.NumFilial, d.NumContaDebito, d.NumContaCredito}) {
+            SCOPED_TRACE(num->objectName().toStdString());
+            const auto [above, below] = offsets(num);
+            // Centred in their box as the line edit centres its text: the room over the digits
+            // exceeds the room under them by as much.
+            EXPECT_EQ(above - below, lineAbove - lineBelow);
+        }
     });
 }
 

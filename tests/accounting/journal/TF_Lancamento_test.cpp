@@ -11,8 +11,11 @@
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/SpeedButton.h"
 
+#include <QApplication>
 #include <QColor>
+#include <QMouseEvent>
 #include <QRadioButton>
+#include <QSplitter>
 
 using platform::ui::Button;
 using platform::ui::MessageType;
@@ -280,3 +283,42 @@ TEST_F(BrowserTest, DeleteAsksFirstAndTotalsStayThoseOfTheLastSearch) {
 }
 
 } // namespace
+
+namespace {
+
+// Drags the splitter's handle by `dy` pixels, as the mouse does.
+void dragHandle(QSplitterHandle* handle, int dy) {
+    const QPoint start(handle->width() / 2, handle->height() / 2);
+    auto send = [&](QEvent::Type type, const QPoint& at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, handle->mapToGlobal(at), Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(handle, &event);
+    };
+    send(QEvent::MouseButtonPress, start, Qt::LeftButton);
+    send(QEvent::MouseMove, start + QPoint(0, dy), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, start + QPoint(0, dy), Qt::NoButton);
+    QApplication::processEvents();
+}
+
+} // namespace
+
+// The splitter under the selection panel moves: down, the panel takes room from the header
+// grid; back up, the panel returns to its 94 pixels.
+TEST_F(BrowserTest, SplitterGivesTheHeaderGridsRoomToTheSelectionPanelAndBack) {
+    Browser b;
+    b.searchMonth();
+    QApplication::processEvents();
+    QWidget* panel = b->Panel_Template;
+    QWidget* grid = b->cxGrid1;
+    EXPECT_EQ(panel->height(), 94);
+    const int gridHeight = grid->height();
+    QSplitterHandle* handle = b->Splitter1->handle(1);
+    ASSERT_NE(handle, nullptr);
+    dragHandle(handle, 40);
+    EXPECT_EQ(panel->height(), 134);
+    EXPECT_EQ(grid->height(), gridHeight - 40);
+    screenshot(&*b, "journal_browser_splitter_moved");
+    dragHandle(handle, -40);
+    EXPECT_EQ(panel->height(), 94);
+    EXPECT_EQ(grid->height(), gridHeight);
+}

@@ -9,7 +9,9 @@
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBRadioGroup.h"
 #include "platform/ui/DBText.h"
+#include "platform/ui/Look.h"
 #include "platform/ui/SpeedButton.h"
+#include "tests/support/Ink.h"
 
 #include <QApplication>
 #include <QRadioButton>
@@ -60,8 +62,22 @@ TEST_P(EnabledStates, FollowTypeAndPosting) {
             EXPECT_EQ(edit->palette().color(QPalette::Base), colour)
                 << edit->objectName().toStdString();
         }
-        for (platform::ui::SpeedButton* b : {e->Spb_Debito, e->Spb_Credito, e->Spb_Historico})
+        QApplication::processEvents();
+        screenshot(e, QStringLiteral("icms_history_editor_") + QString::fromUtf8(c.name));
+        for (platform::ui::SpeedButton* b : {e->Spb_Debito, e->Spb_Credito, e->Spb_Historico}) {
             EXPECT_EQ(b->isEnabled(), c.accountsEnabled) << b->objectName().toStdString();
+            // The magnifier's dark lines show only while its search can be used; disabled, it
+            // is a grey shape no darker than the bevel's shadow.
+            const QImage picture = b->grab().toImage();
+            int dark = 0;
+            for (const QPoint& p :
+                 testsupport::inkPixels(picture, picture.rect(), picture.pixelColor(0, 0), 20))
+                dark += picture.pixelColor(p).lightness() <
+                                platform::ui::look::bevelShadow().lightness() - 4
+                            ? 1
+                            : 0;
+            EXPECT_EQ(dark > 0, c.accountsEnabled) << b->objectName().toStdString();
+        }
     });
 }
 

@@ -198,11 +198,13 @@ TEST(NumEditRulesTest, RangeCheck) {
 }
 
 TEST(NumEditRulesTest, PaintPosition) {
-    // Right edge exclusive, as the widget's width; the left margin is kept on the right too.
-    EXPECT_EQ(paintX(Alignment::Left, 0, 100, 30, 3), 3);
-    EXPECT_EQ(paintX(Alignment::Right, 0, 100, 30, 3), 66);
-    EXPECT_EQ(paintX(Alignment::Center, 0, 100, 30, 3), 35);
-    EXPECT_EQ(paintX(Alignment::Center, 1, 100, 30, 3), 35); // integer division
+    // A line from x 3, 94 wide, as the edit keeps it inside a 100-pixel box: a left text starts
+    // on it, a right one ends two pixels short of its end (the caret's pixel and the one the
+    // edit keeps behind it), a centred one splits the rest rounding down.
+    EXPECT_EQ(paintX(Alignment::Left, 3, 94, 30), 3);
+    EXPECT_EQ(paintX(Alignment::Right, 3, 94, 30), 65);
+    EXPECT_EQ(paintX(Alignment::Center, 3, 94, 30), 34);
+    EXPECT_EQ(paintX(Alignment::Center, 3, 94, 31), 34); // integer division
 }
 
 // Thousands of random key sequences, pastes and caret moves included: whatever the user does,

@@ -1,14 +1,17 @@
 #include "tests/framework/forms/FormsSuite.h"
 
 #include "framework/forms/TNumEdit.h"
+#include "tests/support/Ink.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QHBoxLayout>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QStyle>
 #include <QTest>
 #include <QVBoxLayout>
@@ -64,25 +67,6 @@ bool pasteFromContextMenu(QWidget* w) {
         paste->trigger();
     menu->close();
     return paste != nullptr;
-}
-
-// Left- and rightmost columns that hold text ink, the background being the control's base.
-std::pair<int, int> inkColumns(QWidget* w, int frame) {
-    const QImage image = w->grab().toImage();
-    const QColor base = w->palette().color(QPalette::Base);
-    int first = -1;
-    int last = -1;
-    for (int x = frame; x < image.width() - frame; ++x)
-        for (int y = frame; y < image.height() - frame; ++y) {
-            const QColor c = image.pixelColor(x, y);
-            if (qAbs(c.lightness() - base.lightness()) > 60) {
-                if (first < 0)
-                    first = x;
-                last = x;
-                break;
-            }
-        }
-    return {first, last};
 }
 
 int darkest(QWidget* w) {
@@ -317,33 +301,68 @@ TEST_F(TNumEditTest, TypingStopsAtTheVisibleWidth) {
     EXPECT_EQ(num->text().size(), typed - 1);
 }
 
-TEST_F(TNumEditTest, PaintedTextPosition) {
+// The text the control paints without the focus stands where the focused edit shows the same
+// text, for each alignment: it does not move sideways, up or down when the focus comes or goes.
+TEST_F(TNumEditTest, TextStaysWhereItIsWhenTheFocusComesAndGoes) {
     TNumEdit* num = w->num;
+    num->setShowSeparator(false); // the same text in both forms
     num->setValue(1234.5);
-    QApplication::processEvents();
+    num->setReadOnly(true); // no caret in the focused picture
     const int frame = num->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, num);
-    const int textWidth = num->fontMetrics().horizontalAdvance(num->paintedText());
-    const int margin = frame + num->textMargins().left();
-    const struct {
-        TNumEdit::TAlignment alignment;
-        int expectedX;
-    } cases[] = {
-        {TNumEdit::TAlignment::Right, num->width() - textWidth - margin - 1},
-        {TNumEdit::TAlignment::Left, margin},
-        {TNumEdit::TAlignment::Center, (num->width() - textWidth) / 2},
-    };
-    for (const auto& c : cases) {
-        num->setAlignment(c.alignment);
-        const auto [first, last] = inkColumns(num, frame);
-        // Glyphs keep a pixel or two of bearing inside their advance.
-        EXPECT_GE(first, c.expectedX) << int(c.alignment);
-        EXPECT_LE(first, c.expectedX + 3) << int(c.alignment);
-        EXPECT_LE(last, c.expectedX + textWidth) << int(c.alignment);
-        EXPECT_GE(last, c.expectedX + textWidth - 4) << int(c.alignment);
+    // Inside the frame and the focus ring the focused edit draws around itself.
+    const QRect inside = num->rect().adjusted(frame + 1, frame + 1, -frame - 1, -frame - 1);
+    const QColor base = num->palette().color(QPalette::Base);
+    for (const auto alignment :
+         {TNumEdit::TAlignment::Right, TNumEdit::TAlignment::Left, TNumEdit::TAlignment::Center}) {
+        SCOPED_TRACE(int(alignment));
+        num->setAlignment(alignment);
+        w->before->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        const QRect unfocused = testsupport::inkBox(num->grab().toImage(), inside, base);
+        num->setFocus(Qt::OtherFocusReason);
+        num->deselect();
+        QApplication::processEvents();
+        const QRect focused = testsupport::inkBox(num->grab().toImage(), inside, base);
+        ASSERT_FALSE(focused.isNull());
+        EXPECT_EQ(unfocused, focused);
     }
+    w->before->setFocus(Qt::OtherFocusReason);
     const int enabledInk = darkest(num);
     num->setEnabled(false);
     EXPECT_GT(darkest(num), enabledInk + 40); // grey text
+}
+
+// Beside a line edit, in one row, the control's digits stand on the same line as the line
+// edit's text: its box is as high as its font needs, so its text at the top of the box sits
+// where the other edit centres its own.
+TEST_F(TNumEditTest, DigitsStandWhereALineEditsTextDoes) {
+    QWidget window;
+    auto* row = new QHBoxLayout(&window);
+    auto* focus = new QPushButton(QStringLiteral("OK"), &window);
+    auto* line = new QLineEdit(QStringLiteral("1234,50"), &window);
+    line->setAlignment(Qt::AlignRight);
+    auto* num = new TNumEdit(&window);
+    num->setShowSeparator(false);
+    num->setValue(1234.5);
+    for (QWidget* widget :
+         {static_cast<QWidget*>(focus), static_cast<QWidget*>(line), static_cast<QWidget*>(num)})
+        row->addWidget(widget);
+    showActive(&window);
+    focus->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    const QImage picture = window.grab().toImage();
+    screenshot(&window, QStringLiteral("num_edit_beside_line_edit"));
+    auto inkOf = [&](QWidget* edit) {
+        const QRect inside =
+            QRect(edit->mapTo(&window, QPoint(0, 0)), edit->size()).adjusted(2, 2, -2, -2);
+        return testsupport::inkBox(picture, inside, edit->palette().color(QPalette::Base));
+    };
+    const QRect lineInk = inkOf(line);
+    const QRect numInk = inkOf(num);
+    ASSERT_FALSE(numInk.isNull());
+    EXPECT_EQ(numInk.top(), lineInk.top());
+    EXPECT_EQ(numInk.bottom(), lineInk.bottom());
+    EXPECT_EQ(numInk.height(), lineInk.height()) << "the same digits in the same font";
 }
 
 TEST_F(TNumEditTest, OutOfRangeKeepsTheFocus) {
