@@ -344,6 +344,25 @@ TEST_F(Shell, AFailingServerClockReadReachesTheHostAndLeavesTheFormHidden) {
     F_TestScreen = nullptr;
 }
 
+// Before a DBSync that went through, and without settings for a connection of its own, a
+// screen function refuses at once with one Portuguese message for the host: no form is built,
+// and no box is shown for each statement the screen would have run.
+TEST_F(Shell, AScreenWithoutAConnectedDatabaseIsRefusedOnceBeforeItIsBuilt) {
+    DataModule_Library->Database1->close();
+    ASSERT_FALSE(DataModule_Library->Database1->hasConnectInfo());
+    try {
+        openScreen(F_TestScreen, true);
+        ADD_FAILURE() << "the screen opened";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "O banco de dados 'Data_Base' não está conectado: a sincronização "
+                               "com o host (DBSync) não foi concluída.");
+    }
+    EXPECT_EQ(TestScreen::created, 0);
+    EXPECT_EQ(F_TestScreen, nullptr);
+    EXPECT_TRUE(dialogs().records().isEmpty());
+    dbSync();
+}
+
 TEST_F(Shell, AScreenThatCannotBeBuiltReachesTheHostWithItsReferenceCleared) {
     dbSync();
     EXPECT_THROW(openScreen(F_BrokenScreen, true), std::runtime_error);
