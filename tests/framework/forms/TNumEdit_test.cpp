@@ -191,9 +191,11 @@ TEST_F(TNumEditTest, PastedAndDroppedTextIsJudgedWhole) {
         QApplication::sendEvent(num, &menuEvent);
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         ASSERT_NE(menu, nullptr);
+        // The menu is Qt's, in the language of Qt's catalogue.
+        const QString pasteText = QCoreApplication::translate("QLineEdit", "&Paste");
         QAction* paste = nullptr;
         for (QAction* a : menu->actions())
-            if (a->text().startsWith(QLatin1String("&Paste")))
+            if (a->text().startsWith(pasteText))
                 paste = a;
         ASSERT_NE(paste, nullptr);
         paste->trigger();

@@ -7,6 +7,7 @@
 #include "platform/ui/TranslationDispatcher.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 #include <iterator>
 #include <libpq-fe.h>
@@ -166,6 +167,7 @@ TEST_F(Shell, LibInitCreatesTheLibraryObjectsInOrderAndHidden) {
     EXPECT_EQ(language().activeLanguage(), 1);
 }
 
+// The language also picks Qt's catalogue for the toolkit's own dialogs.
 TEST_F(Shell, DBSyncTakesTheSessionRowsAndSelectsTheLanguage) {
     const QString hostUser = value("SELECT current_user");
     const struct {
@@ -173,12 +175,13 @@ TEST_F(Shell, DBSyncTakesTheSessionRowsAndSelectsTheLanguage) {
         int languageBefore;
         int language;
         QStringList params;
+        const char* save; // Qt's own text of a save button
     } cases[] = {
-        {{"DEFAULT COMPANY=7", "LANGUAGE=3"}, 1, 3, {"DEFAULT COMPANY=7", "LANGUAGE=3"}},
-        {{"LANGUAGE=2"}, 1, 2, {"LANGUAGE=2"}},
-        {{}, 2, 1, {}},
-        {{"LANGUAGE=abc"}, 2, 1, {"LANGUAGE=abc"}},
-        {{"LANGUAGE=2.5"}, 2, 1, {"LANGUAGE=2.5"}},
+        {{"DEFAULT COMPANY=7", "LANGUAGE=3"}, 1, 3, {"DEFAULT COMPANY=7", "LANGUAGE=3"}, "Save"},
+        {{"LANGUAGE=2"}, 1, 2, {"LANGUAGE=2"}, "Guardar"},
+        {{}, 2, 1, {}, "Salvar"},
+        {{"LANGUAGE=abc"}, 2, 1, {"LANGUAGE=abc"}, "Salvar"},
+        {{"LANGUAGE=2.5"}, 2, 1, {"LANGUAGE=2.5"}, "Salvar"},
     };
     for (const auto& c : cases) {
         const std::string what = c.rows.join(", ").toStdString();
@@ -186,6 +189,7 @@ TEST_F(Shell, DBSyncTakesTheSessionRowsAndSelectsTheLanguage) {
         writeSession(c.rows);
         dbSync();
         EXPECT_EQ(language().activeLanguage(), c.language) << what;
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Save"), c.save) << what;
         EXPECT_EQ(DataModule_Library->Database1->params(), c.params) << what;
         EXPECT_EQ(sessionRows(), 0) << what;
         EXPECT_TRUE(DataModule_Library->Database1->isAttached()) << what;
