@@ -1,6 +1,7 @@
 #include "framework/library/LibraryShell.h"
 
 #include "framework/forms/TF_Erro.h"
+#include "framework/shell/FrameworkError.h"
 #include "framework/shell/TDataModule_Library.h"
 #include "framework/shell/U_ORVIK.h"
 #include "platform/data/Database.h"
@@ -98,6 +99,16 @@ bool serverClockAgrees(const QDateTime& server, const QDateTime& local) {
     // Instants, not wall clocks: a server in another time zone is no false alarm.
     const qint64 difference = local.msecsTo(server);
     return difference <= kClockToleranceMs && difference >= -kClockToleranceMs;
+}
+
+void requireDatabase() {
+    platform::data::Database& db = *DataModule_Library->Database1;
+    if (!db.isConnected() && !db.hasConnectInfo())
+        throw FrameworkError(QStringLiteral("O banco de dados '%1' não está conectado: a "
+                                            "sincronização com o host (DBSync) não foi "
+                                            "concluída.")
+                                 .arg(db.name()));
+    db.ensureConnected();
 }
 
 Application::ExceptionHandler libraryExceptionHandler() {

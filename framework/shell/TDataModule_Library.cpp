@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QSettings>
 
@@ -79,6 +80,11 @@ TDataModule_Library::TDataModule_Library(QObject* owner)
 
     // A failing creation handler is reported like any other failure and the start goes on.
     platform::ui::Application::instance()->dispatch([this] { DataModuleCreate(this); });
+
+    // Qt's texts follow the session's language, which DBSync sets.
+    selectToolkitLanguage(siLangDispatcher_Main->activeLanguage());
+    connect(siLangDispatcher_Main, &platform::ui::TranslationDispatcher::languageChanged, this,
+            [this](int language) { selectToolkitLanguage(language); });
 }
 
 TDataModule_Library::~TDataModule_Library() {
@@ -133,6 +139,21 @@ void TDataModule_Library::DataModuleCreate(QObject*) {
     cxLocalizer->loadFromFile(path);
     cxLocalizer->setLanguageIndex(1);
     m_localizerInstalled = QCoreApplication::installTranslator(cxLocalizer);
+}
+
+void TDataModule_Library::selectToolkitLanguage(int language) {
+    using platform::ui::TranslationDispatcher;
+    const char* catalogue = language == TranslationDispatcher::Spanish   ? "qtbase_es.qm"
+                            : language == TranslationDispatcher::English ? "qtbase_en.qm"
+                                                                         : "qtbase_pt_BR.qm";
+    platform::ui::Application::instance()->installToolkitTranslation(
+        QDir(QLibraryInfo::path(QLibraryInfo::TranslationsPath)).filePath(catalogue));
+    // Qt asks the translator installed last first, and the library's own file goes before
+    // Qt's catalogue.
+    if (m_localizerInstalled) {
+        QCoreApplication::removeTranslator(cxLocalizer);
+        QCoreApplication::installTranslator(cxLocalizer);
+    }
 }
 
 void TDataModule_Library::SetEmpresa(double codigo_empresa) {

@@ -59,9 +59,11 @@ bool pasteFromContextMenu(QWidget* w) {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     if (menu == nullptr)
         return false;
+    // The menu is Qt's, in the language of Qt's catalogue.
+    const QString pasteText = QCoreApplication::translate("QLineEdit", "&Paste");
     QAction* paste = nullptr;
     for (QAction* a : menu->actions())
-        if (a->text().startsWith(QLatin1String("&Paste")))
+        if (a->text().startsWith(pasteText))
             paste = a;
     if (paste != nullptr)
         paste->trigger();
