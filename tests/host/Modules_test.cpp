@@ -37,6 +37,24 @@ QSet<QString> definedDynamicSymbols(const char* path) {
     return names;
 }
 
+// The names of the functions the module's file defines, the hidden ones included, as nm writes
+// them without their argument lists.
+QSet<QString> definedFunctions(const char* path) {
+    const QString command = QString("nm -C --defined-only '%1'").arg(path);
+    FILE* pipe = popen(command.toUtf8().constData(), "r");
+    if (pipe == nullptr)
+        throw std::runtime_error("cannot run nm");
+    QSet<QString> names;
+    char line[4096];
+    while (fgets(line, sizeof line, pipe) != nullptr) {
+        const QString text = QString::fromUtf8(line).trimmed();
+        const qsizetype name = text.indexOf(' ', text.indexOf(' ') + 1) + 1;
+        names << text.mid(name).section('(', 0, 0);
+    }
+    pclose(pipe);
+    return names;
+}
+
 // The objectNames of the children of the loaded module's hidden owner widget, in the order of
 // children() (the order of their creation).
 QStringList ownedObjects() {
@@ -71,6 +89,21 @@ TEST_F(Modules, OnlyTheHostsCallsAndScreenFunctionsAreExported) {
     for (const auto& [m, names] : exported)
         EXPECT_EQ(definedDynamicSymbols(modulePath(m).toUtf8().constData()), names) << m;
 }
+TEST_F(Modules, OnlyTheAccountingLibraryCarriesItsOwnRoutines) {
+    const QSet<QString> accounting =
+        definedFunctions(modulePath("Ravenmoor").toUtf8().constData());
+    const QSet<QString> fiscal = definedFunctions(modulePath("Ravenmoor_2").toUtf8().constData());
+    // Routines both carry, so that the symbol table is known to list them.
+    for (const char* shared : {"GetEmpresa", "GetDataServidor"}) {
+        EXPECT_TRUE(accounting.contains(shared)) << shared;
+        EXPECT_TRUE(fiscal.contains(shared)) << shared;
+    }
+    for (const char* own : {"GetUsuario", "GetValor", "GetConfig"}) {
+        EXPECT_TRUE(accounting.contains(own)) << own;
+        EXPECT_FALSE(fiscal.contains(own)) << own;
+    }
+}
+
 TEST_F(Modules, StartTableObjectsLiveFromLoadToLibExitInTableOrder) {
     const QStringList search = {"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5"};
     const QStringList tail = {"F_Erro", "DataModule_Library"};
