@@ -492,7 +492,10 @@ TEST_F(PesquisaGlobal5, IdenticalComparisonOfANumberColumnWithOtherTextFindsNoth
                 d().ComboBox2->setCurrentText(QString::fromLatin1(op));
                 d().Word_Search->setText(QString::fromUtf8(typed));
                 pressKey(d().Word_Search, Qt::Key_F3);
-                seen << QStringLiteral("%1 %2: %3").arg(op, typed).arg(rows());
+                seen << QStringLiteral("%1 %2: %3 %4")
+                            .arg(op, typed)
+                            .arg(rows())
+                            .arg(d().DBGrid1->model()->columnCount());
                 statements << d().Query->sql().at(4);
             }
         d().B_OK->performClick();
@@ -500,8 +503,9 @@ TEST_F(PesquisaGlobal5, IdenticalComparisonOfANumberColumnWithOtherTextFindsNoth
     testsupport::exec(s_conn, QStringLiteral("ROLLBACK"));
     EXPECT_TRUE(result.isNull());
     EXPECT_EQ(s_application->dialogs().records().size(), 0);
+    // No result and an empty grid, without a title that could sort it.
     for (const QString& line : std::as_const(seen))
-        EXPECT_TRUE(line.endsWith(QLatin1String(": -1"))) << line.toStdString();
+        EXPECT_TRUE(line.endsWith(QLatin1String(": -1 0"))) << line.toStdString();
     for (const QString& line : std::as_const(statements))
         EXPECT_EQ(line, QString::fromLatin1(kOrderByMarker)) << "no condition was written";
 
