@@ -386,6 +386,10 @@ void TF_ItemLancamento::focusExchangeDate() {
         setActiveControl(TervokDBDateTimeEdit1);
 }
 
+void TF_ItemLancamento::focusAccount() {
+    setActiveControl(DBEdit3);
+}
+
 // --- opening ------------------------------------------------------------------------------
 
 void TF_ItemLancamento::FormShow(QObject* Sender) {
@@ -440,12 +444,7 @@ void TF_ItemLancamento::ExibeCampoValor(int vPermiteLancamentoME) {
 
 void TF_ItemLancamento::AtualizaDiferenca(bool deleting) {
     Q_UNUSED(deleting);
-    // Totals that were never searched have no period yet; the header editor's closing
-    // searches them.
-    if (!m_browser.Q_Diferenca->active())
-        return;
-    m_browser.Q_Diferenca->close();
-    m_browser.Q_Diferenca->open();
+    m_browser.reopenTotals();
 }
 
 void TF_ItemLancamento::MudaStatusAnalitico(bool open) {

@@ -47,6 +47,7 @@ public:
     double codigo_empenho() const override { return m_codigoEmpenho; }
     AccountFacts verifica_conta_contabil(double codigoEmpenho) override;
     void focusExchangeDate() override;
+    void focusAccount() override;
 
     // --- handlers -----------------------------------------------------------------------
     void FormShow(QObject* Sender) override;

@@ -664,8 +664,11 @@ void TF_Lancamento::ativa_filiais() {
 void TF_Lancamento::B_LocalizaClick(QObject* Sender) {
     TCF_Lancamento::B_LocalizaClick(Sender);
     auto date = [](const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); };
+    // The list keeps a current row while the field shows none (a session company that is not
+    // among the permitted ones): the search reads exactly the company the user sees, so none.
+    const QVariant empresa = DBLookupComboBox1->itemIndex() < 0 ? QVariant() : chosenCompany();
     MainTable->close();
-    MainTable->setParam(QStringLiteral("EMPRESA"), chosenCompany());
+    MainTable->setParam(QStringLiteral("EMPRESA"), empresa);
     MainTable->setParam(QStringLiteral("DATA_INICIAL"), date(periodStart()));
     MainTable->setParam(QStringLiteral("DATA_FINAL"), date(periodEnd()));
     MainTable->setParam(QStringLiteral("FILTRO"), chosenFilter());
@@ -677,7 +680,7 @@ void TF_Lancamento::B_LocalizaClick(QObject* Sender) {
     Q_Diferenca->setParam(QStringLiteral("DATA_INICIAL"), date(periodStart()));
     Q_Diferenca->setParam(QStringLiteral("DATA_FINAL"), date(periodEnd()));
     Q_Diferenca->setParam(QStringLiteral("ID_FILIAL"), chosenBranch());
-    Q_Diferenca->setParam(QStringLiteral("EMPRESA"), chosenCompany());
+    Q_Diferenca->setParam(QStringLiteral("EMPRESA"), empresa);
     Q_Diferenca->open();
 }
 
@@ -709,6 +712,10 @@ void TF_Lancamento::B_ExcluiClick(QObject* Sender) {
 }
 
 void TF_Lancamento::reopenTotals() {
+    // Totals that were never searched have no period yet; the header editor's closing
+    // searches them.
+    if (!Q_Diferenca->active())
+        return;
     Q_Diferenca->close();
     Q_Diferenca->open();
 }
@@ -875,6 +882,19 @@ void TF_Lancamento::Q_LancamentoBeforePost(DataSet& DataSet) {
     conta->setParam(QStringLiteral("conta"), field("Conta").value());
     conta->setParam(QStringLiteral("empresa"), empresa);
     conta->open();
+    // The write finds the account under the same company: one it would not find is refused
+    // here, by its number, instead of failing the write as a record changed by someone else.
+    auto refuseAccount = [this](MessageType type, const QString& text) {
+        refusal::refuse(type, text, siLang_F_EntryGrid5, nullptr, [this] {
+            if (m_itemEditor != nullptr)
+                m_itemEditor->focusAccount();
+        });
+    };
+    if (field("Conta").isNull())
+        refuseAccount(MessageType::Warning, QStringLiteral("Conta é um campo necessário!"));
+    if (conta->isEmpty())
+        refuseAccount(MessageType::Error, QStringLiteral("Conta %1 inexistente nesta empresa !")
+                                              .arg(field("Conta").displayText()));
     if (!conta->isEmpty()) {
         auto fact = [&conta](const char* name) {
             return conta->fieldByName(QString::fromUtf8(name)).value();

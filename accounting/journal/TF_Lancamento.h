@@ -69,6 +69,10 @@ public:
     void setItemEditor(ItemEditorCalls* editor) { m_itemEditor = editor; }
     ItemEditorCalls* itemEditor() const { return m_itemEditor; }
 
+    // Reads the totals again with the parameters of the last search; totals never searched
+    // stay closed.
+    void reopenTotals();
+
     // The colours of a cell of an item grid over Q_Lancamento (this browser's and the header
     // editor's): white text on the selected cell while its grid has the focus, otherwise red
     // for a debit and blue for a credit, the rest of the selected row included; any other type
@@ -112,8 +116,6 @@ private:
     // Alter caption and delete command by the origin of the focused header.
     void applyOriginRule();
     int currentOrigin() const;
-    // Reopens the totals with the parameters of the last search.
-    void reopenTotals();
 
     int plano_contas_unificado = 0;
     // The company the branch list was last read for.

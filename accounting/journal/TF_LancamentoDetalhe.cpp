@@ -10,6 +10,7 @@
 #include "framework/shell/Statement.h"
 #include "framework/shell/U_ORVIK.h"
 #include "platform/data/DataSource.h"
+#include "platform/data/Database.h"
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Application.h"
@@ -169,6 +170,12 @@ void TF_LancamentoDetalhe::HabilitaBotoes(double origem) {
 
 void TF_LancamentoDetalhe::FormClose(QObject* Sender, CloseAction& Action) {
     const QScopedValueRollback<bool> closing(m_closing, true);
+    // With the connection lost the balance cannot be read nor the list searched again: the
+    // base drops the change and the editor closes.
+    if (m_browser.MainTable->database().connectionLost()) {
+        TCF_LancamentoDetalhe::FormClose(Sender, Action);
+        return;
+    }
     setActiveControl(DBEdit20);
     if (origin() != journal_rules::kManualOrigin) {
         TCF_LancamentoDetalhe::FormClose(Sender, Action);
@@ -286,8 +293,7 @@ void TF_LancamentoDetalhe::runDoubleEntry() {
     if (dialog->showModal() == platform::ui::modal_result::Ok) {
         m_browser.Q_Lancamento->close();
         m_browser.Q_Lancamento->open();
-        m_browser.Q_Diferenca->close();
-        m_browser.Q_Diferenca->open();
+        m_browser.reopenTotals();
     }
 }
 

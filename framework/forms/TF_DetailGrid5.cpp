@@ -241,6 +241,11 @@ void TF_DetailGrid5::AlteraRegistro(Query& MTable) {
 
 void TF_DetailGrid5::ConsultaRegistro(Query& MTable) {
     MainTable = &MTable;
+    // A consultation shows the record as the screen shows it, so an earlier view-only showing
+    // is undone first: its parked show handler runs again, and the screen's own rules, not the
+    // view-only record, decide what its controls offer.
+    restoreSavedObjects();
+    SaveObjectsNow = false;
     QWidget* const buttons[] = {B_Grava, B_Novo};
     const bool grava = B_Grava->isEnabled();
     const bool novo = B_Novo->isEnabled();
@@ -385,6 +390,12 @@ void TF_DetailGrid5::FormClose(QObject* Sender, CloseAction& Action) {
     Q_UNUSED(Sender);
     if (MainTable == nullptr)
         return;
+    // Once the connection is lost nothing can be checked or saved: the change is dropped and
+    // the form closes, so the user can always leave the screen.
+    if (MainTable->database().connectionLost()) {
+        Cancela();
+        return;
+    }
     // Without the update right an alter is view-only and has nothing to save; a new record
     // is the insert right's business, so its typed data is never dropped unasked.
     const bool inserting = MainTable->state() == DataSet::State::Insert;

@@ -20,11 +20,11 @@ namespace library_shell {
 void libInit(const LibraryObject* objects, std::size_t count);
 
 // Uninstalls the library's exception handler, then clears each reference and destroys its
-// object, in creation order.
+// object, in creation order, then destroys the application object with the forms it still owns
+// (modeless screens): after LibExit only the unload may follow.
 void libExit();
 
-// At unload: what LibExit has not destroyed, then every form the application object still owns
-// (modeless screens) and the application object itself.
+// At unload: LibExit, when the host has not called it.
 void libFinalize();
 
 // The host's synchronisation: hidden window, exception handler, the data module's database

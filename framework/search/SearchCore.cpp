@@ -262,8 +262,10 @@ void SearchCore::offerSearch(bool on, QWidget* panel, QWidget* button, QAction* 
 }
 
 QVariant SearchCore::showAndAccept(platform::ui::Form& form, platform::data::Query& query,
-                                   int resultField, const std::function<void()>& accepted) {
-    if (form.showModal() != platform::ui::modal_result::Ok) {
+                                   int resultField, const std::function<void()>& accepted,
+                                   const SearchCore* searched) {
+    if (form.showModal() != platform::ui::modal_result::Ok ||
+        (searched != nullptr && searched->matchedNothing() && !query.active())) {
         query.close();
         return QVariant();
     }
@@ -276,14 +278,14 @@ QVariant SearchCore::showAndAccept(platform::ui::Form& form, platform::data::Que
 }
 
 void SearchCore::readColumns(const platform::data::DataSet& result) {
-    m_textColumns.clear();
+    m_matchedNothing = false;
+    m_columnTypes.clear();
     for (int i = 0; i < result.fieldCount(); ++i)
-        m_textColumns.insert(result.field(i).fieldName(),
-                             search_rules::isTextType(result.field(i).type()));
+        m_columnTypes.insert(result.field(i).fieldName(), result.field(i).type());
 }
 
-bool SearchCore::isTextColumn(const QString& fieldName) const {
-    return m_textColumns.value(fieldName, true);
+platform::data::FieldType SearchCore::columnType(const QString& fieldName) const {
+    return m_columnTypes.value(fieldName, platform::data::FieldType::String);
 }
 
 // --- search and sort --------------------------------------------------------------------
@@ -292,10 +294,18 @@ QString SearchCore::conditionLine() const {
     const QString fieldName = m_fields.fields->currentText();
     return search_rules::conditionLine(
         fieldName, m_fields.operators->currentText(), m_fields.text->text(),
-        caseMode(m_modes.upper, m_modes.lower), isTextColumn(fieldName));
+        caseMode(m_modes.upper, m_modes.lower), search_rules::isTextType(columnType(fieldName)));
 }
 
-void SearchCore::search(platform::data::Query& query, const QStringList& extraLines) const {
+void SearchCore::search(platform::data::Query& query, const QStringList& extraLines) {
+    const QString fieldName = m_fields.fields->currentText();
+    m_matchedNothing = search_rules::matchesNothing(
+        m_fields.operators->currentText(), m_fields.text->text(),
+        caseMode(m_modes.upper, m_modes.lower), columnType(fieldName));
+    if (m_matchedNothing) {
+        query.close();
+        return;
+    }
     reopenRewritten(query, [&](QStringList& lines) {
         statement_layout::replaceCondition(lines, {conditionLine()});
         lines << extraLines;
@@ -303,7 +313,7 @@ void SearchCore::search(platform::data::Query& query, const QStringList& extraLi
 }
 
 void SearchCore::searchAndAccept(platform::data::Query& query, platform::ui::SpeedButton* ok,
-                                 const QStringList& extraLines) const {
+                                 const QStringList& extraLines) {
     search(query, extraLines);
     switch (countMatches(query)) {
     case Matches::None:

@@ -159,24 +159,31 @@ public:
     static void offerSearch(bool on, QWidget* panel, QWidget* button, QAction* item);
     // Shows the form modally; when the user accepts, column resultField (from 1) of the current
     // row (acceptedValue), and `accepted` runs after it is read; otherwise null. The query is
-    // closed then, except when reading the value fails.
+    // closed then, except when reading the value fails. A dialog that searches with `searched`
+    // passes it: after a search that matched nothing without a statement, OK gives null, as on
+    // an empty result.
     static QVariant showAndAccept(platform::ui::Form& form, platform::data::Query& query,
-                                  int resultField, const std::function<void()>& accepted = {});
+                                  int resultField, const std::function<void()>& accepted = {},
+                                  const SearchCore* searched = nullptr);
 
-    // Remembers which columns of the open result hold text (call after each first open).
+    // Remembers the kinds of the columns of the open result (call after each first open); no
+    // search has matched nothing yet.
     void readColumns(const platform::data::DataSet& result);
 
     // --- search and sort ----------------------------------------------------------------
 
     // Under the hourglass: the condition part becomes the condition line of the search
     // controls (their field, operator, typed text and case mode), extraLines are
-    // appended to the statement, and the query is reopened.
-    void search(platform::data::Query& query, const QStringList& extraLines = {}) const;
+    // appended to the statement, and the query is reopened. A search that can match nothing
+    // (search_rules::matchesNothing) sends no statement: the query is closed, the grid empty.
+    void search(platform::data::Query& query, const QStringList& extraLines = {});
+    // Whether the last search matched nothing without a statement (its query is closed).
+    bool matchedNothing() const { return m_matchedNothing; }
     // The search, then the match count: no row leaves the grid empty; one row clicks `ok`;
     // several put the cursor back on the first row and stop the action that started the search
     // silently.
     void searchAndAccept(platform::data::Query& query, platform::ui::SpeedButton* ok,
-                         const QStringList& extraLines = {}) const;
+                         const QStringList& extraLines = {});
     // The sort line "ORDER BY " and the quoted field name.
     static QString sortLine(const QString& fieldName);
     // Under the hourglass: the sort part becomes the sort line of the field, ascending, the
@@ -205,15 +212,17 @@ private:
                             const QList<QWidget*>& listMenuOwners, QWidget* panelMenuOwner);
     static void reopenRewritten(platform::data::Query& query,
                                 const std::function<void(QStringList&)>& rewrite);
-    // Whether a column of the last result read holds text; a name not read counts as text.
-    bool isTextColumn(const QString& fieldName) const;
+    // The kind of a column of the last result read; a name not read counts as text.
+    platform::data::FieldType columnType(const QString& fieldName) const;
     QString conditionLine() const;
     // Column resultField (from 1) of the accepted row of an open result: null for a null value
     // and when the result has no row. A closed result (a search failed) and a column that
     // does not exist fail with FrameworkError; the result stays open then.
     static QVariant acceptedValue(platform::data::Query& query, int resultField);
 
-    QHash<QString, bool> m_textColumns;
+    QHash<QString, platform::data::FieldType> m_columnTypes;
+    // The last search matched nothing without a statement.
+    bool m_matchedNothing = false;
     SearchFields m_fields{};
     CaseModeButtons m_modes{};
     bool m_selectOnEntry = false;

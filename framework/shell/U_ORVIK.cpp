@@ -61,37 +61,6 @@ QImage GetLogotipo() {
     }
 }
 
-// The login, not current_user: a connection of the library's own runs under SET ROLE orvik_user,
-// after which current_user names the role instead of the person.
-QString GetUsuario() {
-    Statement q;
-    q->setSql("select session_user \"USER\"");
-    q->open();
-    return q->fieldByName("USER").asString();
-}
-
-QVariant GetValor(const QString& table, const QString& column, const QString& keyColumn,
-                  const QString& filter, const QVariant& keyValue) {
-    Statement q;
-    q->sql() << "SELECT " + column + " FROM " + table + " WHERE " + keyColumn + " = :1";
-    if (!filter.isEmpty())
-        q->sql() << "AND (" + filter + ")";
-    q->setParam("1", variantText(keyValue));
-    q->open();
-    if (q->isEmpty())
-        return QVariant();
-    return q->field(0).value();
-}
-
-QVariant GetConfig(const QString& column) {
-    Statement q;
-    q->setSql("SELECT " + column + " FROM ORVIK.CONFIG_ORVIK");
-    q->open();
-    if (q->isEmpty())
-        return QVariant();
-    return q->fieldByName(column).value();
-}
-
 QVariant GetEmpresa() {
     Statement q;
     q->setSql("select PKG_ORVIK.Get_Empresa() EMPRESA");

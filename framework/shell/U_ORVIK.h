@@ -21,6 +21,9 @@ QString GetNomeEmpresa(double company);
 // bytes are no image, or on any failure (never an error).
 QImage GetLogotipo();
 
+// GetUsuario, GetValor and GetConfig are the accounting library's only (rm_framework_accounting,
+// U_ORVIK_accounting.cpp): the fiscal library does not carry them.
+
 // Database user of the session.
 QString GetUsuario();
 

@@ -76,6 +76,23 @@ TEST_F(BrowserTest, CompanyListOmitsPlainBranchesAndCompaniesTheUserMayNotSee) {
               QStringLiteral("10-Catarinense Bebidas"));
 }
 
+TEST_F(BrowserTest, SearchWhileTheCompanyFieldShowsNoneListsNothing) {
+    // The session's company is not among those the user may see: the field starts empty,
+    // while the list it offers still has a current row.
+    run(QStringLiteral("INSERT INTO orvik.usuario_empresa VALUES (session_user, 10)"));
+    Browser b;
+    run(QStringLiteral("DELETE FROM orvik.usuario_empresa"));
+    ASSERT_EQ(b->DBLookupComboBox1->itemIndex(), -1);
+    b->TervokDateTimeEdit1->setDate(monthStart());
+    b->cxDateEdit1->setDate(monthEnd());
+    b->B_Localiza->performClick();
+    EXPECT_EQ(b.listed(), QStringList());
+    EXPECT_EQ(b.totals(), (QStringList{QString(), QString(), QString()}));
+    b.chooseCompany(10);
+    b.searchMonth();
+    EXPECT_EQ(b.listed(), QStringList{QStringLiteral("E10")});
+}
+
 TEST_F(BrowserTest, SearchListsTheMonthInDailyOrderAndTotalsIgnoreTheFilter) {
     Browser b;
     const struct {

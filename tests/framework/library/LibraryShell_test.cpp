@@ -125,7 +125,8 @@ protected:
         EXPECT_EQ(F_TestDialog, nullptr);
         EXPECT_EQ(DataModule_Library, nullptr);
         EXPECT_TRUE(TestDialog::dataModuleAtDestroy) << "not destroyed in creation order";
-        EXPECT_FALSE(Application::instance()->hasExceptionHandler());
+        // The application object went with them, its handler first.
+        EXPECT_EQ(Application::instance(), nullptr);
         library_shell::libFinalize();
         EXPECT_EQ(Application::instance(), nullptr);
         library_shell::setLocalClock(nullptr);

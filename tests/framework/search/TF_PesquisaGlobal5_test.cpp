@@ -436,38 +436,89 @@ TEST_F(PesquisaGlobal5, FailuresReachTheErrorBoxAndTheDialogRecovers) {
                  std::exception);
     EXPECT_FALSE(d().isVisible());
 
+    // A date column set against a text that is no date: the server refuses the search.
+    const QString withDay = QStringLiteral(
+        "select codigo_conta_contabil \"Código\", conta \"Conta\", descricao \"Descrição\","
+        " current_date \"Dia\" from orvik_fis.conta_contabil where codigo_empresa = 901");
+    auto refusedSearch = [] {
+        d().RadioIdentico->setChecked(true);
+        d().ComboBox1->setCurrentText(QStringLiteral("Dia"));
+        d().ComboBox2->setCurrentText(QStringLiteral("="));
+        d().Word_Search->setText(QStringLiteral("abc"));
+        pressKey(d().Word_Search, Qt::Key_F3);
+    };
+
     // Inside the host's open transaction a refused search must not spoil the transaction.
     testsupport::exec(s_conn, QStringLiteral("BEGIN"));
     int failedRows = 0;
     QString afterFailure;
-    const QVariant result = openAccounts([&] {
-        d().RadioIdentico->setChecked(true);
-        d().ComboBox1->setCurrentText(QStringLiteral("Conta"));
-        d().ComboBox2->setCurrentText(QStringLiteral("="));
-        d().Word_Search->setText(QStringLiteral("abc"));
-        pressKey(d().Word_Search, Qt::Key_F3); // numeric column against text: refused
-        failedRows = rows();
-        d().Word_Search->setText(QStringLiteral("1004"));
-        pressKey(d().Word_Search, Qt::Key_F3);
-    });
+    const QVariant result = openAccounts(
+        [&] {
+            refusedSearch();
+            failedRows = rows();
+            d().ComboBox1->setCurrentText(QStringLiteral("Conta"));
+            d().Word_Search->setText(QStringLiteral("1004"));
+            pressKey(d().Word_Search, Qt::Key_F3);
+        },
+        pgWordSearch, QStringLiteral("Código"), withDay);
     EXPECT_EQ(failedRows, -1) << "the grid is empty after the failure";
     ASSERT_EQ(s_application->dialogs().records().size(), 1);
-    EXPECT_TRUE(s_application->dialogs().records().at(0).text.contains("numeric"))
+    EXPECT_TRUE(s_application->dialogs().records().at(0).text.contains("date"))
         << s_application->dialogs().records().at(0).text.toStdString();
     EXPECT_EQ(result.toDouble(), 9004.0);
     EXPECT_EQ(value("select 1"), "1") << "the host's transaction is still usable";
     testsupport::exec(s_conn, QStringLiteral("ROLLBACK"));
 
     // OK with no open result (the failed search) fails the call.
-    EXPECT_THROW(openAccounts([&] {
-                     d().RadioIdentico->setChecked(true);
-                     d().ComboBox1->setCurrentText(QStringLiteral("Conta"));
-                     d().ComboBox2->setCurrentText(QStringLiteral("="));
-                     d().Word_Search->setText(QStringLiteral("abc"));
-                     pressKey(d().Word_Search, Qt::Key_F3);
-                     d().B_OK->performClick();
-                 }),
+    EXPECT_THROW(openAccounts(
+                     [&] {
+                         refusedSearch();
+                         d().B_OK->performClick();
+                     },
+                     pgWordSearch, QStringLiteral("Código"), withDay),
                  FrameworkError);
+}
+
+TEST_F(PesquisaGlobal5, IdenticalComparisonOfANumberColumnWithOtherTextFindsNothingUnasked) {
+    // The host's transaction is spoilt, so any statement the search sent would fail.
+    testsupport::exec(s_conn, QStringLiteral("BEGIN"));
+    QStringList seen;
+    QStringList statements;
+    QVariant result = openAccounts([&] {
+        testsupport::errorOf(s_conn, QStringLiteral("SELECT 1/0"));
+        d().RadioIdentico->setChecked(true);
+        d().ComboBox1->setCurrentText(QStringLiteral("Código"));
+        for (const char* op : {"=", "<", ">=", "<>"})
+            for (const char* typed : {"abc", "1,5", "9.004.", ""}) {
+                d().ComboBox2->setCurrentText(QString::fromLatin1(op));
+                d().Word_Search->setText(QString::fromUtf8(typed));
+                pressKey(d().Word_Search, Qt::Key_F3);
+                seen << QStringLiteral("%1 %2: %3 %4")
+                            .arg(op, typed)
+                            .arg(rows())
+                            .arg(d().DBGrid1->model()->columnCount());
+                statements << d().Query->sql().at(4);
+            }
+        d().B_OK->performClick();
+    });
+    testsupport::exec(s_conn, QStringLiteral("ROLLBACK"));
+    EXPECT_TRUE(result.isNull());
+    EXPECT_EQ(s_application->dialogs().records().size(), 0);
+    // No result and an empty grid, without a title that could sort it.
+    for (const QString& line : std::as_const(seen))
+        EXPECT_TRUE(line.endsWith(QLatin1String(": -1 0"))) << line.toStdString();
+    for (const QString& line : std::as_const(statements))
+        EXPECT_EQ(line, QString::fromLatin1(kOrderByMarker)) << "no condition was written";
+
+    // A number, blanks around it, still finds its row.
+    result = openAccounts([&] {
+        d().RadioIdentico->setChecked(true);
+        d().ComboBox1->setCurrentText(QStringLiteral("Código"));
+        d().ComboBox2->setCurrentText(QStringLiteral("="));
+        d().Word_Search->setText(QStringLiteral(" 9004 "));
+        pressKey(d().Word_Search, Qt::Key_F3);
+    });
+    EXPECT_EQ(result.toDouble(), 9004.0);
 }
 
 TEST_F(PesquisaGlobal5, ResultFieldOutsideTheColumnsFailsAndNullValuesComeBackNull) {
