@@ -11,7 +11,10 @@
 // Each round runs a first generation (no entries of the origin yet), a replacing generation
 // (the same again) and a plain INSERT ... SELECT writing the same headers and items without any
 // check; every generation is verified (one balanced entry per line, posted total = source
-// total). Figures are medians over the rounds.
+// total). Figures are medians over the rounds. The structure validation runs as its window runs
+// it, one call per root, first with the item table's statistics as the rounds left them and then
+// with the items analysed; validation_ratio sets the first against one plain pass over the
+// chart's accounts and their items.
 #include "bench/BenchKit.h"
 
 #include <chrono>
@@ -27,6 +30,7 @@ using bench::scalar;
 constexpr int kRounds = 5;
 constexpr int kLines = 100000;
 constexpr double kItems = 2.0 * kLines;
+constexpr int kRoots = 585;
 const char* const kDatabase = "bench_contabilizacao";
 const char* const kPeriod = "'2026-03-01', '2026-03-30'";
 
@@ -117,6 +121,49 @@ const QByteArray kPlainInsert =
     "CASE t.tipo WHEN 'D' THEN b.debito ELSE b.credito END, nullif(b.codigo_empresa - 1, 0), "
     "t.tipo, b.valor_icms, '.' FROM b CROSS JOIN (VALUES ('D'), ('C')) t(tipo)";
 
+// The validation window's work: the roots of the unvalidated accounts of the chart of company
+// 50, one call per root in descending order, each committed by itself. Returns milliseconds.
+double validationLoop(PGconn* conn) {
+    const auto start = std::chrono::steady_clock::now();
+    PGresult* roots = PQexec(
+        conn, "SELECT DISTINCT coalesce(nullif(substr(t.classificacao, 1, orvik.instr("
+              "t.classificacao, '.', -(regexp_count(t.classificacao, '\\.')))), ''), "
+              "t.classificacao) FROM orvik_fis.conta_contabil t WHERE t.estrutura_valida = 0 "
+              "AND t.ativa = 1 AND t.codigo_empresa = 50 ORDER BY 1 DESC");
+    const int rootCount = PQntuples(roots);
+    for (int i = 0; i < rootCount; ++i) {
+        const char* values[] = {PQgetvalue(roots, i, 0)};
+        PGresult* v =
+            PQexecParams(conn, "SELECT pkg_conta_contabil.atualizaestruturavalida(50, $1)", 1,
+                         nullptr, values, nullptr, nullptr, 0);
+        if (PQresultStatus(v) != PGRES_TUPLES_OK) {
+            std::fprintf(stderr, "validation failed: %s", PQresultErrorMessage(v));
+            std::exit(1);
+        }
+        PQclear(v);
+    }
+    PQclear(roots);
+    if (rootCount != kRoots) {
+        std::fprintf(stderr, "validation: %d roots instead of %d\n", rootCount, kRoots);
+        std::exit(1);
+    }
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+// One plain pass over the chart's accounts and their items, the data the validation reads.
+const QByteArray kChartPass =
+    "SELECT count(*), count(i.codigo_conta_contabil) FROM orvik_fis.conta_contabil c "
+    "LEFT JOIN orvik_fis.item_lancamento_contabil i "
+    "ON i.codigo_conta_contabil = c.codigo_conta_contabil WHERE c.codigo_empresa = 50";
+
+double millisecondsOf(PGconn* conn, const QByteArray& sql) {
+    const auto start = std::chrono::steady_clock::now();
+    scalar(conn, sql);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -160,32 +207,21 @@ int main(int argc, char** argv) {
                      first.back(), replace.back(), plain.back());
     }
 
-    // The validation window's work: the roots of the unvalidated accounts, one call per root,
-    // each committed by itself.
-    const auto start = std::chrono::steady_clock::now();
-    PGresult* roots = PQexec(
-        conn, "SELECT DISTINCT coalesce(nullif(substr(t.classificacao, 1, orvik.instr("
-              "t.classificacao, '.', -(regexp_count(t.classificacao, '\\.')))), ''), "
-              "t.classificacao) FROM orvik_fis.conta_contabil t WHERE t.estrutura_valida = 0 "
-              "AND t.ativa = 1 AND t.codigo_empresa = 50 ORDER BY 1 DESC");
-    const int rootCount = PQntuples(roots);
-    for (int i = 0; i < rootCount; ++i) {
-        const char* values[] = {PQgetvalue(roots, i, 0)};
-        PGresult* v =
-            PQexecParams(conn, "SELECT pkg_conta_contabil.atualizaestruturavalida(50, $1)", 1,
-                         nullptr, values, nullptr, nullptr, 0);
-        if (PQresultStatus(v) != PGRES_TUPLES_OK) {
-            std::fprintf(stderr, "validation failed: %s", PQresultErrorMessage(v));
-            return 1;
-        }
-        PQclear(v);
-    }
-    PQclear(roots);
-    const double validationMs =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-            .count();
+    // The validation window's work, with the item table's statistics as the posting rounds left
+    // them (analysed while empty, unless autovacuum came by since): no ANALYZE before it.
+    const double validationMs = validationLoop(conn);
     const QByteArray left = scalar(conn, "SELECT count(*) FROM orvik_fis.conta_contabil "
                                          "WHERE codigo_empresa = 50 AND estrutura_valida = 0");
+    std::vector<double> passMs;
+    for (int i = 0; i < kRounds; ++i)
+        passMs.push_back(millisecondsOf(conn, kChartPass));
+    // The same again with the items analysed: 200,000 items on four accounts.
+    scalar(conn, "DELETE FROM orvik_fis.inconsistencia_contabilizacao");
+    scalar(conn, "UPDATE orvik_fis.conta_contabil SET estrutura_valida = 0 "
+                 "WHERE codigo_empresa = 50");
+    scalar(conn, "VACUUM orvik_fis.conta_contabil");
+    scalar(conn, "ANALYZE orvik_fis.item_lancamento_contabil");
+    const double analysedMs = validationLoop(conn);
 
     std::printf("lines: %d\n", kLines);
     std::printf("first_run_ms: %.0f\n", median(first) * 1000);
@@ -194,9 +230,12 @@ int main(int argc, char** argv) {
     std::printf("items_per_s: %.0f\n", kItems / median(first));
     std::printf("replace_items_per_s: %.0f\n", kItems / median(replace));
     std::printf("generation_ratio: %.2f\n", median(ratio));
-    std::printf("validation_roots: %d\n", rootCount);
+    std::printf("validation_roots: %d\n", kRoots);
     std::printf("validation_accounts_left_unvalidated: %s\n", left.constData());
     std::printf("validation_ms: %.0f\n", validationMs);
+    std::printf("validation_analysed_ms: %.0f\n", analysedMs);
+    std::printf("chart_pass_ms: %.1f\n", median(passMs));
+    std::printf("validation_ratio: %.1f\n", validationMs / median(passMs));
 
     PQfinish(conn);
     scalar(admin, QByteArray("DROP DATABASE ") + kDatabase + " WITH (FORCE)");

@@ -35,7 +35,9 @@ constexpr const char* kDatabase = "bench_icms";
 
 // Company 1 holds a four-level chart: 10 groups, 100 subgroups, 1,000 sub-subgroups and
 // 10,000 accounts that take postings (classifications "1" .. "10.10.10.10"). Company 2, the
-// session's company, is its branch and has no accounts of its own.
+// session's company, is its branch and has no accounts of its own. The rows are stored in a
+// scattered order, as a chart's rows are not stored in the order of their descriptions: both
+// statements sort, and neither meets its rows already sorted.
 void buildChart(PGconn* conn) {
     run(conn, "INSERT INTO orvik_fis.empresa (codigo_empresa, razao_social) VALUES"
               " (1, 'Matriz'), (2, 'Filial')");
@@ -52,7 +54,8 @@ void buildChart(PGconn* conn) {
               "                          generate_series(1, 10) b, generate_series(1, 10) d"
               "         UNION ALL SELECT a || '.' || b || '.' || d || '.' || e"
               "           FROM generate_series(1, 10) a, generate_series(1, 10) b,"
-              "                generate_series(1, 10) d, generate_series(1, 10) e) t");
+              "                generate_series(1, 10) d, generate_series(1, 10) e) t"
+              "  ORDER BY md5(c)");
     run(conn, "ANALYZE orvik_fis.conta_contabil");
     run(conn, "ANALYZE orvik_fis.filial");
 }
@@ -89,7 +92,7 @@ int main(int argc, char** argv) {
     PGconn* conn = connectTo(conninfo + " dbname=" + kDatabase);
     buildChart(conn);
 
-    const QString lookup = TF_HistoricoICMSDetalhe::SqlPesquisaConta(kSessionCompany);
+    const QString lookup = TF_HistoricoICMSDetalhe::accountSearchSql(kSessionCompany);
     QStringList plain = lookup.split('\n');
     plain.removeIf([](const QString& line) { return line.contains("possui_filhos"); });
     const QByteArray withChildrenTest = wrapped(lookup);

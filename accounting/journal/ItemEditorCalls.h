@@ -27,6 +27,8 @@ public:
     virtual AccountFacts verifica_conta_contabil(double codigoEmpenho) = 0;
     // Puts the focus on the exchange-date control.
     virtual void focusExchangeDate() = 0;
+    // Puts the focus on the account control.
+    virtual void focusAccount() = 0;
 
 protected:
     ItemEditorCalls() = default;

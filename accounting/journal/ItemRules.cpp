@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-namespace ItemRules {
+namespace item_rules {
 
 namespace {
 
@@ -26,8 +26,8 @@ const AnalyticOrigin& analyticOrigin(int index) {
     return index >= 0 && index < kAnalyticOriginCount ? kOrigins[size_t(index)] : kOrigins[0];
 }
 
-const AnalyticOrigin& originForAccount(const QString& origemAnalitica) {
-    const QChar letter = (origemAnalitica + QLatin1Char('X')).at(0);
+const AnalyticOrigin& originForAccount(const QString& accountOrigin) {
+    const QChar letter = (accountOrigin + QLatin1Char('X')).at(0);
     for (const AnalyticOrigin& o : kOrigins)
         if (o.letter != 0 && letter == QLatin1Char(o.letter))
             return o;
@@ -50,4 +50,4 @@ bool isZeroInCents(double amount) {
     return roundToCents(amount) == 0.0;
 }
 
-} // namespace ItemRules
+} // namespace item_rules

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-namespace ItemRules {
+namespace item_rules {
 
 // One row of the analytic origins, in the order of the editor's origin list: the list index is
 // the row's position. Row 0 ("." / "Nenhum") has no table.
@@ -27,7 +27,7 @@ const AnalyticOrigin& analyticOrigin(int index);
 
 // The origin an account's ORIGEM_ANALITICA selects by its first letter: B, C, F, L or R;
 // anything else (lower case, another letter, empty or null) selects row 0.
-const AnalyticOrigin& originForAccount(const QString& origemAnalitica);
+const AnalyticOrigin& originForAccount(const QString& accountOrigin);
 
 // The row of an item's origin code ("DAB", ...); row 0 for "." and for any unknown code.
 const AnalyticOrigin& originOfCode(const QString& code);
@@ -39,4 +39,4 @@ double roundToCents(double amount);
 // Whether an amount is zero once rounded to cents (balances are compared in cents).
 bool isZeroInCents(double amount);
 
-} // namespace ItemRules
+} // namespace item_rules

@@ -1,19 +1,18 @@
 #include "accounting/journal/JournalRules.h"
 
-namespace JournalRules {
+namespace journal_rules {
 
-EditAction editActionFor(int origin, int permiteAlterar) {
+EditAction editActionFor(int origin, int alterRight) {
     if (origin == kManualOrigin)
         return EditAction::Alter;
     if (origin == kIntegrationOrigin)
         return EditAction::Consult;
-    return permiteAlterar != 0 ? EditAction::Alter : EditAction::Consult;
+    return alterRight != 0 ? EditAction::Alter : EditAction::Consult;
 }
 
-QString alterCaptionFor(int origin, int permiteAlterar) {
-    return editActionFor(origin, permiteAlterar) == EditAction::Consult
-               ? QStringLiteral("Consult&a")
-               : QStringLiteral("&Altera");
+QString alterCaptionFor(int origin, int alterRight) {
+    return editActionFor(origin, alterRight) == EditAction::Consult ? QStringLiteral("Consult&a")
+                                                                    : QStringLiteral("&Altera");
 }
 
 bool deletableFromBrowser(int origin) {
@@ -26,4 +25,13 @@ QDate newEntryDate(const QDate& periodStart, const QDate& serverDate) {
     return serverDate >= periodStart ? periodStart : serverDate;
 }
 
-} // namespace JournalRules
+QString headCompanyOf(const QString& bind) {
+    return QStringLiteral(
+               "(SELECT Tmp.codigo_empresa FROM (select codigo_empresa, id_filial ordem "
+               "from orvik_fis.filial where codigo_empresa_filial = %1 "
+               "union all select codigo_empresa, null from orvik_fis.empresa "
+               "where codigo_empresa = %1) Tmp ORDER BY Tmp.ordem NULLS LAST LIMIT 1)")
+        .arg(bind);
+}
+
+} // namespace journal_rules

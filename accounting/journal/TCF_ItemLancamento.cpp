@@ -1,11 +1,11 @@
 #include "accounting/journal/TCF_ItemLancamento.h"
 
+#include "framework/shell/FormParts.h"
 #include "platform/ui/DBDateEdit.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/DBRadioGroup.h"
 #include "platform/ui/DBText.h"
-#include "platform/ui/Glyphs.h"
 #include "platform/ui/Look.h"
 #include "platform/ui/SpeedButton.h"
 
@@ -19,28 +19,25 @@ using platform::ui::DBEdit;
 using platform::ui::DBText;
 using platform::ui::SpeedButton;
 
+using form_parts::lookupButton;
+using form_parts::named;
+
 namespace {
 
-template <class T> T* named(T* widget, const char* name) {
-    widget->setObjectName(QString::fromUtf8(name));
-    return widget;
-}
-
-// The description beside a lookup: navy and bold, as every looked-up name of the screens.
-void describe(QLabel* label) {
-    label->setFont(platform::ui::look::boldFont());
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, platform::ui::look::navy());
-    label->setPalette(p);
-    label->setMinimumWidth(260);
-}
-
-SpeedButton* lookupButton(QWidget* parent, const char* name, const char* hint) {
-    auto* b = new SpeedButton(QString::fromUtf8(name), QString(), QString::fromUtf8(hint), parent);
-    b->setIcon(platform::ui::glyphIcon(platform::ui::Glyph::Find));
-    b->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
+// Gives the labels of several forms stacked one over the other the width of the widest, so that
+// their fields start at the same x.
+void alignFieldColumns(std::initializer_list<QFormLayout*> forms) {
+    QList<QWidget*> labels;
+    int widest = 0;
+    for (QFormLayout* form : forms)
+        for (int row = 0; row < form->rowCount(); ++row)
+            if (QLayoutItem* item = form->itemAt(row, QFormLayout::LabelRole);
+                item && item->widget()) {
+                labels << item->widget();
+                widest = qMax(widest, item->widget()->sizeHint().width());
+            }
+    for (QWidget* label : std::as_const(labels))
+        label->setMinimumWidth(widest);
 }
 
 } // namespace
@@ -66,7 +63,8 @@ TCF_ItemLancamento::TCF_ItemLancamento(QWidget* parent)
         auto* line = new QHBoxLayout();
         edit = named(new DBEdit(Panel1), editName);
         button = lookupButton(Panel1, buttonName, hint);
-        describe(description);
+        platform::ui::applyDescriptionLook(description);
+        description->setMinimumWidth(260);
         line->addWidget(edit);
         line->addWidget(button);
         line->addWidget(description, 1);
@@ -84,8 +82,8 @@ TCF_ItemLancamento::TCF_ItemLancamento(QWidget* parent)
     cxDBLookupComboBox1 = named(new platform::ui::DBLookupComboBox(Panel1), "cxDBLookupComboBox1");
     rows->addRow(QStringLiteral("Origem Analítica"), cxDBLookupComboBox1);
     Label11 = named(new QLabel(Panel1), "Label11");
-    lookupRow("Código Analítico", DBEdit4, "DBEdit4", SpeedButton3, "SpeedButton3", "", Label11);
-    SpeedButton3->setHint(QString());
+    lookupRow("Código Analítico", DBEdit4, "DBEdit4", SpeedButton3, "SpeedButton3", nullptr,
+              Label11);
     DBEdit8 = named(new DBEdit(Panel1), "DBEdit8");
     rows->addRow(QStringLiteral("Complemento"), DBEdit8);
     clientLayout()->addWidget(Panel1);
@@ -95,6 +93,7 @@ TCF_ItemLancamento::TCF_ItemLancamento(QWidget* parent)
     auto* national = new QFormLayout(PanelValorNacional);
     DBEdit9 = named(new DBEdit(PanelValorNacional), "DBEdit9");
     national->addRow(QStringLiteral("Valor"), DBEdit9);
+    alignFieldColumns({rows, national});
     clientLayout()->addWidget(PanelValorNacional);
 
     GroupBox1 = named(new QGroupBox(QStringLiteral("Valor"), this), "GroupBox1");

@@ -1,5 +1,6 @@
 #include "accounting/journal/TCF_Lancamento.h"
 
+#include "framework/shell/FormParts.h"
 #include "platform/ui/DBDateEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupComboBox.h"
@@ -14,18 +15,16 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QSplitter>
 #include <QVBoxLayout>
 
 using platform::ui::DBGridColumn;
 
-namespace {
+using form_parts::named;
 
-template <class T> T* named(T* widget, const char* name) {
-    widget->setObjectName(QString::fromUtf8(name));
-    return widget;
-}
+namespace {
 
 QFont pointFont(int points, bool bold) {
     QFont f = platform::ui::look::standardFont();
@@ -54,6 +53,9 @@ TCF_Lancamento::TCF_Lancamento(QWidget* parent)
     buildHeaderGrid();
     Splitter1->addWidget(cxGrid1);
     Splitter1->setStretchFactor(1, 1);
+    // The selection panel starts 94 pixels high; the splitter gives it more of the header
+    // grid's room and takes it back, down to what the panel's fields need.
+    Splitter1->setSizes({94, height()});
     clientLayout()->addWidget(Splitter1, 1);
     buildItemGrid();
     clientLayout()->addWidget(DBGrid2);
@@ -82,10 +84,11 @@ platform::ui::GridStyles TCF_Lancamento::Default2() {
 
 void TCF_Lancamento::buildSelectionPanel() {
     Panel_Template = named(new QFrame(this), "Panel_Template");
-    Panel_Template->setFixedHeight(94);
     auto* grid = new QGridLayout(Panel_Template);
-    grid->setContentsMargins(8, 6, 8, 6);
+    // Each label sits close over its field, so the two rows fit the panel's 94 pixels.
+    grid->setContentsMargins(8, 4, 8, 4);
     grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(2);
 
     Label1 = named(new QLabel(QStringLiteral("Empresa"), Panel_Template), "Label1");
     DBLookupComboBox1 =
@@ -102,6 +105,7 @@ void TCF_Lancamento::buildSelectionPanel() {
 
     Label21 = named(new QLabel(QStringLiteral("Período"), Panel_Template), "Label21");
     auto* period = new QHBoxLayout();
+    period->setSpacing(6);
     TervokDateTimeEdit1 =
         named(new platform::ui::DBDateEdit(Panel_Template), "TervokDateTimeEdit1");
     cxDateEdit1 = named(new platform::ui::DBDateEdit(Panel_Template), "cxDateEdit1");
@@ -124,6 +128,8 @@ void TCF_Lancamento::buildSelectionPanel() {
     grid->addWidget(Label21, 2, 0);
     grid->addLayout(period, 3, 0, 1, 2);
     grid->setColumnStretch(2, 1);
+    // Room the splitter gives the panel goes under the fields.
+    grid->setRowStretch(4, 1);
 }
 
 void TCF_Lancamento::buildHeaderGrid() {
@@ -168,25 +174,33 @@ void TCF_Lancamento::buildItemGrid() {
     DBGrid2->setReadOnly(true);
     DBGrid2->setFixedHeight(122);
     setPopupMenu(DBGrid2, PopupMenu1);
+    setItemColumns(*DBGrid2, {30, 35, 70, 50, 257, 71, 109, 140});
+}
+
+void TCF_Lancamento::setItemColumns(platform::ui::DBGrid& grid, const std::array<int, 8>& widths) {
     QList<DBGridColumn> columns = {
-        {QStringLiteral("Tipo"), QStringLiteral("Tipo"), 30},
-        {QStringLiteral("Filial"), QStringLiteral("Filial"), 35},
-        {QStringLiteral("Objeto Custo"), QStringLiteral("Objeto Custo"), 70},
-        {QStringLiteral("Conta"), QStringLiteral("Conta"), 50},
-        {QStringLiteral("Descrição Conta"), QStringLiteral("Descrição"), 257},
-        {QStringLiteral("Origem Analítica"), QStringLiteral("O. Analítica"), 71},
-        {QStringLiteral("Código Analítico"), QStringLiteral("Código Analítico"), 109},
-        {QStringLiteral("Valor"), QStringLiteral("Valor"), 140},
+        {QStringLiteral("Tipo"), QStringLiteral("Tipo")},
+        {QStringLiteral("Filial"), QStringLiteral("Filial")},
+        {QStringLiteral("Objeto Custo"), QStringLiteral("Objeto Custo")},
+        {QStringLiteral("Conta"), QStringLiteral("Conta")},
+        {QStringLiteral("Descrição Conta"), QStringLiteral("Descrição")},
+        {QStringLiteral("Origem Analítica"), QStringLiteral("O. Analítica")},
+        {QStringLiteral("Código Analítico"), QStringLiteral("Código Analítico")},
+        {QStringLiteral("Valor"), QStringLiteral("Valor")},
     };
-    for (DBGridColumn& c : columns)
-        c.titleAlignment = Qt::AlignCenter;
-    QFont bold = platform::ui::look::standardFont();
+    for (int i = 0; i < columns.size(); ++i) {
+        columns[i].width = widths[size_t(i)];
+        columns[i].titleAlignment = Qt::AlignCenter;
+    }
+    QFont bold = grid.font();
     bold.setBold(true);
     columns[0].font = bold;
-    QFont small = platform::ui::look::standardFont();
+    QFont small = grid.font();
     small.setPointSize(small.pointSize() - 1);
     columns[4].font = small;
-    DBGrid2->setColumns(columns);
+    grid.setColumns(columns);
+    // The titles are plain, not in the bold of a search list: the widths were chosen for them.
+    grid.horizontalHeader()->setFont(grid.font());
 }
 
 void TCF_Lancamento::buildTotalsPanel() {

@@ -2,6 +2,8 @@
 
 #include "framework/forms/TF_EntryGrid5.h"
 
+#include <array>
+
 class QLabel;
 class QSplitter;
 
@@ -26,6 +28,10 @@ public:
 
     // The grid look named "Windows Standard" that the header view takes at creation.
     static platform::ui::GridStyles Default2();
+    // Sets the columns of an item grid, the browser's or the header editor's, which differ
+    // only in their widths: titles centred in the grid's own font, the type in bold and the
+    // account's description a point smaller than the grid's other cells.
+    static void setItemColumns(platform::ui::DBGrid& grid, const std::array<int, 8>& widths);
 
     QWidget* Panel_Template = nullptr;
     QLabel* Label1 = nullptr;

@@ -1,5 +1,7 @@
 #include "accounting/journal/TCF_LancamentoDetalhe.h"
 
+#include "accounting/journal/TCF_Lancamento.h"
+#include "framework/shell/FormParts.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBText.h"
@@ -20,22 +22,8 @@ using platform::ui::DBText;
 using platform::ui::Glyph;
 using platform::ui::SpeedButton;
 
-namespace {
-
-template <class T> T* named(T* widget, const char* name) {
-    widget->setObjectName(QString::fromUtf8(name));
-    return widget;
-}
-
-SpeedButton* sideButton(QWidget* parent, const char* name, const char* hint, Glyph glyph) {
-    auto* b = new SpeedButton(QString::fromUtf8(name), QString(), QString::fromUtf8(hint), parent);
-    b->setIcon(platform::ui::glyphIcon(glyph));
-    b->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
-} // namespace
+using form_parts::glyphButton;
+using form_parts::named;
 
 TCF_LancamentoDetalhe::TCF_LancamentoDetalhe(QWidget* parent)
     : TF_DetailGrid5(parent) {
@@ -49,12 +37,9 @@ TCF_LancamentoDetalhe::TCF_LancamentoDetalhe(QWidget* parent)
     form->addRow(QStringLiteral("Data"), DBText1);
     auto* historico = new QHBoxLayout();
     DBEdit20 = named(new DBEdit(this), "DBEdit20");
-    SpeedButton8 = sideButton(this, "SpeedButton8", "Pesquisar históricos", Glyph::Find);
+    SpeedButton8 = form_parts::lookupButton(this, "SpeedButton8", "Pesquisar históricos");
     DBText7 = named(new DBText(this), "DBText7");
-    DBText7->setFont(platform::ui::look::boldFont());
-    QPalette navy = DBText7->palette();
-    navy.setColor(QPalette::WindowText, platform::ui::look::navy());
-    DBText7->setPalette(navy);
+    platform::ui::applyDescriptionLook(DBText7);
     historico->addWidget(DBEdit20);
     historico->addWidget(SpeedButton8);
     historico->addWidget(DBText7, 1);
@@ -99,15 +84,18 @@ TCF_LancamentoDetalhe::TCF_LancamentoDetalhe(QWidget* parent)
     auto* itemsRow = new QHBoxLayout();
     DBGrid1 = named(new platform::ui::DBGrid(this), "DBGrid1");
     DBGrid1->setReadOnly(true);
+    TCF_Lancamento::setItemColumns(*DBGrid1, {31, 33, 73, 57, 220, 63, 90, 146});
+    // The columns keep their widths, so the grid is as wide as they are.
+    DBGrid1->setMinimumWidth(DBGrid1->widthForColumns());
     itemsRow->addWidget(DBGrid1, 1);
     auto* commands = new QVBoxLayout();
-    SpeedButton1 = sideButton(this, "SpeedButton1", "Inserir item", Glyph::New);
-    SpeedButton2 = sideButton(this, "SpeedButton2", "Alterar item", Glyph::Edit);
-    SpeedButton3 = sideButton(this, "SpeedButton3", "Excluir item", Glyph::Delete);
+    SpeedButton1 = glyphButton(this, "SpeedButton1", "Inserir item", Glyph::New);
+    SpeedButton2 = glyphButton(this, "SpeedButton2", "Alterar item", Glyph::Edit);
+    SpeedButton3 = glyphButton(this, "SpeedButton3", "Excluir item", Glyph::Delete);
     auto* divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);
     b_PartidaDobrada =
-        sideButton(this, "b_PartidaDobrada", "Inserir partida dobrada", Glyph::Copy);
+        glyphButton(this, "b_PartidaDobrada", "Inserir partida dobrada", Glyph::Copy);
     for (QWidget* w : {static_cast<QWidget*>(SpeedButton1), static_cast<QWidget*>(SpeedButton2),
                        static_cast<QWidget*>(SpeedButton3), static_cast<QWidget*>(divider),
                        static_cast<QWidget*>(b_PartidaDobrada)})

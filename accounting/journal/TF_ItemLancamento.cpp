@@ -3,20 +3,20 @@
 #include "accounting/journal/ItemRules.h"
 #include "accounting/journal/JournalRules.h"
 #include "accounting/journal/TF_Lancamento.h"
-#include "framework/search/TF_PesquisaGlobal5.h"
+#include "framework/search/WordSearchLookup.h"
+#include "framework/shell/FormParts.h"
+#include "framework/shell/Refusal.h"
+#include "framework/shell/Statement.h"
 #include "framework/shell/U_ORVIK.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
 #include "platform/data/SqlText.h"
-#include "platform/ui/Abort.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/DBDateEdit.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/DBRadioGroup.h"
 #include "platform/ui/DBText.h"
-#include "platform/ui/DialogService.h"
 #include "platform/ui/FormTranslation.h"
 #include "platform/ui/Look.h"
 #include "platform/ui/MenuItem.h"
@@ -27,8 +27,8 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <cmath>
 
+using journal_rules::headCompanyOf;
 using platform::data::DataSet;
 using platform::data::Field;
 using platform::data::Query;
@@ -37,42 +37,11 @@ TF_ItemLancamento* F_ItemLancamento = nullptr;
 
 namespace {
 
-// A statement object of a handler: on "Data_Base", released when the handler returns.
-struct Statement {
-    explicit Statement(const QStringList& lines) {
-        query.setDatabaseName(QStringLiteral("Data_Base"));
-        query.setSql(lines);
-    }
-    Query* operator->() { return &query; }
-    Query query;
-};
-
-double asNumber(const QVariant& v) {
-    return v.isNull() ? 0.0 : v.toDouble();
-}
-
-// Company numbers and account keys are written into the lookups' text as whole numbers.
-QString numberText(const QVariant& v) {
-    return QString::number(qint64(std::llround(asNumber(v))));
-}
-
-// The head company of a company: the company whose branch or affiliate it is (its branch row
-// of lowest ID_FILIAL), else the company itself; the item write statements find the account
-// under it.
-QString headCompanyOf(const QString& bind) {
-    return QStringLiteral(
-               "(SELECT Tmp.codigo_empresa FROM (select codigo_empresa, id_filial ordem "
-               "from orvik_fis.filial where codigo_empresa_filial = %1 "
-               "union all select codigo_empresa, null from orvik_fis.empresa "
-               "where codigo_empresa = %1) Tmp ORDER BY Tmp.ordem NULLS LAST LIMIT 1)")
-        .arg(bind);
-}
-
 // The six analytic origins in list order, as an inline view of descricao and origem.
 QStringList originRows() {
     QStringList lines;
-    for (int i = 0; i < ItemRules::kAnalyticOriginCount; ++i) {
-        const ItemRules::AnalyticOrigin& o = ItemRules::analyticOrigin(i);
+    for (int i = 0; i < item_rules::kAnalyticOriginCount; ++i) {
+        const item_rules::AnalyticOrigin& o = item_rules::analyticOrigin(i);
         lines << QStringLiteral("%1SELECT %2 ordem, %3 descricao, %4 origem")
                      .arg(i == 0 ? QString() : QStringLiteral("UNION ALL "))
                      .arg(i)
@@ -190,6 +159,8 @@ QString branchLookupSql(const QVariant& empresa) {
         .arg(numberText(empresa));
 }
 
+// possui_filhos is the column the server keeps equal to pkg_conta_contabil.possui_filhos, read
+// instead of calling the function once per account of the chart.
 QString accountLookupSql(const QVariant& empresa) {
     const QString n = numberText(empresa);
     return QStringLiteral(
@@ -199,7 +170,7 @@ QString accountLookupSql(const QVariant& empresa) {
                "WHERE ATIVA = 1\n"
                "AND (CODIGO_EMPRESA = %1 OR CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM "
                "ORVIK_FIS.FILIAL WHERE CODIGO_EMPRESA_FILIAL = %1))\n"
-               "AND pkg_conta_contabil.possui_filhos(codigo_conta_contabil) = 0\n"
+               "AND possui_filhos = 0\n"
                "ORDER BY CLASSIFICACAO")
         .arg(n);
 }
@@ -235,14 +206,10 @@ QString costObjectLookupSql(const QString& user, const QVariant& restrictToAccou
     return s;
 }
 
-QString analyticLookupSql(const ItemRules::AnalyticOrigin& o) {
+QString analyticLookupSql(const item_rules::AnalyticOrigin& o) {
     return QStringLiteral("SELECT %1 \"Código\", %2 \"Descrição\"\nFROM %3\nORDER BY %1")
         .arg(QString::fromUtf8(o.keyColumn), QString::fromUtf8(o.nameColumn),
              QString::fromUtf8(o.table));
-}
-
-bool isF3(const QKeyEvent* key) {
-    return key->key() == Qt::Key_F3;
 }
 
 } // namespace
@@ -264,18 +231,11 @@ TF_ItemLancamento::~TF_ItemLancamento() {
 }
 
 void TF_ItemLancamento::buildQueries() {
-    auto query = [this](const char* name, const QStringList& sql) {
-        auto* q = new Query(this);
-        q->setObjectName(QString::fromUtf8(name));
-        q->setDatabaseName(QStringLiteral("Data_Base"));
-        q->setSql(sql);
-        return q;
-    };
-    Q_Origem = query("Q_Origem", originListSql());
+    Q_Origem = formQuery(this, "Q_Origem", originListSql());
     DS_Origem = new platform::data::DataSource(Q_Origem, this);
     DS_Origem->setObjectName(QStringLiteral("DS_Origem"));
-    Q_Origem_Ponteiro = query("Q_Origem_Ponteiro", originPointerSql());
-    Q_ContaContabil = query("Q_ContaContabil", accountCostFactsSql());
+    Q_Origem_Ponteiro = formQuery(this, "Q_Origem_Ponteiro", originPointerSql());
+    Q_ContaContabil = formQuery(this, "Q_ContaContabil", accountCostFactsSql());
 }
 
 void TF_ItemLancamento::bindControls() {
@@ -333,16 +293,16 @@ Field& TF_ItemLancamento::item(const char* name) const {
     return m_browser.Q_Lancamento->fieldByName(QString::fromUtf8(name));
 }
 
-QVariant TF_ItemLancamento::empresaDoLancamento() const {
+QVariant TF_ItemLancamento::entryCompany() const {
     return m_browser.MainTable->fieldByName(QStringLiteral("Código Empresa")).value();
 }
 
-int TF_ItemLancamento::origemIndex() const {
-    return ItemRules::originOfCode(item("Origem Analítica").asString()).index;
+int TF_ItemLancamento::originIndex() const {
+    return item_rules::originOfCode(item("Origem Analítica").asString()).index;
 }
 
-QString TF_ItemLancamento::nomeCodigoAnalitico() const {
-    const ItemRules::AnalyticOrigin& o = ItemRules::analyticOrigin(origemIndex());
+QString TF_ItemLancamento::analyticCodeName() const {
+    const item_rules::AnalyticOrigin& o = item_rules::analyticOrigin(originIndex());
     if (o.table == nullptr)
         return QString();
     return GetValor(QString::fromUtf8(o.table), QString::fromUtf8(o.nameColumn),
@@ -351,14 +311,17 @@ QString TF_ItemLancamento::nomeCodigoAnalitico() const {
         .toString();
 }
 
-void TF_ItemLancamento::pesquisa(const QString& sql, int defaultField, const char* field,
-                                 void (TF_ItemLancamento::*exit)()) {
-    const QVariant chosen =
-        F_PesquisaGlobal5->Open(sql, 1, defaultField, 3, pgWordSearch, QString());
-    if (chosen.isNull() || !editing())
-        return;
-    item(field).setValue(chosen);
-    (this->*exit)();
+void TF_ItemLancamento::lookUp(const QString& sql, int defaultField, const char* field,
+                               void (TF_ItemLancamento::*exit)()) {
+    word_search_lookup::lookUp(
+        sql, defaultField, 3,
+        [this, field](const QVariant& key) {
+            if (!editing())
+                return false;
+            item(field).setValue(key);
+            return true;
+        },
+        [this, exit] { (this->*exit)(); });
 }
 
 // --- calls of the item records ------------------------------------------------------------
@@ -368,7 +331,7 @@ void TF_ItemLancamento::DBEdit2Exit() {
         return;
     Statement q(branchNameSql());
     q->setParam(QStringLiteral("FILIAL"), asNumber(item("Filial").value()));
-    q->setParam(QStringLiteral("EMPRESA"), asNumber(empresaDoLancamento()));
+    q->setParam(QStringLiteral("EMPRESA"), asNumber(entryCompany()));
     q->open();
     item("Descrição Filial")
         .setValue(q->isEmpty() ? QString()
@@ -381,7 +344,7 @@ ItemEditorCalls::AccountFacts TF_ItemLancamento::verifica_conta_contabil(double 
     Q_UNUSED(codigoEmpenho);
     Q_ContaContabil->close();
     Q_ContaContabil->setParam(QStringLiteral("conta"), item("Conta").value());
-    Q_ContaContabil->setParam(QStringLiteral("codigo_empresa"), asNumber(empresaDoLancamento()));
+    Q_ContaContabil->setParam(QStringLiteral("codigo_empresa"), asNumber(entryCompany()));
     Q_ContaContabil->open();
 
     AccountFacts facts;
@@ -423,6 +386,10 @@ void TF_ItemLancamento::focusExchangeDate() {
         setActiveControl(TervokDBDateTimeEdit1);
 }
 
+void TF_ItemLancamento::focusAccount() {
+    setActiveControl(DBEdit3);
+}
+
 // --- opening ------------------------------------------------------------------------------
 
 void TF_ItemLancamento::FormShow(QObject* Sender) {
@@ -434,8 +401,8 @@ void TF_ItemLancamento::FormShow(QObject* Sender) {
 
     const int origem =
         int(asNumber(m_browser.MainTable->fieldByName(QStringLiteral("Origem")).value()));
-    const bool alteravel = JournalRules::editActionFor(origem, m_browser.permite_alterar) ==
-                           JournalRules::EditAction::Alter;
+    const bool alteravel = journal_rules::editActionFor(origem, m_browser.permite_alterar) ==
+                           journal_rules::EditAction::Alter;
     B_Novo->setEnabled(alteravel);
     Novo1->setEnabled(alteravel);
     B_Grava->setEnabled(alteravel);
@@ -447,7 +414,7 @@ void TF_ItemLancamento::FormShow(QObject* Sender) {
     const DataSet::State state = m_browser.Q_Lancamento->state();
     if (state == DataSet::State::Edit && plano_contas_unificado == 1 && !item("Conta").isNull()) {
         Statement conta(accountSql());
-        conta->setParam(QStringLiteral("EMPRESA"), asNumber(empresaDoLancamento()));
+        conta->setParam(QStringLiteral("EMPRESA"), asNumber(entryCompany()));
         conta->setParam(QStringLiteral("CONTA"), asNumber(item("Conta").value()));
         conta->open();
         m_codigoEmpenho =
@@ -458,7 +425,7 @@ void TF_ItemLancamento::FormShow(QObject* Sender) {
     }
 
     Statement coligada(affiliatedBranchSql());
-    coligada->setParam(QStringLiteral("codigo_empresa"), asNumber(m_browser.empresaEscolhida()));
+    coligada->setParam(QStringLiteral("codigo_empresa"), asNumber(m_browser.chosenCompany()));
     coligada->open();
     const bool afiliada = !coligada->isEmpty();
     if (afiliada && state == DataSet::State::Insert)
@@ -477,18 +444,13 @@ void TF_ItemLancamento::ExibeCampoValor(int vPermiteLancamentoME) {
 
 void TF_ItemLancamento::AtualizaDiferenca(bool deleting) {
     Q_UNUSED(deleting);
-    // Totals that were never searched have no period yet; the header editor's closing
-    // searches them.
-    if (!m_browser.Q_Diferenca->active())
-        return;
-    m_browser.Q_Diferenca->close();
-    m_browser.Q_Diferenca->open();
+    m_browser.reopenTotals();
 }
 
 void TF_ItemLancamento::MudaStatusAnalitico(bool open) {
     platform::ui::setFieldLocked(DBEdit4, !open, platform::ui::FieldLock::ReadOnly);
     SpeedButton3->setEnabled(open);
-    Label11->setText(open ? nomeCodigoAnalitico() : QString());
+    Label11->setText(open ? analyticCodeName() : QString());
 }
 
 // --- exits --------------------------------------------------------------------------------
@@ -507,12 +469,9 @@ void TF_ItemLancamento::DBEdit1Exit() {
     q->setParam(QStringLiteral("codigo_objeto_custo"), item("Objeto Custo").value());
     q->open();
     if (q->isEmpty() || asNumber(q->fieldByName(QStringLiteral("ativo")).value()) == 0) {
-        platform::ui::Application::dialogsOf().messageBox(
-            platform::ui::MessageType::Warning, QStringLiteral("Objeto de Custo não está Ativo!!"),
-            platform::ui::Button::Ok, {}, platform::ui::Button::NoButton,
-            siLang_F_DetailGrid5->messageCaptions());
-        setActiveControl(DBEdit1);
-        platform::ui::silentAbort();
+        refusal::refuse(platform::ui::MessageType::Warning,
+                        QStringLiteral("Objeto de Custo não está Ativo!!"), siLang_F_DetailGrid5,
+                        DBEdit1);
     }
 }
 
@@ -520,7 +479,7 @@ void TF_ItemLancamento::DBEdit3Exit() {
     if (!editing())
         return;
     Statement conta(accountSql());
-    conta->setParam(QStringLiteral("EMPRESA"), asNumber(empresaDoLancamento()));
+    conta->setParam(QStringLiteral("EMPRESA"), asNumber(entryCompany()));
     conta->setParam(QStringLiteral("CONTA"), asNumber(item("Conta").value()));
     conta->open();
     const bool found = !conta->isEmpty();
@@ -533,14 +492,14 @@ void TF_ItemLancamento::DBEdit3Exit() {
     ExibeCampoValor(int(asNumber(column("PERMITE_LANCAMENTO_ME"))));
     if (plano_contas_unificado == 1)
         verifica_conta_contabil(m_codigoEmpenho);
-    const ItemRules::AnalyticOrigin& origem =
-        ItemRules::originForAccount(column("ORIGEM_ANALITICA").toString());
+    const item_rules::AnalyticOrigin& origem =
+        item_rules::originForAccount(column("ORIGEM_ANALITICA").toString());
     item("Origem Analítica").setValue(QString::fromUtf8(origem.code));
     cxDBLookupComboBox1PropertiesChange();
 }
 
 void TF_ItemLancamento::DBEdit4Exit() {
-    Label11->setText(nomeCodigoAnalitico());
+    Label11->setText(analyticCodeName());
 }
 
 void TF_ItemLancamento::DBEdit6Exit() {
@@ -560,33 +519,31 @@ void TF_ItemLancamento::DBEdit7Exit() {
         return;
     // The amount in national currency is written in cents, as the ledger keeps it.
     item("Valor").setValue(
-        ItemRules::roundToCents(moeda * asNumber(item("Valor Câmbio").value())));
+        item_rules::roundToCents(moeda * asNumber(item("Valor Câmbio").value())));
 }
 
 // --- keys ---------------------------------------------------------------------------------
 
 void TF_ItemLancamento::DBEdit1KeyDown(QKeyEvent* Key, bool& Handled) {
-    if (isF3(Key))
-        Handled = SpeedButton8->performClickIfEnabled() || Handled;
+    form_parts::pressLookupOnF3(SpeedButton8, Key, Handled);
 }
 
 void TF_ItemLancamento::DBEdit2KeyDown(QKeyEvent* Key, bool& Handled) {
-    if (isF3(Key)) {
+    if (Key->key() == Qt::Key_F3) {
         SpeedButton1->performClick();
         Handled = true;
     }
 }
 
 void TF_ItemLancamento::DBEdit3KeyDown(QKeyEvent* Key, bool& Handled) {
-    if (isF3(Key)) {
+    if (Key->key() == Qt::Key_F3) {
         SpeedButton2->performClick();
         Handled = true;
     }
 }
 
 void TF_ItemLancamento::DBEdit4KeyDown(QKeyEvent* Key, bool& Handled) {
-    if (isF3(Key))
-        Handled = SpeedButton3->performClickIfEnabled() || Handled;
+    form_parts::pressLookupOnF3(SpeedButton3, Key, Handled);
 }
 
 // --- lookups ------------------------------------------------------------------------------
@@ -595,29 +552,25 @@ void TF_ItemLancamento::SpeedButton1Click() {
     if (!editing())
         return;
     setActiveControl(DBEdit2);
-    pesquisa(branchLookupSql(empresaDoLancamento()), 3, "Filial", &TF_ItemLancamento::DBEdit2Exit);
+    lookUp(branchLookupSql(entryCompany()), 3, "Filial", &TF_ItemLancamento::DBEdit2Exit);
 }
 
 void TF_ItemLancamento::SpeedButton2Click() {
     if (!editing())
         return;
     setActiveControl(DBEdit3);
-    pesquisa(accountLookupSql(empresaDoLancamento()), 3, "Conta", &TF_ItemLancamento::DBEdit3Exit);
+    lookUp(accountLookupSql(entryCompany()), 3, "Conta", &TF_ItemLancamento::DBEdit3Exit);
 }
 
 void TF_ItemLancamento::SpeedButton3Click() {
     if (!editing())
         return;
     setActiveControl(DBEdit4);
-    const ItemRules::AnalyticOrigin& o = ItemRules::analyticOrigin(origemIndex());
+    const item_rules::AnalyticOrigin& o = item_rules::analyticOrigin(originIndex());
     if (o.table == nullptr)
         return;
-    const QVariant chosen =
-        F_PesquisaGlobal5->Open(analyticLookupSql(o), 1, 2, 3, pgWordSearch, QString());
-    if (chosen.isNull() || !editing())
-        return;
-    item("Código Analítico").setValue(asNumber(chosen));
-    DBEdit4Exit();
+    // The analytic codes are numbers, so the key goes to the item as the number it is.
+    lookUp(analyticLookupSql(o), 2, "Código Analítico", &TF_ItemLancamento::DBEdit4Exit);
 }
 
 void TF_ItemLancamento::SpeedButton8Click() {
@@ -630,14 +583,14 @@ void TF_ItemLancamento::SpeedButton8Click() {
         if (facts.found && asNumber(facts.possui_objeto_custo) > 1)
             apportionedAccount = facts.codigo_conta_contabil;
     }
-    pesquisa(costObjectLookupSql(GetUsuario(), apportionedAccount), 2, "Objeto Custo",
-             &TF_ItemLancamento::DBEdit1Exit);
+    lookUp(costObjectLookupSql(GetUsuario(), apportionedAccount), 2, "Objeto Custo",
+           &TF_ItemLancamento::DBEdit1Exit);
 }
 
 void TF_ItemLancamento::cxDBLookupComboBox1PropertiesChange() {
     if (!editing())
         return;
-    if (origemIndex() == 0) {
+    if (originIndex() == 0) {
         MudaStatusAnalitico(false);
         item("Código Analítico").clear();
     } else {

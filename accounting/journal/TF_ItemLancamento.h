@@ -47,6 +47,7 @@ public:
     double codigo_empenho() const override { return m_codigoEmpenho; }
     AccountFacts verifica_conta_contabil(double codigoEmpenho) override;
     void focusExchangeDate() override;
+    void focusAccount() override;
 
     // --- handlers -----------------------------------------------------------------------
     void FormShow(QObject* Sender) override;
@@ -71,7 +72,7 @@ public:
     virtual void cxDBLookupComboBox1PropertiesChange();
 
     // The name of the item's analytic code under its origin; empty for no origin or no name.
-    QString nomeCodigoAnalitico() const;
+    QString analyticCodeName() const;
 
 private:
     void bindControls();
@@ -80,14 +81,14 @@ private:
     // True while the item is being inserted or edited: only then do the handlers change it.
     bool editing() const;
     platform::data::Field& item(const char* name) const;
-    QVariant empresaDoLancamento() const;
+    QVariant entryCompany() const;
     // Opens the lock on the analytic code (true) or closes it.
     void MudaStatusAnalitico(bool open);
-    int origemIndex() const;
-    // The search dialog over `sql`; a chosen key (not null) goes to the item's field and the
-    // field's exit handler runs.
-    void pesquisa(const QString& sql, int defaultField, const char* field,
-                  void (TF_ItemLancamento::*exit)());
+    int originIndex() const;
+    // The word search over `sql`; a chosen key goes to the item's field, while the item is still
+    // being edited, and the field's exit handler runs.
+    void lookUp(const QString& sql, int defaultField, const char* field,
+                void (TF_ItemLancamento::*exit)());
 
     TF_Lancamento& m_browser;
     double m_codigoEmpenho = 0;

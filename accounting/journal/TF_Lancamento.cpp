@@ -1,13 +1,15 @@
 #include "accounting/journal/TF_Lancamento.h"
 
 #include "accounting/journal/ItemEditorCalls.h"
+#include "accounting/journal/ItemRules.h"
 #include "accounting/journal/JournalRules.h"
 #include "accounting/journal/TF_LancamentoDetalhe.h"
+#include "framework/shell/Refusal.h"
+#include "framework/shell/Statement.h"
 #include "framework/shell/U_ORVIK.h"
 #include "platform/data/Database.h"
 #include "platform/data/Query.h"
 #include "platform/data/UpdateSql.h"
-#include "platform/ui/Abort.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CellStyle.h"
 #include "platform/ui/ConnectHandler.h"
@@ -24,6 +26,7 @@
 #include "platform/ui/SpeedButton.h"
 #include "platform/ui/TranslationDispatcher.h"
 
+using journal_rules::headCompanyOf;
 using platform::data::DataSet;
 using platform::data::Field;
 using platform::data::Query;
@@ -40,17 +43,6 @@ constexpr int kHeaderBatch = 50;
 // Each keeps the shape of the system's statement: its marker and program-number comments, the
 // quoted aliases the fields are named by, the optimizer hints (as comments; the indexes they
 // name exist). A bind compared under CASE is cast, since binds travel untyped.
-
-// The head company of a company: the company whose branch or affiliate it is (its FILIAL row of
-// lowest ID_FILIAL), else the company itself. Items are written, and checked, under it.
-QString headCompanyOf(const QString& bind) {
-    return QStringLiteral(
-               "(SELECT Tmp.codigo_empresa FROM (select codigo_empresa, id_filial ordem "
-               "from orvik_fis.filial where codigo_empresa_filial = %1 "
-               "union all select codigo_empresa, null from orvik_fis.empresa "
-               "where codigo_empresa = %1) Tmp ORDER BY Tmp.ordem NULLS LAST LIMIT 1)")
-        .arg(bind);
-}
 
 // The headers of the search. Each header's items are read once, by one lookup of that header's
 // items: its balance, whether one of them is on the chosen branch and whether it has any come
@@ -438,20 +430,6 @@ QStringList storedCompanySql() {
     };
 }
 
-// A statement object of a handler: on "Data_Base", released when the handler returns.
-struct Statement {
-    explicit Statement(const QStringList& lines) {
-        query.setDatabaseName(QStringLiteral("Data_Base"));
-        query.setSql(lines);
-    }
-    Query* operator->() { return &query; }
-    Query query;
-};
-
-double asNumber(const QVariant& v) {
-    return v.isNull() ? 0.0 : v.toDouble();
-}
-
 void setFormats(DataSet& d, std::initializer_list<const char*> names, const QString& format) {
     for (const char* n : names)
         if (Field* f = d.findField(QString::fromUtf8(n)))
@@ -474,13 +452,6 @@ TF_Lancamento::~TF_Lancamento() {
 }
 
 void TF_Lancamento::buildDataSets() {
-    auto query = [this](const char* name, const QStringList& sql) {
-        auto* q = new Query(this);
-        q->setObjectName(QString::fromUtf8(name));
-        q->setDatabaseName(QStringLiteral("Data_Base"));
-        q->setSql(sql);
-        return q;
-    };
     auto source = [this](const char* name, DataSet* d) {
         auto* s = new platform::data::DataSource(d, this);
         s->setObjectName(QString::fromUtf8(name));
@@ -500,7 +471,7 @@ void TF_Lancamento::buildDataSets() {
     UPD_MainTable->deleteSql() = headerDeleteSql();
     DS_MainTable->setAutoEdit(false);
 
-    Q_Lancamento = query("Q_Lancamento", itemsSql());
+    Q_Lancamento = formQuery(this, "Q_Lancamento", itemsSql());
     Q_Lancamento->setCachedUpdates(true);
     // Read again for every header the user moves to: planned once.
     Q_Lancamento->setPreparedOnServer(true);
@@ -514,14 +485,14 @@ void TF_Lancamento::buildDataSets() {
     DS_Lancamento = source("DS_Lancamento", Q_Lancamento);
     DS_Lancamento->setAutoEdit(false);
 
-    Q_Diferenca = query("Q_Diferenca", totalsSql());
+    Q_Diferenca = formQuery(this, "Q_Diferenca", totalsSql());
     DS_Diferenca = source("DS_Diferenca", Q_Diferenca);
-    Q_VerificaDiferenca = query("Q_VerificaDiferenca", balanceSql());
-    Q_Empresa = query("Q_Empresa", companiesSql());
+    Q_VerificaDiferenca = formQuery(this, "Q_VerificaDiferenca", balanceSql());
+    Q_Empresa = formQuery(this, "Q_Empresa", companiesSql());
     DS_Empresa = source("DS_Empresa", Q_Empresa);
-    Q_Filial = query("Q_Filial", branchesSql());
+    Q_Filial = formQuery(this, "Q_Filial", branchesSql());
     DS_Filial = source("DS_Filial", Q_Filial);
-    Q_FilialDefault = query("Q_FilialDefault", defaultBranchSql());
+    Q_FilialDefault = formQuery(this, "Q_FilialDefault", defaultBranchSql());
 }
 
 void TF_Lancamento::bindControls() {
@@ -568,27 +539,27 @@ void TF_Lancamento::wireHandlers() {
 
 // --- chosen values ------------------------------------------------------------------------
 
-QVariant TF_Lancamento::empresaEscolhida() const {
+QVariant TF_Lancamento::chosenCompany() const {
     if (!Q_Empresa->active() || Q_Empresa->recNo() < 0)
         return QVariant();
     return Q_Empresa->fieldByName(QStringLiteral("Codigo Empresa")).value();
 }
 
-QVariant TF_Lancamento::filialEscolhida() const {
+QVariant TF_Lancamento::chosenBranch() const {
     if (!Q_Filial->active() || Q_Filial->recNo() < 0)
         return QVariant();
     return Q_Filial->fieldByName(QStringLiteral("ID_FILIAL")).value();
 }
 
-QDate TF_Lancamento::inicioPeriodo() const {
+QDate TF_Lancamento::periodStart() const {
     return TervokDateTimeEdit1->date();
 }
 
-QDate TF_Lancamento::fimPeriodo() const {
+QDate TF_Lancamento::periodEnd() const {
     return cxDateEdit1->date();
 }
 
-int TF_Lancamento::filtro() const {
+int TF_Lancamento::chosenFilter() const {
     return TervokRadioGroup1->itemIndex();
 }
 
@@ -605,7 +576,7 @@ void TF_Lancamento::FormShow(QObject* Sender) {
     TCF_Lancamento::FormShow(Sender);
 
     Statement padrao(defaultCompanySql());
-    padrao->setParam(QStringLiteral("CODIGO_EMPRESA"), GetEmpresa());
+    padrao->setParam(QStringLiteral("CODIGO_EMPRESA"), currentCompany());
     padrao->open();
     const QVariant inicial = padrao->isEmpty()
                                  ? QVariant()
@@ -619,12 +590,12 @@ void TF_Lancamento::FormShow(QObject* Sender) {
 
     // Each showing starts on all branches; an affiliated company stays locked on its own row,
     // which is where the branch rule puts it whenever the company is chosen.
-    const QVariant empresa = empresaEscolhida();
+    const QVariant empresa = chosenCompany();
     if (empresa.isNull() || !EmpresaColigada(empresa.toDouble())) {
         Q_Filial->close();
         Q_Filial->setParam(QStringLiteral("CODIGO_EMPRESA"), empresa);
         Q_Filial->open();
-        m_empresaDasFiliais = empresa;
+        m_branchesCompany = empresa;
         DBLookupComboBox2->setKeyValue(0);
     }
 
@@ -639,7 +610,7 @@ void TF_Lancamento::FormShow(QObject* Sender) {
             ? 0
             : int(asNumber(direito->fieldByName(QStringLiteral("permite_alterar")).value()));
     plano_contas_unificado = GetConfig(QStringLiteral("plano_contas_unificado")).toInt();
-    regraOrigem();
+    applyOriginRule();
     setActiveControl(DBLookupComboBox1);
 }
 
@@ -672,9 +643,9 @@ void TF_Lancamento::DBLookupComboBox1Exit(QObject* Sender) {
     // Leaving the field also happens when a search starts (it takes the focus from every
     // control): the branch the user sees must still be the one searched, so the rule runs only
     // when the branch list is not that of the company in the field.
-    const QVariant empresa = empresaEscolhida();
-    if (!Q_Filial->active() || empresa.isNull() != m_empresaDasFiliais.isNull() ||
-        empresa.toDouble() != m_empresaDasFiliais.toDouble())
+    const QVariant empresa = chosenCompany();
+    if (!Q_Filial->active() || empresa.isNull() != m_branchesCompany.isNull() ||
+        empresa.toDouble() != m_branchesCompany.toDouble())
         ativa_filiais();
 }
 
@@ -686,11 +657,11 @@ bool TF_Lancamento::EmpresaColigada(double empresa) {
 }
 
 void TF_Lancamento::ativa_filiais() {
-    const QVariant empresa = empresaEscolhida();
+    const QVariant empresa = chosenCompany();
     Q_Filial->close();
     Q_Filial->setParam(QStringLiteral("CODIGO_EMPRESA"), empresa);
     Q_Filial->open();
-    m_empresaDasFiliais = empresa;
+    m_branchesCompany = empresa;
     platform::ui::setFieldLocked(DBLookupComboBox2,
                                  !empresa.isNull() && EmpresaColigada(empresa.toDouble()));
     Q_Filial->first();
@@ -705,22 +676,25 @@ void TF_Lancamento::B_LocalizaClick(QObject* Sender) {
     // The items, closed first, do not follow the header list while it closes and opens: they
     // are read once, below, for the header that is then current.
     Q_Lancamento->close();
+    // The list keeps a current row while the field shows none (a session company that is not
+    // among the permitted ones): the search reads exactly the company the user sees, so none.
+    const QVariant empresa = DBLookupComboBox1->itemIndex() < 0 ? QVariant() : chosenCompany();
     MainTable->close();
-    MainTable->setParam(QStringLiteral("EMPRESA"), empresaEscolhida());
-    MainTable->setParam(QStringLiteral("DATA_INICIAL"), date(inicioPeriodo()));
-    MainTable->setParam(QStringLiteral("DATA_FINAL"), date(fimPeriodo()));
-    MainTable->setParam(QStringLiteral("FILTRO"), filtro());
-    MainTable->setParam(QStringLiteral("ID_FILIAL"), filialEscolhida());
+    MainTable->setParam(QStringLiteral("EMPRESA"), empresa);
+    MainTable->setParam(QStringLiteral("DATA_INICIAL"), date(periodStart()));
+    MainTable->setParam(QStringLiteral("DATA_FINAL"), date(periodEnd()));
+    MainTable->setParam(QStringLiteral("FILTRO"), chosenFilter());
+    MainTable->setParam(QStringLiteral("ID_FILIAL"), chosenBranch());
     MainTable->open();
     // The first headers are shown before the rest of the list, the items and the totals are
     // read, which on a month takes the better part of a second.
     cxGrid1DBTVLancamento->paintNow();
     Q_Lancamento->open();
     Q_Diferenca->close();
-    Q_Diferenca->setParam(QStringLiteral("DATA_INICIAL"), date(inicioPeriodo()));
-    Q_Diferenca->setParam(QStringLiteral("DATA_FINAL"), date(fimPeriodo()));
-    Q_Diferenca->setParam(QStringLiteral("ID_FILIAL"), filialEscolhida());
-    Q_Diferenca->setParam(QStringLiteral("EMPRESA"), empresaEscolhida());
+    Q_Diferenca->setParam(QStringLiteral("DATA_INICIAL"), date(periodStart()));
+    Q_Diferenca->setParam(QStringLiteral("DATA_FINAL"), date(periodEnd()));
+    Q_Diferenca->setParam(QStringLiteral("ID_FILIAL"), chosenBranch());
+    Q_Diferenca->setParam(QStringLiteral("EMPRESA"), empresa);
     Q_Diferenca->open();
 }
 
@@ -732,8 +706,8 @@ void TF_Lancamento::B_NovoClick(QObject* Sender) {
 void TF_Lancamento::B_AlteraClick(QObject* Sender) {
     TCF_Lancamento::B_AlteraClick(Sender);
     const platform::data::Bookmark posicao = MainTable->bookmark();
-    if (JournalRules::editActionFor(origemAtual(), permite_alterar) ==
-        JournalRules::EditAction::Alter)
+    if (journal_rules::editActionFor(currentOrigin(), permite_alterar) ==
+        journal_rules::EditAction::Alter)
         F_LancamentoDetalhe->AlteraRegistro(*MainTable);
     else
         F_LancamentoDetalhe->ConsultaRegistro(*MainTable);
@@ -745,31 +719,35 @@ void TF_Lancamento::B_ExcluiClick(QObject* Sender) {
     TCF_Lancamento::B_ExcluiClick(Sender);
     // Generated entries are deleted where they were generated, never here, whatever calls
     // this handler.
-    if (!JournalRules::deletableFromBrowser(origemAtual()))
+    if (!journal_rules::deletableFromBrowser(currentOrigin()))
         return;
     F_LancamentoDetalhe->ExcluiRegistro(*MainTable, true, 0);
-    reabreTotais();
+    reopenTotals();
 }
 
-void TF_Lancamento::reabreTotais() {
+void TF_Lancamento::reopenTotals() {
+    // Totals that were never searched have no period yet; the header editor's closing
+    // searches them.
+    if (!Q_Diferenca->active())
+        return;
     Q_Diferenca->close();
     Q_Diferenca->open();
 }
 
-int TF_Lancamento::origemAtual() const {
+int TF_Lancamento::currentOrigin() const {
     if (!MainTable->active() || MainTable->recNo() < 0)
-        return JournalRules::kManualOrigin;
+        return journal_rules::kManualOrigin;
     return int(asNumber(MainTable->fieldByName(QStringLiteral("Origem")).value()));
 }
 
-void TF_Lancamento::regraOrigem() {
+void TF_Lancamento::applyOriginRule() {
     Ativa_Desativa_Botoes();
-    const int origem = origemAtual();
-    if (!JournalRules::deletableFromBrowser(origem)) {
+    const int origem = currentOrigin();
+    if (!journal_rules::deletableFromBrowser(origem)) {
         B_Exclui->setEnabled(false);
         Exclui1->setEnabled(false);
     }
-    const QString caption = JournalRules::alterCaptionFor(origem, permite_alterar);
+    const QString caption = journal_rules::alterCaptionFor(origem, permite_alterar);
     B_Altera->setCaption(caption);
     Altera1->setText(caption);
 }
@@ -779,22 +757,22 @@ void TF_Lancamento::MainTableAfterOpen(DataSet& DataSet) {
     setFormats(DataSet, {"Valor"}, QStringLiteral(",0.00"));
     // The list may open on a header of another origin at the same row as before, which the
     // grid does not report as a change of the focused header.
-    regraOrigem();
+    applyOriginRule();
 }
 
 void TF_Lancamento::MainTableAfterPost(DataSet& DataSet) {
     TCF_Lancamento::MainTableAfterPost(DataSet);
-    regraOrigem();
+    applyOriginRule();
 }
 
 void TF_Lancamento::MainTableAfterDelete(DataSet& DataSet) {
     TCF_Lancamento::MainTableAfterDelete(DataSet);
-    regraOrigem();
+    applyOriginRule();
 }
 
 void TF_Lancamento::cxGrid1DBTVLancamentoFocusedRecordChanged(QObject* Sender) {
     Q_UNUSED(Sender);
-    regraOrigem();
+    applyOriginRule();
 }
 
 void TF_Lancamento::cxGrid1DBTVLancamentoCellDblClick(QObject* Sender) {
@@ -808,8 +786,13 @@ void TF_Lancamento::DBGrid2DblClick(QObject* Sender) {
 }
 
 void TF_Lancamento::DBGrid2DrawColumnCell(int row, int column, platform::ui::CellStyle& style) {
-    Q_UNUSED(column);
-    if (row == Q_Lancamento->recNo() && DBGrid2->hasFocus()) {
+    colourItemCell(*DBGrid2, row, column, style);
+}
+
+void TF_Lancamento::colourItemCell(const platform::ui::DBGrid& grid, int row, int column,
+                                   platform::ui::CellStyle& style) const {
+    const QModelIndex selected = grid.currentIndex();
+    if (grid.hasFocus() && selected.row() == row && selected.column() == column) {
         style.foreground = Qt::white;
         return;
     }
@@ -825,13 +808,6 @@ void TF_Lancamento::DBGrid2DrawColumnCell(int row, int column, platform::ui::Cel
 
 // --- header records -----------------------------------------------------------------------
 
-void TF_Lancamento::recusa(MessageType type, const QString& text) {
-    platform::ui::Application::dialogsOf().messageBox(type, text, platform::ui::Button::Ok, {},
-                                                      platform::ui::Button::NoButton,
-                                                      siLang_F_EntryGrid5->messageCaptions());
-    platform::ui::silentAbort();
-}
-
 void TF_Lancamento::MainTableAfterInsert(DataSet& DataSet) {
     auto set = [&DataSet](const char* name, const QVariant& v) {
         DataSet.fieldByName(QString::fromUtf8(name)).setValue(v);
@@ -840,9 +816,9 @@ void TF_Lancamento::MainTableAfterInsert(DataSet& DataSet) {
         GetSequencial(QStringLiteral("ORVIK_FIS.SQ_LANCAMENTO_CONTABIL")));
     const QDateTime servidor = GetDataServidor();
     set("Data",
-        QDateTime(JournalRules::newEntryDate(inicioPeriodo(), servidor.date()), QTime(0, 0)));
-    set("Origem", JournalRules::kManualOrigin);
-    set("Código Empresa", empresaEscolhida());
+        QDateTime(journal_rules::newEntryDate(periodStart(), servidor.date()), QTime(0, 0)));
+    set("Origem", journal_rules::kManualOrigin);
+    set("Código Empresa", chosenCompany());
     set("USUARIO_CRIACAO", GetUsuario());
     set("DATA_CRIACAO", servidor);
 }
@@ -865,10 +841,13 @@ void TF_Lancamento::MainTableBeforePost(DataSet& DataSet) {
         QStringLiteral("id_lancamento_contabil"),
         DataSet.fieldByName(QStringLiteral("ID_LANCAMENTO_CONTABIL")).value());
     Q_VerificaDiferenca->open();
+    // The ledger keeps cents: a balance that rounds to 0,00 is a balanced entry.
     if (!Q_VerificaDiferenca->isEmpty() &&
-        asNumber(Q_VerificaDiferenca->fieldByName(QStringLiteral("Valor")).value()) != 0)
-        recusa(MessageType::Error,
-               QStringLiteral("Não é permitido partida simples para este histórico !"));
+        !item_rules::isZeroInCents(
+            asNumber(Q_VerificaDiferenca->fieldByName(QStringLiteral("Valor")).value())))
+        refusal::refuse(MessageType::Error,
+                        QStringLiteral("Não é permitido partida simples para este histórico !"),
+                        siLang_F_EntryGrid5);
 }
 
 // --- item records -------------------------------------------------------------------------
@@ -893,15 +872,18 @@ void TF_Lancamento::Q_LancamentoAfterInsert(DataSet& DataSet) {
     set("Origem Analítica", QStringLiteral("."));
     set("Moeda Estrangeira", 0);
     set("Valor Câmbio", 0);
-    Q_FilialDefault->close();
-    Q_FilialDefault->setParam(QStringLiteral("codigo_empresa"),
-                              qint64(asNumber(empresaEscolhida())));
-    Q_FilialDefault->setParam(QStringLiteral("id_filial"), qint64(asNumber(filialEscolhida())));
-    Q_FilialDefault->open();
-    set("Filial",
-        qint64(asNumber(Q_FilialDefault->fieldByName(QStringLiteral("codigo_empresa")).value())));
+    set("Filial", defaultBranch());
     if (m_itemEditor != nullptr)
         m_itemEditor->DBEdit2Exit();
+}
+
+qint64 TF_Lancamento::defaultBranch() {
+    Q_FilialDefault->close();
+    Q_FilialDefault->setParam(QStringLiteral("codigo_empresa"), qint64(asNumber(chosenCompany())));
+    Q_FilialDefault->setParam(QStringLiteral("id_filial"), qint64(asNumber(chosenBranch())));
+    Q_FilialDefault->open();
+    return qint64(
+        asNumber(Q_FilialDefault->fieldByName(QStringLiteral("codigo_empresa")).value()));
 }
 
 void TF_Lancamento::Q_LancamentoBeforePost(DataSet& DataSet) {
@@ -914,42 +896,63 @@ void TF_Lancamento::Q_LancamentoBeforePost(DataSet& DataSet) {
     conta->setParam(QStringLiteral("conta"), field("Conta").value());
     conta->setParam(QStringLiteral("empresa"), empresa);
     conta->open();
+    // The write finds the account under the same company: one it would not find is refused
+    // here, by its number, instead of failing the write as a record changed by someone else.
+    auto refuseAccount = [this](MessageType type, const QString& text) {
+        refusal::refuse(type, text, siLang_F_EntryGrid5, nullptr, [this] {
+            if (m_itemEditor != nullptr)
+                m_itemEditor->focusAccount();
+        });
+    };
+    if (field("Conta").isNull())
+        refuseAccount(MessageType::Warning, QStringLiteral("Conta é um campo necessário!"));
+    if (conta->isEmpty())
+        refuseAccount(MessageType::Error, QStringLiteral("Conta %1 inexistente nesta empresa !")
+                                              .arg(field("Conta").displayText()));
     if (!conta->isEmpty()) {
         auto fact = [&conta](const char* name) {
             return conta->fieldByName(QString::fromUtf8(name)).value();
         };
         if (asNumber(fact("possui_centro_custo")) == 1 && field("Objeto Custo").isNull())
-            recusa(MessageType::Warning, QStringLiteral("Objeto Custo é um campo necessário!"));
+            refusal::refuse(MessageType::Warning,
+                            QStringLiteral("Objeto Custo é um campo necessário!"),
+                            siLang_F_EntryGrid5);
         const QString origem = fact("origem_analitica").toString();
         if (!origem.isEmpty() && origem != QLatin1String(".") &&
             field("Código Analítico").isNull())
-            recusa(MessageType::Warning,
-                   QStringLiteral("Código Analítico é um campo necessário!"));
+            refusal::refuse(MessageType::Warning,
+                            QStringLiteral("Código Analítico é um campo necessário!"),
+                            siLang_F_EntryGrid5);
         if (asNumber(fact("ativa")) != 1)
-            recusa(MessageType::Error, QStringLiteral("A conta informada não está ativa !"));
+            refusal::refuse(MessageType::Error,
+                            QStringLiteral("A conta informada não está ativa !"),
+                            siLang_F_EntryGrid5);
         // Only the accounts at the bottom of the chart take postings.
         if (asNumber(fact("possui_filhos")) != 0)
-            recusa(MessageType::Error,
-                   QStringLiteral("A conta informada não aceita lançamentos !"));
+            refusal::refuse(MessageType::Error,
+                            QStringLiteral("A conta informada não aceita lançamentos !"),
+                            siLang_F_EntryGrid5);
     }
 
     const double moeda = asNumber(field("Moeda Estrangeira").value());
     if (asNumber(field("Valor Câmbio").value()) == 0 && moeda != 0) {
-        platform::ui::Application::dialogsOf().messageBox(
+        refusal::refuse(
             MessageType::Error,
             QStringLiteral("Se informar a moeda estrangeira, é necessário informar data e valor "
                            "de câmbio!"),
-            platform::ui::Button::Ok, {}, platform::ui::Button::NoButton,
-            siLang_F_EntryGrid5->messageCaptions());
-        if (m_itemEditor != nullptr)
-            m_itemEditor->focusExchangeDate();
-        platform::ui::silentAbort();
+            siLang_F_EntryGrid5, nullptr, [this] {
+                if (m_itemEditor != nullptr)
+                    m_itemEditor->focusExchangeDate();
+            });
     }
+    // The amount in national currency is written in cents, as the rate's exit fills it.
     if (field("Valor").isNull() && moeda != 0)
-        field("Valor").setValue(moeda * asNumber(field("Valor Câmbio").value()));
+        field("Valor").setValue(
+            item_rules::roundToCents(moeda * asNumber(field("Valor Câmbio").value())));
 
     if (asNumber(field("Valor").value()) <= 0)
-        recusa(MessageType::Error, QStringLiteral("O valor deve ser maior que ZERO !"));
+        refusal::refuse(MessageType::Error, QStringLiteral("O valor deve ser maior que ZERO !"),
+                        siLang_F_EntryGrid5);
 
     // A branch code the entry's company does not have would be written as the head office.
     const double filial = asNumber(field("Filial").value());
@@ -959,7 +962,9 @@ void TF_Lancamento::Q_LancamentoBeforePost(DataSet& DataSet) {
         existe->setParam(QStringLiteral("empresa"), empresa);
         existe->open();
         if (existe->isEmpty())
-            recusa(MessageType::Error, QStringLiteral("Filial inexistente nesta empresa !"));
+            refusal::refuse(MessageType::Error,
+                            QStringLiteral("Filial inexistente nesta empresa !"),
+                            siLang_F_EntryGrid5);
     }
 
     if (plano_contas_unificado == 1 && m_itemEditor != nullptr) {
@@ -973,9 +978,11 @@ void TF_Lancamento::Q_LancamentoBeforePost(DataSet& DataSet) {
                                 asNumber(field("Objeto Custo").value()));
             permitido->open();
             if (permitido->isEmpty())
-                recusa(MessageType::Error,
-                       QStringLiteral("Objeto de Custo não permitido para esta Conta Contábil! "
-                                      "Verificar Tabela de Rateio! "));
+                refusal::refuse(
+                    MessageType::Error,
+                    QStringLiteral("Objeto de Custo não permitido para esta Conta Contábil! "
+                                   "Verificar Tabela de Rateio! "),
+                    siLang_F_EntryGrid5);
         }
         if ((!facts.found || asNumber(facts.possui_centro_custo) == 0) &&
             !field("Objeto Custo").isNull())
@@ -991,12 +998,13 @@ void TF_Lancamento::Q_LancamentoBeforePost(DataSet& DataSet) {
 }
 
 void TF_Lancamento::Q_LancamentoAfterDelete(DataSet& DataSet) {
-    if (origemAtual() == JournalRules::kIntegrationOrigin)
-        recusa(MessageType::Error,
-               QStringLiteral("Origem do tipo \"Integração WS\" não pode ser excluída !"));
+    if (currentOrigin() == journal_rules::kIntegrationOrigin)
+        refusal::refuse(MessageType::Error,
+                        QStringLiteral("Origem do tipo \"Integração WS\" não pode ser excluída !"),
+                        siLang_F_EntryGrid5);
     // The deletion is written now, inside the editor's transaction, so that the totals read
     // below leave the item out; the change log is then clear for the editor's own write.
     DataSet.applyUpdates();
     DataSet.commitUpdates();
-    reabreTotais();
+    reopenTotals();
 }

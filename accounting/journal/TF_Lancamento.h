@@ -53,18 +53,32 @@ public:
 
     // --- chosen values ------------------------------------------------------------------
     // "Codigo Empresa" of the current company row; null when the list has none.
-    QVariant empresaEscolhida() const;
+    QVariant chosenCompany() const;
     // ID_FILIAL (the branch key) of the current branch row; null when the list has none.
-    QVariant filialEscolhida() const;
-    QDate inicioPeriodo() const;
-    QDate fimPeriodo() const;
+    QVariant chosenBranch() const;
+    QDate periodStart() const;
+    QDate periodEnd() const;
     // Item index of the filter: 0 all, 1 manual, 2 unbalanced.
-    int filtro() const;
+    int chosenFilter() const;
+    // The branch a new item starts with: what Q_FilialDefault finds for the chosen company and
+    // branch key (company 0 and branch 0 when none is chosen).
+    qint64 defaultBranch();
 
     // The item editor open while an item is inserted or posted (nullptr when none). The
     // editor attaches itself for the length of its action and detaches before it goes.
     void setItemEditor(ItemEditorCalls* editor) { m_itemEditor = editor; }
     ItemEditorCalls* itemEditor() const { return m_itemEditor; }
+
+    // Reads the totals again with the parameters of the last search; totals never searched
+    // stay closed.
+    void reopenTotals();
+
+    // The colours of a cell of an item grid over Q_Lancamento (this browser's and the header
+    // editor's): white text on the selected cell while its grid has the focus, otherwise red
+    // for a debit and blue for a credit, the rest of the selected row included; any other type
+    // keeps the grid's own.
+    void colourItemCell(const platform::ui::DBGrid& grid, int row, int column,
+                        platform::ui::CellStyle& style) const;
 
     // --- handlers -----------------------------------------------------------------------
     void FormCreate(QObject* Sender) override;
@@ -100,15 +114,12 @@ private:
     void wireHandlers();
     bool EmpresaColigada(double empresa);
     // Alter caption and delete command by the origin of the focused header.
-    void regraOrigem();
-    int origemAtual() const;
-    // Reopens the totals with the parameters of the last search.
-    void reabreTotais();
-    void recusa(platform::ui::MessageType type, const QString& text);
+    void applyOriginRule();
+    int currentOrigin() const;
 
     int plano_contas_unificado = 0;
     // The company the branch list was last read for.
-    QVariant m_empresaDasFiliais;
+    QVariant m_branchesCompany;
     ItemEditorCalls* m_itemEditor = nullptr;
     std::unique_ptr<platform::data::UpdateSql> m_updateSql1;
 };

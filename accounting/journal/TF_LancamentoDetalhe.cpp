@@ -6,13 +6,14 @@
 #include "accounting/journal/TF_Lancamento.h"
 #include "accounting/journal/TF_LancamentoDetalhePartidaDobrada.h"
 #include "framework/forms/TNumEdit.h"
-#include "framework/search/TF_PesquisaGlobal5.h"
+#include "framework/search/WordSearchLookup.h"
+#include "framework/shell/Statement.h"
 #include "framework/shell/U_ORVIK.h"
 #include "platform/data/DataSource.h"
+#include "platform/data/Database.h"
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/CellStyle.h"
 #include "platform/ui/ConnectHandler.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
@@ -33,11 +34,7 @@ using platform::ui::MessageType;
 
 namespace {
 
-double asNumber(const QVariant& v) {
-    return v.isNull() ? 0.0 : v.toDouble();
-}
-
-const QString kHistoricoLookup =
+const QString kHistoryLookupSql =
     QStringLiteral("SELECT codigo_historico \"Código\", descricao \"Descrição\", tipo \"Tipo\"\n"
                    "FROM ORVIK_FIS.HISTORICO");
 
@@ -77,16 +74,6 @@ void TF_LancamentoDetalhe::bindControls() {
     bind(DBText9, header, "USUARIO_ALTERACAO");
     bind(DBText6, header, "DATA_ALTERACAO");
     DBGrid1->setDataSource(m_browser.DS_Lancamento);
-    DBGrid1->setColumns({
-        {QStringLiteral("Tipo"), QStringLiteral("Tipo"), 31},
-        {QStringLiteral("Filial"), QStringLiteral("Filial"), 33},
-        {QStringLiteral("Objeto Custo"), QStringLiteral("Objeto Custo"), 73},
-        {QStringLiteral("Conta"), QStringLiteral("Conta"), 57},
-        {QStringLiteral("Descrição Conta"), QStringLiteral("Descrição"), 220},
-        {QStringLiteral("Origem Analítica"), QStringLiteral("O. Analítica"), 63},
-        {QStringLiteral("Código Analítico"), QStringLiteral("Código Analítico"), 90},
-        {QStringLiteral("Valor"), QStringLiteral("Valor"), 146},
-    });
 }
 
 void TF_LancamentoDetalhe::wireHandlers() {
@@ -119,16 +106,16 @@ bool TF_LancamentoDetalhe::headerEditing() const {
     return s == DataSet::State::Edit || s == DataSet::State::Insert;
 }
 
-int TF_LancamentoDetalhe::origem() const {
+int TF_LancamentoDetalhe::origin() const {
     const Query* header = m_browser.MainTable;
     if (!header->active() || (header->state() == DataSet::State::Browse && header->recNo() < 0))
-        return JournalRules::kManualOrigin;
+        return journal_rules::kManualOrigin;
     return int(asNumber(header->fieldByName(QStringLiteral("Origem")).value()));
 }
 
 bool TF_LancamentoDetalhe::changeable() const {
-    return JournalRules::editActionFor(origem(), m_browser.permite_alterar) ==
-           JournalRules::EditAction::Alter;
+    return journal_rules::editActionFor(origin(), m_browser.permite_alterar) ==
+           journal_rules::EditAction::Alter;
 }
 
 bool TF_LancamentoDetalhe::singleItemEditor() {
@@ -160,7 +147,7 @@ void TF_LancamentoDetalhe::FormShow(QObject* Sender) {
         b->setEnabled(rights);
     for (platform::ui::MenuItem* m : {Novo1, Grava1, Adiciona1, Exclui1})
         m->setEnabled(rights);
-    HabilitaBotoes(origem());
+    HabilitaBotoes(origin());
 
     const bool partidaDobrada = singleItemEditor();
     b_PartidaDobrada->setVisible(partidaDobrada);
@@ -168,7 +155,7 @@ void TF_LancamentoDetalhe::FormShow(QObject* Sender) {
 }
 
 void TF_LancamentoDetalhe::HabilitaBotoes(double origem) {
-    const bool integracao = origem == JournalRules::kIntegrationOrigin;
+    const bool integracao = origem == journal_rules::kIntegrationOrigin;
     B_Novo->setEnabled(B_Novo->isEnabled() && !integracao);
     const bool enabled = B_Novo->isEnabled();
     for (QWidget* b :
@@ -183,20 +170,24 @@ void TF_LancamentoDetalhe::HabilitaBotoes(double origem) {
 
 void TF_LancamentoDetalhe::FormClose(QObject* Sender, CloseAction& Action) {
     const QScopedValueRollback<bool> closing(m_closing, true);
+    // With the connection lost the balance cannot be read nor the list searched again: the
+    // base drops the change and the editor closes.
+    if (m_browser.MainTable->database().connectionLost()) {
+        TCF_LancamentoDetalhe::FormClose(Sender, Action);
+        return;
+    }
     setActiveControl(DBEdit20);
-    if (origem() != JournalRules::kManualOrigin) {
+    if (origin() != journal_rules::kManualOrigin) {
         TCF_LancamentoDetalhe::FormClose(Sender, Action);
     } else {
-        Query flag;
-        flag.setDatabaseName(QStringLiteral("Data_Base"));
-        flag.setSql(singleSidedFlagSql());
-        flag.setParam(
+        Statement flag(singleSidedFlagSql());
+        flag->setParam(
             QStringLiteral("codigo_historico"),
             asNumber(m_browser.MainTable->fieldByName(QStringLiteral("Histórico")).value()));
-        flag.open();
+        flag->open();
         bool unbalanced = false;
-        if (!flag.isEmpty() &&
-            asNumber(flag.fieldByName(QStringLiteral("permite_partida_simples")).value()) == 0) {
+        if (!flag->isEmpty() &&
+            asNumber(flag->fieldByName(QStringLiteral("permite_partida_simples")).value()) == 0) {
             Query* balance = m_browser.Q_VerificaDiferenca;
             balance->close();
             balance->setParam(
@@ -205,7 +196,7 @@ void TF_LancamentoDetalhe::FormClose(QObject* Sender, CloseAction& Action) {
                              .value()));
             balance->open();
             unbalanced = !balance->isEmpty() &&
-                         !ItemRules::isZeroInCents(
+                         !item_rules::isZeroInCents(
                              asNumber(balance->fieldByName(QStringLiteral("valor")).value()));
         }
         if (unbalanced) {
@@ -234,12 +225,15 @@ void TF_LancamentoDetalhe::SpeedButton8Click(QObject* Sender) {
     if (!headerEditing())
         return;
     setActiveControl(DBEdit20);
-    const QVariant chosen =
-        F_PesquisaGlobal5->Open(kHistoricoLookup, 1, 2, 3, pgWordSearch, QString());
-    if (chosen.isNull() || !headerEditing())
-        return;
-    m_browser.MainTable->fieldByName(QStringLiteral("Histórico")).setValue(chosen);
-    DBEdit20Exit(Sender);
+    word_search_lookup::lookUp(
+        kHistoryLookupSql, 2, 3,
+        [this](const QVariant& key) {
+            if (!headerEditing())
+                return false;
+            m_browser.MainTable->fieldByName(QStringLiteral("Histórico")).setValue(key);
+            return true;
+        },
+        [this, Sender] { DBEdit20Exit(Sender); });
 }
 
 void TF_LancamentoDetalhe::DBEdit20Exit(QObject* Sender) {
@@ -294,21 +288,12 @@ void TF_LancamentoDetalhe::runDoubleEntry() {
     const auto dialog =
         platform::ui::makeOwnedForm<TF_LancamentoDetalhePartidaDobrada>(this, m_browser);
     F_LancamentoDetalhePartidaDobrada = dialog.get();
-    Query* filialDefault = m_browser.Q_FilialDefault;
-    filialDefault->close();
-    filialDefault->setParam(QStringLiteral("codigo_empresa"),
-                            qint64(asNumber(m_browser.empresaEscolhida())));
-    filialDefault->setParam(QStringLiteral("id_filial"),
-                            qint64(asNumber(m_browser.filialEscolhida())));
-    filialDefault->open();
-    dialog->NumFilial->setValue(double(
-        qint64(asNumber(filialDefault->fieldByName(QStringLiteral("codigo_empresa")).value()))));
+    dialog->NumFilial->setValue(double(m_browser.defaultBranch()));
     dialog->NumFilialExit(dialog->NumFilial);
-    if (dialog->showModal() == platform::ui::ModalResult::Ok) {
+    if (dialog->showModal() == platform::ui::modal_result::Ok) {
         m_browser.Q_Lancamento->close();
         m_browser.Q_Lancamento->open();
-        m_browser.Q_Diferenca->close();
-        m_browser.Q_Diferenca->open();
+        m_browser.reopenTotals();
     }
 }
 
@@ -322,7 +307,7 @@ void TF_LancamentoDetalhe::SpeedButton2Click(QObject* Sender) {
     // the analytic code is shown here, also for a showing that skips the editor's opening.
     editor->Q_Origem->close();
     editor->Q_Origem->open();
-    editor->Label11->setText(editor->nomeCodigoAnalitico());
+    editor->Label11->setText(editor->analyticCodeName());
     if (changeable())
         editor->AlteraRegistro(*m_browser.Q_Lancamento);
     else
@@ -340,20 +325,7 @@ void TF_LancamentoDetalhe::SpeedButton3Click(QObject* Sender) {
 
 void TF_LancamentoDetalhe::DBGrid1DrawColumnCell(int row, int column,
                                                  platform::ui::CellStyle& style) {
-    Q_UNUSED(column);
-    Query* items = m_browser.Q_Lancamento;
-    if (row == items->recNo() && DBGrid1->hasFocus()) {
-        style.foreground = Qt::white;
-        return;
-    }
-    const platform::data::Field* tipo = items->findField(QStringLiteral("Tipo"));
-    if (tipo == nullptr)
-        return;
-    const QString t = items->valueAt(row, tipo->index()).toString();
-    if (t == QLatin1String("D"))
-        style.foreground = Qt::red;
-    else if (t == QLatin1String("C"))
-        style.foreground = Qt::blue;
+    m_browser.colourItemCell(*DBGrid1, row, column, style);
 }
 
 void TF_LancamentoDetalhe::DBGrid1DblClick(QObject* Sender) {

@@ -57,7 +57,7 @@ private:
     bool headerEditing() const;
     // Origin 0, or any origin but 99 for a user who may alter generated entries.
     bool changeable() const;
-    int origem() const;
+    int origin() const;
     // Saves a header still being inserted and puts the header into editing, so that its items
     // refer to a stored entry.
     void prepareHeaderForItems();

@@ -1,27 +1,17 @@
 #pragma once
 
-#include "framework/forms/TFilter5.h"
+#include "accounting/journal/TCF_LancamentoDetalhePartidaDobrada.h"
 
 #include <QString>
 #include <QVariant>
 #include <functional>
 
-class QComboBox;
-class QGroupBox;
 class QKeyEvent;
-class QLabel;
-class QLineEdit;
-class QMenu;
 class TF_Lancamento;
-class TNumEdit;
 
 namespace platform::data {
 class Query;
 }
-namespace platform::ui {
-class MenuItem;
-class SpeedButton;
-} // namespace platform::ui
 
 // The double-entry dialog: a debit and a credit item of one value on the journal entry being
 // edited, in one step. The user gives a branch, the value and, for each side, an account, a cost
@@ -37,7 +27,7 @@ class SpeedButton;
 // accounts that take postings (active, without children) pass. OK ends the dialog only after
 // the items were written and committed; a refused check or a failed write leaves it open with
 // everything typed.
-class TF_LancamentoDetalhePartidaDobrada : public TFilter5 {
+class TF_LancamentoDetalhePartidaDobrada : public TCF_LancamentoDetalhePartidaDobrada {
     Q_OBJECT
 public:
     TF_LancamentoDetalhePartidaDobrada(QWidget* parent, TF_Lancamento& browser);
@@ -48,37 +38,6 @@ public:
     int plano_contas_unificado = 0;
 
     // --- components ---------------------------------------------------------------------
-    TNumEdit* NumFilial = nullptr;
-    platform::ui::SpeedButton* b_filial = nullptr;
-    QLabel* lbNomeFilial = nullptr;
-    QGroupBox* GroupDebito = nullptr;
-    TNumEdit* NumContaDebito = nullptr;
-    platform::ui::SpeedButton* b_ContaDebito = nullptr;
-    QLabel* lbNomeContaDebito = nullptr;
-    TNumEdit* NumObjetoDebito = nullptr;
-    platform::ui::SpeedButton* b_objetoDebito = nullptr;
-    QLabel* lbDescricaoObjetoDebito = nullptr;
-    QComboBox* cxComboOrigemDebito = nullptr;
-    TNumEdit* NumCodigoAnaliticoDebito = nullptr;
-    platform::ui::SpeedButton* b_AnaliticoDebito = nullptr;
-    QLabel* lbDescricaoAnaliticoDebito = nullptr;
-    QLineEdit* EditComplementoDebito = nullptr;
-    QGroupBox* GroupCredito = nullptr;
-    TNumEdit* NumContaCredito = nullptr;
-    platform::ui::SpeedButton* b_ContaCredito = nullptr;
-    QLabel* lbNomeContaCredito = nullptr;
-    TNumEdit* NumObjetoCredito = nullptr;
-    platform::ui::SpeedButton* b_objetoCredito = nullptr;
-    QLabel* lbDescricaoObjetoCredito = nullptr;
-    QComboBox* cxComboOrigemCredito = nullptr;
-    TNumEdit* NumCodigoAnaliticoCredito = nullptr;
-    platform::ui::SpeedButton* b_AnaliticoCredito = nullptr;
-    QLabel* lbDescricaoAnaliticoCredito = nullptr;
-    QLineEdit* EditComplementoCredito = nullptr;
-    TNumEdit* NumValor = nullptr;
-    QMenu* PopupMenu1 = nullptr;
-    platform::ui::MenuItem* OK1 = nullptr;
-    platform::ui::MenuItem* Cancela1 = nullptr;
     // The cost-object facts of the account last read (either side), left open.
     platform::data::Query* Q_ContaContabil = nullptr;
     // The server call that writes the items.
@@ -126,63 +85,48 @@ protected:
     void formDestroy() override;
 
 private:
-    // The controls of one side, so that the two sides share one implementation.
-    struct Side {
-        QString tipo;
-        const char* nome = nullptr;      // "Débito" / "Crédito" in the messages
-        const char* nomeConta = nullptr; // "débito" / "crédito"
-        TNumEdit* conta = nullptr;
-        platform::ui::SpeedButton* bConta = nullptr;
-        QLabel* lbConta = nullptr;
-        TNumEdit* objeto = nullptr;
-        platform::ui::SpeedButton* bObjeto = nullptr;
-        QLabel* lbObjeto = nullptr;
-        QComboBox* origem = nullptr;
-        TNumEdit* codigo = nullptr;
-        platform::ui::SpeedButton* bAnalitico = nullptr;
-        QLabel* lbAnalitico = nullptr;
-        QLineEdit* complemento = nullptr;
+    // One side's controls with the words its messages name it by.
+    struct Side : SideControls {
+        QString type;
+        const char* name = nullptr;      // "Débito" / "Crédito" in the messages
+        const char* lowerName = nullptr; // "débito" / "crédito"
     };
 
-    void buildLayout();
-    QGroupBox* buildSide(const char* caption, const char* suffix, Side& side);
     void buildQueries();
     void wireHandlers();
     void wireSide(Side& side,
-                  void (TF_LancamentoDetalhePartidaDobrada::*handlerContaExit)(QObject*),
-                  void (TF_LancamentoDetalhePartidaDobrada::*handlerObjetoExit)(QObject*),
-                  void (TF_LancamentoDetalhePartidaDobrada::*handlerOrigemChange)(QObject*),
-                  void (TF_LancamentoDetalhePartidaDobrada::*handlerCodigoExit)(QObject*));
-    Side& side(const QString& tipo);
+                  void (TF_LancamentoDetalhePartidaDobrada::*accountExitHandler)(QObject*),
+                  void (TF_LancamentoDetalhePartidaDobrada::*costObjectExitHandler)(QObject*),
+                  void (TF_LancamentoDetalhePartidaDobrada::*originChangeHandler)(QObject*),
+                  void (TF_LancamentoDetalhePartidaDobrada::*codeExitHandler)(QObject*));
+    // The side that a type names: "D" the debit side, any other text the credit side.
+    Side& side(const QString& type);
 
     // The header's "Código Empresa" and key.
-    QVariant empresa() const;
-    QVariant idLancamento() const;
+    QVariant headerCompany() const;
+    QVariant headerKey() const;
     // The company the accounts are found under (see the class comment).
-    double empresaDasContas() const;
+    double accountsCompany() const;
 
-    void contaExit(Side& side);
-    void objetoExit(Side& side);
-    void origemChange(Side& side);
-    void codigoExit(Side& side);
-    void objetoLookup(Side& side, bool onlyTheUsers);
-    void analiticoLookup(Side& side);
+    void accountExit(Side& side);
+    void costObjectExit(Side& side);
+    void originChange(Side& side);
+    void codeExit(Side& side);
+    void costObjectLookup(Side& side, bool onlyTheUsers);
+    void analyticLookup(Side& side);
     // Focuses `edit`, opens the search and, with a value chosen, stores it and runs `exit`.
     void lookup(TNumEdit* edit, const QString& sql, int defaultField,
                 const std::function<void()>& exit);
-    void f3(platform::ui::SpeedButton* button, QKeyEvent* key, bool& handled);
 
-    // One check of OK: its box and focus, then the silent abort.
-    [[noreturn]] void refuse(bool error, const QString& text, QWidget* focus);
     void checkSide(Side& side);
     void checkApportionment(Side& side);
     void write();
 
     TF_Lancamento& m_browser;
-    Side m_debito;
-    Side m_credito;
+    Side m_debit;
+    Side m_credit;
     // Set by the showing: the parent company of an affiliated header company.
-    QVariant m_empresaDasContas;
+    QVariant m_accountsCompany;
 };
 
 // The double-entry dialog the header editor created last; cleared when it is released.

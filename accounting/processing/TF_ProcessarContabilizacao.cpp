@@ -3,13 +3,14 @@
 #include "accounting/processing/PostingRules.h"
 #include "accounting/processing/TF_ValidacaoEstruturaPlanoContas.h"
 #include "framework/forms/TF_ProcessarContabilizacaoInconsistencia.h"
+#include "framework/shell/Refusal.h"
+#include "framework/shell/Statement.h"
 #include "framework/shell/U_ORVIK.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Database.h"
 #include "platform/data/Query.h"
 #include "platform/data/RunUnderSavepoint.h"
 #include "platform/data/TransactionGuard.h"
-#include "platform/ui/Abort.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DBDateEdit.h"
 #include "platform/ui/DBLookupComboBox.h"
@@ -33,25 +34,16 @@ TF_ProcessarContabilizacao* F_ProcessarContabilizacao = nullptr;
 
 namespace {
 
-const char* const kDataBase = "Data_Base";
-
-Query* newQuery(QObject* owner, const char* name) {
-    auto* q = new Query(owner);
-    q->setObjectName(QString::fromLatin1(name));
-    q->setDatabaseName(QString::fromLatin1(kDataBase));
-    return q;
-}
-
-// A statement object of one step, released when the step ends.
-struct StepQuery : Query {
-    explicit StepQuery(const QStringList& lines) {
-        setDatabaseName(QString::fromLatin1(kDataBase));
-        setSql(lines);
-    }
-};
-
 QString text(const char* utf8) {
     return QString::fromUtf8(utf8);
+}
+
+// Why a fiscal-year closing in force stops the run: the work table's explaining row, or the
+// message when that row cannot be written.
+QString closingText() {
+    return text("Existe um processamento de encerramento do exercício nessa data que impede de "
+                "processar a contabilidade. E necessário cancela-lo para prosseguir com a "
+                "operação.");
 }
 
 } // namespace
@@ -72,7 +64,7 @@ TF_ProcessarContabilizacao::~TF_ProcessarContabilizacao() {
 }
 
 void TF_ProcessarContabilizacao::buildDataSets() {
-    Q_Empresa = newQuery(this, "Q_Empresa");
+    Q_Empresa = formQuery(this, "Q_Empresa");
     Q_Empresa->setSql(QStringList{
         QStringLiteral("SELECT /*6033*/ * FROM("),
         QStringLiteral("SELECT CODIGO_EMPRESA,"),
@@ -99,7 +91,7 @@ void TF_ProcessarContabilizacao::buildDataSets() {
     const QString decode =
         QStringLiteral("CASE CAST(:CODIGO_EMPRESA AS numeric) WHEN 0 THEN F.CODIGO_EMPRESA "
                        "ELSE CAST(:CODIGO_EMPRESA AS numeric) END");
-    Q_Filial = newQuery(this, "Q_Filial");
+    Q_Filial = formQuery(this, "Q_Filial");
     Q_Filial->setSql(QStringList{
         QStringLiteral("SELECT /*6033*/ * FROM ("),
         QStringLiteral("SELECT (F.ID_FILIAL + 1) ID_FILIAL,"),
@@ -139,7 +131,7 @@ void TF_ProcessarContabilizacao::buildDataSets() {
     DSFilial = new platform::data::DataSource(Q_Filial, this);
     DSFilial->setObjectName(QStringLiteral("DSFilial"));
 
-    Q_Origem = newQuery(this, "Q_Origem");
+    Q_Origem = formQuery(this, "Q_Origem");
     Q_Origem->setSql(QStringList{
         QStringLiteral("select /*6033*/ * from("),
         QStringLiteral("select '(' || to_char(id_origem,'00') ||')' || ' ' || descricao "
@@ -255,7 +247,7 @@ void TF_ProcessarContabilizacao::FormShow(QObject* Sender) {
     TervokDateTimeEdit2->setDate(QDate::currentDate());
 
     // The company of which the host's current company is a plain branch, else that company.
-    StepQuery padrao({
+    Statement padrao({
         QStringLiteral("SELECT CODIGO_EMPRESA FROM ("),
         QStringLiteral("SELECT CODIGO_EMPRESA"),
         QStringLiteral("FROM ORVIK_FIS.FILIAL"),
@@ -268,53 +260,54 @@ void TF_ProcessarContabilizacao::FormShow(QObject* Sender) {
         // The head company's row comes first, as the branch row did in the union's order.
         QStringLiteral(") T ORDER BY CODIGO_EMPRESA = CAST(:CODIGO_EMPRESA AS numeric) LIMIT 1"),
     });
-    padrao.setParam(QStringLiteral("CODIGO_EMPRESA"), GetEmpresa().toDouble());
-    padrao.open();
-    if (padrao.isEmpty())
+    padrao->setParam(QStringLiteral("CODIGO_EMPRESA"), currentCompany());
+    padrao->open();
+    if (padrao->isEmpty())
         return;
-    DBLookupComboBox1->setKeyValue(padrao.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat());
-    m_filialCarregada = false;
+    DBLookupComboBox1->setKeyValue(
+        padrao->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat());
+    m_branchesLoaded = false;
     DBLookupComboBox1CloseUp(this);
 }
 
-QVariant TF_ProcessarContabilizacao::empresaEscolhida() const {
+QVariant TF_ProcessarContabilizacao::chosenCompany() const {
     if (!Q_Empresa->active() || Q_Empresa->recNo() < 0)
         return {};
     const platform::data::Field& codigo = Q_Empresa->fieldByName(QStringLiteral("CODIGO_EMPRESA"));
     return codigo.isNull() ? QVariant() : QVariant(codigo.asFloat());
 }
 
-QVariant TF_ProcessarContabilizacao::filialEscolhida() const {
+QVariant TF_ProcessarContabilizacao::chosenBranch() const {
     const QVariant key = DBLookupComboBox2->keyValue();
     return key.isNull() ? QVariant() : QVariant(key.toDouble());
 }
 
-double TF_ProcessarContabilizacao::origemEscolhida() const {
+double TF_ProcessarContabilizacao::chosenOrigin() const {
     if (!Q_Origem->active() || Q_Origem->recNo() < 0)
         return 0;
     return Q_Origem->fieldByName(QStringLiteral("ORIGEM")).asFloat();
 }
 
-QDate TF_ProcessarContabilizacao::dataInicial() const {
+QDate TF_ProcessarContabilizacao::periodStart() const {
     return TervokDateTimeEdit1->date();
 }
 
-QDate TF_ProcessarContabilizacao::dataFinal() const {
+QDate TF_ProcessarContabilizacao::periodEnd() const {
     return TervokDateTimeEdit2->date();
 }
 
 void TF_ProcessarContabilizacao::DBLookupComboBox1CloseUp(QObject* Sender) {
     Q_UNUSED(Sender);
-    const QVariant empresa = empresaEscolhida();
+    const QVariant empresa = chosenCompany();
     // Leaving the combo without choosing another company keeps the branch the user chose.
-    if (m_filialCarregada && empresa == m_filialDaEmpresa)
+    if (m_branchesLoaded && empresa == m_branchesCompany)
         return;
     Q_Filial->close();
     Q_Filial->setParam(QStringLiteral("CODIGO_EMPRESA"), empresa);
     Q_Filial->open();
     Q_Filial->first();
-    m_filialDaEmpresa = empresa;
-    m_filialCarregada = true;
+    m_branchesCompany = empresa;
+    m_branchesLoaded = true;
     // An affiliated company is processed only as its own branch row, the list's first.
     const bool coligada = !empresa.isNull() && EmpresaColigada(empresa.toDouble());
     platform::ui::setFieldLocked(DBLookupComboBox2, coligada);
@@ -326,27 +319,27 @@ void TF_ProcessarContabilizacao::DBLookupComboBox1CloseUp(QObject* Sender) {
 }
 
 bool TF_ProcessarContabilizacao::EmpresaColigada(double codigo_empresa) {
-    StepQuery q({
+    Statement q({
         QStringLiteral("select /*6033*/ 1 from orvik_fis.filial"),
         QStringLiteral("where codigo_empresa_filial = :codigo_empresa"),
         QStringLiteral("and coligada = 1"),
     });
-    q.setParam(QStringLiteral("codigo_empresa"), codigo_empresa);
-    q.open();
-    return !q.isEmpty();
+    q->setParam(QStringLiteral("codigo_empresa"), codigo_empresa);
+    q->open();
+    return !q->isEmpty();
 }
 
 bool TF_ProcessarContabilizacao::ExisteEstruturaInvalida(double codigo_empresa) {
-    StepQuery q({
+    Statement q({
         QStringLiteral("select count(t.estrutura_valida)qtde"),
         QStringLiteral("from orvik_fis.conta_contabil t"),
         QStringLiteral("where t.estrutura_valida = 0"),
         QStringLiteral("and t.ativa            = 1"),
         QStringLiteral("and t.codigo_empresa   = :codigo_empresa"),
     });
-    q.setParam(QStringLiteral("codigo_empresa"), codigo_empresa);
-    q.open();
-    return !q.isEmpty() && q.fieldByName(QStringLiteral("qtde")).asFloat() > 0;
+    q->setParam(QStringLiteral("codigo_empresa"), codigo_empresa);
+    q->open();
+    return !q->isEmpty() && q->fieldByName(QStringLiteral("qtde")).asFloat() > 0;
 }
 
 bool TF_ProcessarContabilizacao::ExisteEncerramentoExercicio() {
@@ -360,13 +353,13 @@ bool TF_ProcessarContabilizacao::ExisteEncerramentoExercicio() {
         } catch (const std::exception&) {
         }
     };
-    StepQuery esvazia({QStringLiteral("Delete From orvik_fis.inconsistencia_contabilizacao")});
-    ignoringFailure(esvazia);
+    Statement esvazia({QStringLiteral("Delete From orvik_fis.inconsistencia_contabilizacao")});
+    ignoringFailure(*esvazia);
 
     const QString colunas = QStringLiteral(
         "c.id_configuracao_exercicio, c.identificador, c.data_inicio, c.data_final, c.situacao, "
         "c.codigo_empresa");
-    StepQuery exercicios({
+    Statement exercicios({
         QStringLiteral("select distinct %1").arg(colunas),
         QStringLiteral("from orvik_fis.configuracao_exercicio c,"),
         QStringLiteral("orvik_fis.encerramento_exercicio e"),
@@ -387,57 +380,50 @@ bool TF_ProcessarContabilizacao::ExisteEncerramentoExercicio() {
         // The first year is the one the explaining row names.
         QStringLiteral("order by 3, 2"),
     });
-    exercicios.setParam(QStringLiteral("codigo_empresa"), empresaEscolhida());
-    exercicios.setParam(QStringLiteral("data_inicial"), dataInicial());
-    exercicios.setParam(QStringLiteral("data_final"), QDateTime(dataFinal(), QTime(0, 0)));
-    exercicios.open();
-    if (exercicios.isEmpty())
+    exercicios->setParam(QStringLiteral("codigo_empresa"), chosenCompany());
+    exercicios->setParam(QStringLiteral("data_inicial"), periodStart());
+    exercicios->setParam(QStringLiteral("data_final"), QDateTime(periodEnd(), QTime(0, 0)));
+    exercicios->open();
+    if (exercicios->isEmpty())
         return false;
 
-    StepQuery registra({
+    Statement registra({
         QStringLiteral("insert into orvik_fis.inconsistencia_contabilizacao(codigo_empresa,"),
         QStringLiteral("chave, especie, documento, data, descricao_erro, id_integracao_contabil)"),
         QStringLiteral("values (:p_codigo_empresa, null, null, :p_documento,"),
         QStringLiteral("date_trunc('day', LOCALTIMESTAMP(0)), :p_descricao_erro, null)"),
     });
-    registra.setParam(QStringLiteral("P_CODIGO_EMPRESA"), empresaEscolhida());
-    registra.setParam(QStringLiteral("P_DOCUMENTO"),
-                      exercicios.fieldByName(QStringLiteral("identificador")).asString());
-    registra.setParam(
-        QStringLiteral("P_DESCRICAO_ERRO"),
-        text("Existe um processamento de encerramento do exercício nessa data que impede de "
-             "processar a contabilidade. E necessário cancela-lo para prosseguir com a "
-             "operação."));
-    ignoringFailure(registra);
+    registra->setParam(QStringLiteral("P_CODIGO_EMPRESA"), chosenCompany());
+    registra->setParam(QStringLiteral("P_DOCUMENTO"),
+                       exercicios->fieldByName(QStringLiteral("identificador")).asString());
+    registra->setParam(QStringLiteral("P_DESCRICAO_ERRO"), closingText());
+    ignoringFailure(*registra);
     return true;
 }
 
-void TF_ProcessarContabilizacao::recusa(const QString& message, QWidget* focus) {
-    Application::dialogsOf().messageBox(MessageType::Error, message, Button::Ok);
-    setActiveControl(focus);
-    platform::ui::silentAbort();
+void TF_ProcessarContabilizacao::requireCompany() {
+    if (DBLookupComboBox1->keyValue().isNull() || chosenCompany().isNull())
+        refusal::refuse(MessageType::Error, text("É necessário informar a Empresa!"), nullptr,
+                        DBLookupComboBox1);
 }
 
-void TF_ProcessarContabilizacao::exigeEmpresa() {
-    if (DBLookupComboBox1->keyValue().isNull() || empresaEscolhida().isNull())
-        recusa(text("É necessário informar a Empresa!"), DBLookupComboBox1);
-}
-
-void TF_ProcessarContabilizacao::contaInconsistencias() {
-    StepQuery q({
+void TF_ProcessarContabilizacao::countInconsistencies() {
+    Statement q({
         QStringLiteral("select count(i.codigo_empresa)qtde"),
         QStringLiteral("from orvik_fis.inconsistencia_contabilizacao i"),
     });
-    q.open();
-    V_EstruturaPlanoContaValida = q.fieldByName(QStringLiteral("qtde")).asFloat();
+    q->open();
+    V_EstruturaPlanoContaValida = q->fieldByName(QStringLiteral("qtde")).asFloat();
 }
 
-void TF_ProcessarContabilizacao::preparaLista() {
+void TF_ProcessarContabilizacao::prepareList() {
     TF_ProcessarContabilizacaoInconsistencia* list = F_ProcessarContabilizacaoInconsistencia;
     list->Q_Inconsistencia->close();
     list->Q_Inconsistencia->open();
+    // Every row now: the trial's rows are gone from the table once it is rolled back.
+    list->Q_Inconsistencia->fetchAll();
     list->sEmpresaContabil = Q_Empresa->fieldByName(QStringLiteral("EMPRESA")).asString();
-    list->sPeriodoContabil = posting_rules::periodText(dataInicial(), dataFinal());
+    list->sPeriodoContabil = posting_rules::periodText(periodStart(), periodEnd());
 }
 
 namespace {
@@ -455,10 +441,10 @@ auto releasesList() {
 
 } // namespace
 
-void TF_ProcessarContabilizacao::ofereceInconsistencias() {
+void TF_ProcessarContabilizacao::offerInconsistencies() {
     Application::instance()->createForm(F_ProcessarContabilizacaoInconsistencia);
     const auto release = releasesList();
-    preparaLista();
+    prepareList();
     if (F_ProcessarContabilizacaoInconsistencia->Q_Inconsistencia->isEmpty())
         return;
     if (Application::dialogsOf().messageBox(
@@ -469,34 +455,35 @@ void TF_ProcessarContabilizacao::ofereceInconsistencias() {
         F_ProcessarContabilizacaoInconsistencia->showModal();
 }
 
-void TF_ProcessarContabilizacao::esvaziaInconsistencias() {
-    StepQuery q({QStringLiteral("DELETE FROM orvik_fis.inconsistencia_contabilizacao")});
-    q.execSql();
+void TF_ProcessarContabilizacao::emptyInconsistencies() {
+    Statement q({QStringLiteral("DELETE FROM orvik_fis.inconsistencia_contabilizacao")});
+    q->execSql();
 }
 
-void TF_ProcessarContabilizacao::geraContabilizacao() {
-    StepQuery q({
+void TF_ProcessarContabilizacao::generatePostings() {
+    Statement q({
         QStringLiteral("SELECT pkg_contabilizacao.gera_contabilizacao(:codigo_empresa, "
                        ":id_filial, :data_inicial, :data_final, :id_origem)"),
     });
-    q.setParam(QStringLiteral("codigo_empresa"), empresaEscolhida());
-    q.setParam(QStringLiteral("id_filial"), filialEscolhida());
-    q.setParam(QStringLiteral("data_inicial"), dataInicial());
-    q.setParam(QStringLiteral("data_final"), QDateTime(dataFinal(), QTime(0, 0)));
-    q.setParam(QStringLiteral("id_origem"), origemEscolhida());
-    q.execSql();
+    q->setParam(QStringLiteral("codigo_empresa"), chosenCompany());
+    q->setParam(QStringLiteral("id_filial"), chosenBranch());
+    q->setParam(QStringLiteral("data_inicial"), periodStart());
+    q->setParam(QStringLiteral("data_final"), QDateTime(periodEnd(), QTime(0, 0)));
+    q->setParam(QStringLiteral("id_origem"), chosenOrigin());
+    q->execSql();
 }
 
 void TF_ProcessarContabilizacao::b_processarClick(QObject* Sender) {
     Q_UNUSED(Sender);
     platform::ui::leaveActiveControl(*this);
-    exigeEmpresa();
+    requireCompany();
     const posting_rules::PeriodProblem period =
-        posting_rules::checkPeriod(dataInicial(), dataFinal());
+        posting_rules::checkPeriod(periodStart(), periodEnd());
     if (period != posting_rules::PeriodProblem::None)
-        recusa(posting_rules::periodMessage(period), TervokDateTimeEdit1);
+        refusal::refuse(MessageType::Error, posting_rules::periodMessage(period), nullptr,
+                        TervokDateTimeEdit1);
 
-    const double empresa = empresaEscolhida().toDouble();
+    const double empresa = chosenCompany().toDouble();
     V_EstruturaPlanoContaValida = 0;
     if (ExisteEstruturaInvalida(empresa)) {
         {
@@ -509,19 +496,21 @@ void TF_ProcessarContabilizacao::b_processarClick(QObject* Sender) {
             });
             F_ValidacaoEstruturaPlanoContas->showModal();
         }
-        contaInconsistencias();
+        countInconsistencies();
         if (V_EstruturaPlanoContaValida > 0) {
-            ofereceInconsistencias();
+            offerInconsistencies();
             return;
         }
     }
 
     V_EstruturaPlanoContaValida = 0;
     if (ExisteEncerramentoExercicio()) {
-        contaInconsistencias();
-        if (V_EstruturaPlanoContaValida > 0)
-            ofereceInconsistencias();
-        // A closing in force stops the run even when its explaining row could not be written.
+        countInconsistencies();
+        // When the explaining row could not be written, the closing still stops the run and
+        // the user reads why in a message instead.
+        if (V_EstruturaPlanoContaValida == 0)
+            refusal::refuse(MessageType::Error, closingText(), nullptr);
+        offerInconsistencies();
         return;
     }
 
@@ -531,13 +520,13 @@ void TF_ProcessarContabilizacao::b_processarClick(QObject* Sender) {
         return;
 
     platform::data::Database& db = Q_Empresa->database();
-    esvaziaInconsistencias();
+    emptyInconsistencies();
     // The generation commits what the connection holds, as its block always did; a failure
     // inside the host's transaction goes back to a savepoint and leaves the host's work alone.
-    platform::data::runUnderSavepoint(db, [&] { geraContabilizacao(); });
+    platform::data::runUnderSavepoint(db, [&] { generatePostings(); });
     if (db.inTransaction())
         db.commit();
-    ofereceInconsistencias();
+    offerInconsistencies();
     Application::dialogsOf().messageBox(MessageType::Information,
                                         text("Processamento concluído !"), Button::Ok);
     V_EstruturaPlanoContaValida = 0;
@@ -546,9 +535,10 @@ void TF_ProcessarContabilizacao::b_processarClick(QObject* Sender) {
 void TF_ProcessarContabilizacao::b_inconsitenciaClick(QObject* Sender) {
     Q_UNUSED(Sender);
     platform::ui::leaveActiveControl(*this);
-    exigeEmpresa();
+    requireCompany();
     if (!Q_Filial->active() || Q_Filial->isEmpty())
-        recusa(text("É necessário informar a Filial!"), DBLookupComboBox1);
+        refusal::refuse(MessageType::Error, text("É necessário informar a Filial!"), nullptr,
+                        DBLookupComboBox1);
 
     Application::instance()->createForm(F_ProcessarContabilizacaoInconsistencia);
     const auto release = releasesList();
@@ -556,10 +546,13 @@ void TF_ProcessarContabilizacao::b_inconsitenciaClick(QObject* Sender) {
     // the host's, rolled back at the end however the trial ends.
     platform::data::TransactionGuard trial(Q_Empresa->database());
     if (V_EstruturaPlanoContaValida == 0) {
-        esvaziaInconsistencias();
-        geraContabilizacao();
+        emptyInconsistencies();
+        generatePostings();
     }
-    preparaLista();
-    F_ProcessarContabilizacaoInconsistencia->showModal();
+    prepareList();
+    // The trial's work holds locks (the company's run, the day numbers of its entries) that
+    // other users' entries and runs would wait for while the user reads: the list shows the
+    // rows read above, after the work is taken back.
     trial.rollback();
+    F_ProcessarContabilizacaoInconsistencia->showModal();
 }

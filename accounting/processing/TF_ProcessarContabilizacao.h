@@ -22,12 +22,16 @@ enum class MessageType;
 // The screen posts nothing itself: it checks the period, has the chart of accounts' structure
 // validated when active accounts are not (TF_ValidacaoEstruturaPlanoContas), refuses a period
 // that a fiscal-year closing in force touches, asks, has the database generate and commit, and
-// offers the inconsistencies recorded. Its trial run does the same generation and rolls it back.
+// offers the inconsistencies recorded. Its trial run does the same generation, reads the
+// inconsistencies it recorded and rolls it back before it shows them.
 //
 // Work that may fail inside the host's transaction runs under a savepoint, so that a failure
 // costs the host nothing and the trial run takes back only its own work.
 //
 // Branch keys (DBLookupComboBox2): 0 all branches, 1 the head office, otherwise ID_FILIAL + 1.
+//
+// Its refusals are error boxes under the dialog service's own captions: neither the screen nor
+// its base carries a translation table.
 class TF_ProcessarContabilizacao : public TF_Single_Form5 {
     Q_OBJECT
 public:
@@ -76,34 +80,33 @@ public:
 
     // --- the current choice ---------------------------------------------------------------
     // CODIGO_EMPRESA of the current row of Q_Empresa (null when the list has no row).
-    QVariant empresaEscolhida() const;
+    QVariant chosenCompany() const;
     // The branch combo's key (null when nothing is chosen).
-    QVariant filialEscolhida() const;
+    QVariant chosenBranch() const;
     // ORIGEM of the current row of Q_Origem, 0 when none.
-    double origemEscolhida() const;
-    QDate dataInicial() const;
-    QDate dataFinal() const;
+    double chosenOrigin() const;
+    QDate periodStart() const;
+    QDate periodEnd() const;
 
 private:
     void buildDataSets();
     void buildControls();
     // The company must be shown in its combo before either action runs.
-    void exigeEmpresa();
-    [[noreturn]] void recusa(const QString& text, QWidget* focus);
+    void requireCompany();
     // Counts the work table's rows into V_EstruturaPlanoContaValida.
-    void contaInconsistencias();
+    void countInconsistencies();
     // Offers the work table's rows when there are any (the inconsistency list, on Yes).
-    void ofereceInconsistencias();
+    void offerInconsistencies();
     // Empties the work table.
-    void esvaziaInconsistencias();
+    void emptyInconsistencies();
     // The generation of the current choice, without committing.
-    void geraContabilizacao();
+    void generatePostings();
     // The inconsistency list's report lines for the current choice.
-    void preparaLista();
+    void prepareList();
 
     // Company the branch list was last loaded for; null when it must be loaded anew.
-    QVariant m_filialDaEmpresa;
-    bool m_filialCarregada = false;
+    QVariant m_branchesCompany;
+    bool m_branchesLoaded = false;
 };
 
 // The posting run that the last call of the screen function created.

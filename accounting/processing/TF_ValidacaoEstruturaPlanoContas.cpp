@@ -1,6 +1,7 @@
 #include "accounting/processing/TF_ValidacaoEstruturaPlanoContas.h"
 
 #include "accounting/processing/TF_ProcessarContabilizacao.h"
+#include "framework/shell/Statement.h"
 #include "platform/data/Database.h"
 #include "platform/data/Query.h"
 #include "platform/data/RunUnderSavepoint.h"
@@ -20,15 +21,8 @@ TF_ValidacaoEstruturaPlanoContas* F_ValidacaoEstruturaPlanoContas = nullptr;
 
 namespace {
 
-QString falhaPrefixo() {
+QString failurePrefix() {
     return QString::fromUtf8("Erro ao executar procedimento de atualização: ");
-}
-
-Query* stepQuery(const QStringList& lines) {
-    auto* q = new Query();
-    q->setDatabaseName(QStringLiteral("Data_Base"));
-    q->setSql(lines);
-    return q;
 }
 
 } // namespace
@@ -57,10 +51,7 @@ TF_ValidacaoEstruturaPlanoContas::TF_ValidacaoEstruturaPlanoContas(QWidget* pare
     Lbl_ValidacaoPlanoContas->setObjectName(QStringLiteral("Lbl_ValidacaoPlanoContas"));
     Lbl_ValidacaoPlanoContas->setAlignment(Qt::AlignCenter);
     Lbl_ValidacaoPlanoContas->setFixedHeight(16);
-    Lbl_ValidacaoPlanoContas->setFont(platform::ui::look::boldFont());
-    QPalette navy = Lbl_ValidacaoPlanoContas->palette();
-    navy.setColor(QPalette::WindowText, platform::ui::look::navy());
-    Lbl_ValidacaoPlanoContas->setPalette(navy);
+    platform::ui::applyDescriptionLook(Lbl_ValidacaoPlanoContas);
     clientLayout()->addWidget(Lbl_ValidacaoPlanoContas);
 
     Panel1 = new QWidget(this);
@@ -68,9 +59,7 @@ TF_ValidacaoEstruturaPlanoContas::TF_ValidacaoEstruturaPlanoContas(QWidget* pare
     Panel1->setFixedHeight(60);
     clientLayout()->addWidget(Panel1);
 
-    Q_PlanoContaEstruturaInvalida = new Query(this);
-    Q_PlanoContaEstruturaInvalida->setObjectName(QStringLiteral("Q_PlanoContaEstruturaInvalida"));
-    Q_PlanoContaEstruturaInvalida->setDatabaseName(QStringLiteral("Data_Base"));
+    Q_PlanoContaEstruturaInvalida = formQuery(this, "Q_PlanoContaEstruturaInvalida");
     // The root expression reads Oracle's empty substring as null (NULLIF), so that a
     // classification without a dot is its own root; orvik.instr searches backwards as Oracle's.
     const QString raiz = QStringLiteral(
@@ -107,8 +96,8 @@ TF_ValidacaoEstruturaPlanoContas::~TF_ValidacaoEstruturaPlanoContas() {
         F_ValidacaoEstruturaPlanoContas = nullptr;
 }
 
-void TF_ValidacaoEstruturaPlanoContas::informaFalha(const std::exception& failure) {
-    Application::dialogsOf().showMessage(falhaPrefixo() + QString::fromUtf8(failure.what()));
+void TF_ValidacaoEstruturaPlanoContas::reportFailure(const std::exception& failure) {
+    Application::dialogsOf().showMessage(failurePrefix() + QString::fromUtf8(failure.what()));
 }
 
 void TF_ValidacaoEstruturaPlanoContas::setLabel(const QString& text) {
@@ -119,12 +108,11 @@ void TF_ValidacaoEstruturaPlanoContas::setLabel(const QString& text) {
 void TF_ValidacaoEstruturaPlanoContas::FormShow(QObject* Sender) {
     TF_Single_Form5::FormShow(Sender);
     // Rows of an earlier run must not stop the posting run: only this validation's count.
-    std::unique_ptr<Query> esvazia(
-        stepQuery({QStringLiteral("Delete From orvik_fis.inconsistencia_contabilizacao")}));
+    Statement esvazia({QStringLiteral("Delete From orvik_fis.inconsistencia_contabilizacao")});
     try {
         platform::data::runUnderSavepoint(esvazia->database(), [&] { esvazia->execSql(); });
     } catch (const std::exception& e) {
-        informaFalha(e);
+        reportFailure(e);
     }
 }
 
@@ -160,7 +148,7 @@ void TF_ValidacaoEstruturaPlanoContas::FormActivate(QObject* Sender) {
                 QString::fromUtf8("Validação da Estrutura do Plano de Contas Concluído."),
                 platform::ui::Button::Ok);
         } catch (const std::exception& e) {
-            informaFalha(e);
+            reportFailure(e);
             setLabel(QString::fromUtf8("Erro ao executar procedimento de atualização:"));
         }
     }
@@ -189,10 +177,10 @@ void TF_ValidacaoEstruturaPlanoContas::ValidaEstrutura() {
 void TF_ValidacaoEstruturaPlanoContas::ExecutaAtualizacaoEstrutura(
     const QString& classificacao_raiz, double codigo_empresa) {
     Lbl_ValidacaoPlanoContas->repaint();
-    std::unique_ptr<Query> bloco(stepQuery({
+    Statement bloco({
         QStringLiteral("SELECT pkg_conta_contabil.AtualizaEstruturaValida(:p_codigo_empresa"),
         QStringLiteral(",:p_classificacao_raiz)"),
-    }));
+    });
     bloco->setParam(QStringLiteral("p_codigo_empresa"), codigo_empresa);
     bloco->setParam(QStringLiteral("p_classificacao_raiz"), classificacao_raiz);
     try {
@@ -203,7 +191,7 @@ void TF_ValidacaoEstruturaPlanoContas::ExecutaAtualizacaoEstrutura(
         if (db.inTransaction())
             db.commit();
     } catch (const std::exception& e) {
-        informaFalha(e);
+        reportFailure(e);
     }
 }
 

@@ -53,7 +53,7 @@ protected:
 
 private:
     // Reports a failure in the plain box every step of the validation uses.
-    static void informaFalha(const std::exception& failure);
+    static void reportFailure(const std::exception& failure);
     void setLabel(const QString& text);
 
     bool m_started = false;

@@ -1,13 +1,18 @@
 -- Texts a user reads for a server failure. The error dialog passes the raw message as the client
--- library gives it ("ERROR:  ..." with DETAIL lines, or the client's own texts); the first
--- pattern that matches, in the order of "ordem", gives the text, with \1, \2 ... replaced by the
--- pattern's groups. A message that no pattern matches is shown as it came, which is what a
--- stored routine's own exception text needs.
+-- library gives it ("ERROR:  ..." with DETAIL lines, or the client's own texts) and, for a
+-- failure the server reported, its SQLSTATE; the first row that matches, in the order of
+-- "ordem", gives the text, with \1, \2 ... replaced by the pattern's groups. A row matches when
+-- its SQLSTATE, if it has one, is the failure's and its pattern, if it has one, matches the
+-- message; the SQLSTATE holds also when the server writes its messages in another language. A
+-- message that no row matches is shown as it came, which is what a stored routine's own
+-- exception text needs.
 CREATE TABLE pkg_erro.padrao_mensagem (
     ordem    integer       NOT NULL,
-    padrao   varchar(400)  NOT NULL,
+    padrao   varchar(400),
     mensagem varchar(1000) NOT NULL,
-    CONSTRAINT padrao_mensagem_pk PRIMARY KEY (ordem)
+    sqlstate varchar(5),
+    CONSTRAINT padrao_mensagem_pk PRIMARY KEY (ordem),
+    CONSTRAINT padrao_mensagem_criterio_ck CHECK (padrao IS NOT NULL OR sqlstate IS NOT NULL)
 );
 
 INSERT INTO pkg_erro.padrao_mensagem (ordem, padrao, mensagem) VALUES
@@ -38,12 +43,43 @@ INSERT INTO pkg_erro.padrao_mensagem (ordem, padrao, mensagem) VALUES
      'O registro foi alterado ou excluído por outro usuário. Leia os dados novamente e ' ||
      'repita a operação.'),
 (100, 'permission denied for (?:table|relation|sequence|function|schema) ([^\s]+)',
-     'Você não tem permissão para esta operação (\1).');
+     'Você não tem permissão para esta operação (\1).'),
+(110, 'permission denied for company ([^\s]+)',
+     'Você não tem permissão para trabalhar com a empresa \1; nada foi gravado.'),
+(120, 'new row violates row-level security policy (?:\([^)]*\) )?for table "([^"]*)"',
+     'Você não tem permissão para gravar registros desta empresa; o registro não foi gravado.' ||
+     chr(10) || 'Tabela: \1');
+
+-- Failures the server names by their SQLSTATE: cancelled and timed-out statements, locks not
+-- had in time, concurrent changes, text that is no value of its column, and the statements
+-- that follow an earlier failure in the same transaction.
+INSERT INTO pkg_erro.padrao_mensagem (ordem, sqlstate, padrao, mensagem) VALUES
+(500, '57014', 'statement timeout',
+     'A operação demorou mais que o tempo permitido e foi cancelada. Tente novamente.'),
+(510, '57014', NULL,
+     'A operação foi cancelada.'),
+(520, '55P03', NULL,
+     'O registro está em uso por outro usuário e não foi liberado a tempo. Tente novamente ' ||
+     'em instantes.'),
+(530, '40001', NULL,
+     'Outro usuário alterou os mesmos dados ao mesmo tempo; a operação não foi concluída. ' ||
+     'Repita a operação.'),
+(540, '40P01', NULL,
+     'A operação esperava por dados que outro usuário também esperava e foi interrompida. ' ||
+     'Repita a operação.'),
+(550, '22P02', 'type (?:numeric|integer|bigint|smallint|double precision|real)',
+     'O valor informado não é um número válido.'),
+(560, '22P02', NULL,
+     'O valor informado não é válido para o campo.'),
+(570, '25P02', NULL,
+     'Um erro anterior interrompeu a transação em andamento; a operação não foi concluída. ' ||
+     'Repita a operação.');
 
 -- The text is put together piece by piece from the pattern's text: \1 ... \9 take the group as
 -- it was captured (never looked at again, so a capture holding "\1" stays "\1"); a group number
 -- that the pattern does not have, and any other backslash, stay as written.
-CREATE FUNCTION pkg_erro.mensagem_erro(p_mensagem text) RETURNS text
+CREATE FUNCTION pkg_erro.mensagem_erro(p_mensagem text, p_sqlstate text DEFAULT NULL)
+RETURNS text
 LANGUAGE plpgsql STABLE AS $$
 DECLARE
     v_padrao record;
@@ -53,8 +89,13 @@ BEGIN
     IF p_mensagem IS NULL THEN
         RETURN NULL;
     END IF;
-    FOR v_padrao IN SELECT padrao, mensagem FROM pkg_erro.padrao_mensagem ORDER BY ordem LOOP
-        v_grupos := regexp_match(p_mensagem, v_padrao.padrao);
+    FOR v_padrao IN SELECT padrao, mensagem, sqlstate
+                      FROM pkg_erro.padrao_mensagem ORDER BY ordem LOOP
+        IF v_padrao.sqlstate IS NOT NULL AND v_padrao.sqlstate IS DISTINCT FROM p_sqlstate THEN
+            CONTINUE;
+        END IF;
+        v_grupos := CASE WHEN v_padrao.padrao IS NULL THEN ARRAY[]::text[]
+                         ELSE regexp_match(p_mensagem, v_padrao.padrao) END;
         IF v_grupos IS NOT NULL THEN
             SELECT coalesce(string_agg(
                        CASE WHEN p.m[2] IS NULL THEN p.m[3]

@@ -85,6 +85,9 @@ CREATE FUNCTION pkg_lancamento_contabil.insere_partida_dobrada(
     RETURNS void
 LANGUAGE plpgsql AS $$
 BEGIN
+    -- The items' own row security refuses a header of another company; this refuses the
+    -- company under which the accounts are resolved.
+    PERFORM orvik.verifica_empresa_permitida(p_codigo_empresa);
     /* gerando item a débito */
     PERFORM pkg_lancamento_contabil.insere_lado_partida_dobrada(
         'D', 'Conta débito inexistente nesta empresa !', p_conta_debito,

@@ -64,7 +64,12 @@ $$;
 -- * Each book line whose ICMS history is to be posted (contabilizar 1) and whose value is not 0
 --   gives one entry with a debit and a credit item on the history's accounts, or one row of the
 --   session's inconsistency table per problem found.
--- * The entries of a day take a block of day numbers at once (orvik_fis.reserva_sequencial_dia).
+-- * A book line whose document does not fit the entry's (40 characters; the books allow 60) is
+--   one of those problems: it is reported and not posted, instead of failing the whole run.
+-- * The entries of a day take first the day numbers of the entries they replace, so that running
+--   again and again never exhausts the day's six-digit numbers, then a block of new numbers at
+--   once (orvik_fis.reserva_sequencial_dia). A day whose numbers are all given stops the run with
+--   "Limite de lançamentos do dia atingido.", writing nothing.
 CREATE FUNCTION pkg_contabilizacao.gera_contabilizacao(p_codigo_empresa numeric,
                                                        p_id_filial numeric,
                                                        p_data_inicial timestamp,
@@ -80,6 +85,9 @@ DECLARE
     v_plano       numeric;
     v_linha       record;
     v_lancamentos integer;
+    -- Day and number of each entry the run replaces, ordered by day and number.
+    v_dias_livres    timestamp[];
+    v_numeros_livres numeric[];
 BEGIN
     IF p_codigo_empresa IS NULL THEN
         RAISE EXCEPTION 'Empresa não informada.';
@@ -181,6 +189,7 @@ BEGIN
     -- a plan cached in the session from a run over nearly empty tables would scan the whole
     -- item table once per entry.
     EXECUTE $sql$
+        WITH apagados AS (
         DELETE FROM orvik_fis.lancamento_contabil l
          WHERE l.codigo_empresa = $1
            AND l.origem = $2
@@ -191,11 +200,17 @@ BEGIN
                               WHERE i.id_lancamento_contabil = l.id_lancamento_contabil), 0)
                    IN (SELECT coalesce(e.id_filial, 0)
                          FROM pkg_contabilizacao.estabelecimentos($1, $5) e))
-    $sql$ USING p_codigo_empresa, v_origem, v_inicio, v_fim, p_id_filial;
+        RETURNING l.data, l.sequencial_dia
+        )
+        SELECT coalesce(array_agg(a.data ORDER BY a.data, a.sequencial_dia), '{}'),
+               coalesce(array_agg(a.sequencial_dia ORDER BY a.data, a.sequencial_dia), '{}')
+          FROM apagados a
+    $sql$ INTO v_dias_livres, v_numeros_livres
+          USING p_codigo_empresa, v_origem, v_inicio, v_fim, p_id_filial;
 
     -- The problems of a history hold for every line of it: they are found once per history.
     -- Parameters: $1 company, $2 branch key, $3 and $4 the period, $5 the chart's company,
-    -- $6 the run's origin.
+    -- $6 the run's origin, $7 and $8 the days and numbers of the entries replaced.
     EXECUTE $sql$
     WITH linhas AS MATERIALIZED (
         SELECT b.id_livro_icms, b.codigo_empresa, b.data, b.especie, b.documento, b.valor_icms,
@@ -257,6 +272,11 @@ BEGIN
         SELECT l.*, h.id_historico, h.descricao, h.debito, h.credito,
                h.problemas || CASE WHEN l.valor_icms < 0
                                    THEN ARRAY['Valor do ICMS negativo.'] ELSE '{}' END
+                           || CASE WHEN length(l.documento) > 40
+                                   THEN ARRAY[format('Documento com %s caracteres; o documento '
+                                                     'do lançamento contábil aceita até 40.',
+                                                     length(l.documento))]
+                                   ELSE '{}' END
                    AS problemas
           FROM linhas l
           JOIN historicos h ON h.id_historico_icms = l.id_historico_icms
@@ -273,21 +293,33 @@ BEGIN
                row_number() OVER (PARTITION BY v.data ORDER BY v.id_livro_icms) AS n
           FROM verificadas v
          WHERE cardinality(v.problemas) = 0
+    ), livres AS MATERIALIZED (
+        SELECT f.data, f.numero, row_number() OVER (PARTITION BY f.data ORDER BY f.numero) AS n
+          FROM unnest($7::timestamp[], $8::numeric[]) AS f(data, numero)
+    ), dias AS MATERIALIZED (
+        -- The entries of each day, and how many of them take the number of a replaced entry.
+        SELECT b.data, count(*)::integer AS n,
+               least(count(*), (SELECT count(*) FROM livres f WHERE f.data = b.data))::integer
+                   AS reaproveitados
+          FROM boas b
+         GROUP BY b.data
     ), blocos AS MATERIALIZED (
         SELECT r.data, r.primeiro
           FROM orvik_fis.reserva_sequencial_dia(
-                   (SELECT array_agg($1) FROM boas b WHERE b.n = 1),
-                   (SELECT array_agg(b.data ORDER BY b.data) FROM boas b WHERE b.n = 1),
-                   (SELECT array_agg(q.n ORDER BY q.data)
-                      FROM (SELECT b.data, count(*)::integer AS n FROM boas b GROUP BY b.data) q))
+                   (SELECT array_agg($1) FROM dias d),
+                   (SELECT array_agg(d.data ORDER BY d.data) FROM dias d),
+                   (SELECT array_agg(d.n - d.reaproveitados ORDER BY d.data) FROM dias d))
                AS r
     ), cabecalhos AS (
         INSERT INTO orvik_fis.lancamento_contabil (id_lancamento_contabil, id_historico,
             codigo_empresa, data, documento, complemento, valor, origem, sequencial_dia)
         SELECT b.id_lancamento_contabil, b.id_historico, $1, b.data, b.documento,
-               b.descricao, b.valor_icms, $6, k.primeiro + b.n - 1
+               b.descricao, b.valor_icms, $6,
+               coalesce(f.numero, k.primeiro + b.n - d.reaproveitados - 1)
           FROM boas b
-          JOIN blocos k ON k.data = b.data
+          JOIN dias d ON d.data = b.data
+          LEFT JOIN livres f ON f.data = b.data AND f.n = b.n
+          LEFT JOIN blocos k ON k.data = b.data
         RETURNING 1
     ), itens AS (
         INSERT INTO orvik_fis.item_lancamento_contabil (id_item_lancamento,
@@ -303,7 +335,8 @@ BEGIN
     SELECT (SELECT count(*) FROM cabecalhos)
       FROM (SELECT count(*) FROM registradas) r, (SELECT count(*) FROM itens) i
     $sql$ INTO v_lancamentos
-          USING p_codigo_empresa, p_id_filial, v_inicio, v_fim, v_plano, v_origem;
+          USING p_codigo_empresa, p_id_filial, v_inicio, v_fim, v_plano, v_origem,
+                v_dias_livres, v_numeros_livres;
     RETURN v_lancamentos;
 END
 $$;

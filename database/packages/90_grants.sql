@@ -16,14 +16,23 @@ REVOKE ALL ON orvik.orvik_session_linha, orvik_fis.inconsistencia_contabilizacao
 
 GRANT INSERT, UPDATE, DELETE ON
     orvik.orvik_session,
-    orvik_fis.lancamento_contabil,
     orvik_fis.item_lancamento_contabil,
     orvik_fis.historico_icms,
     orvik_fis.inconsistencia_contabilizacao
     TO orvik_user;
--- The header trigger keeps the day counters in the writer's transaction.
-GRANT INSERT, UPDATE ON orvik_fis.sequencial_dia_lancamento TO orvik_user;
-GRANT UPDATE (estrutura_valida) ON orvik_fis.conta_contabil TO orvik_user;
+-- Journal headers: every column but the day number, which only the numbering gives (a number
+-- that a writer brought would raise the day's counter to it, and 999999 would close the day for
+-- everyone). The stamps are named by the screens' statements; the server writes their values
+-- (orvik_fis.lancamento_contabil_carimba).
+GRANT INSERT (id_lancamento_contabil, id_historico, codigo_empresa, data, documento, complemento,
+              valor, origem, data_criacao, usuario_criacao, data_alteracao, usuario_alteracao),
+      UPDATE (id_lancamento_contabil, id_historico, codigo_empresa, data, documento, complemento,
+              valor, origem, data_criacao, usuario_criacao, data_alteracao, usuario_alteracao),
+      DELETE
+    ON orvik_fis.lancamento_contabil
+    TO orvik_user;
+-- The day counters and the validation mark of the accounts are written only by the numbering
+-- and the structure validation, which run with their owner's rights (95_guarded_routines.sql).
 
 GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA orvik, orvik_fis, orvik_fin, orvik_mat, orvik_ger,
     orvik_rh

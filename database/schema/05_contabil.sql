@@ -9,6 +9,8 @@
 -- estrutura_valida 0: the structure of the account has not been validated yet, which is the
 -- state of a new account. classificacao is not unique: a chart may hold structure faults (a
 -- repeated or orphaned classification) until the structure validation reports them.
+-- possui_filhos 1: the account has children (only accounts without children take postings);
+-- the server keeps it, writers never give it (see conta_contabil_marca_filhos below).
 CREATE TABLE orvik_fis.conta_contabil (
     codigo_conta_contabil numeric(12)  NOT NULL,
     codigo_empresa        numeric(6)   NOT NULL,
@@ -20,6 +22,7 @@ CREATE TABLE orvik_fis.conta_contabil (
     permite_lancamento_me numeric(1),
     possui_centro_custo   numeric(1)   NOT NULL DEFAULT 0,
     estrutura_valida      numeric(1)   NOT NULL DEFAULT 0,
+    possui_filhos         numeric(1)   NOT NULL DEFAULT 0,
     CONSTRAINT conta_contabil_pk PRIMARY KEY (codigo_conta_contabil),
     CONSTRAINT conta_contabil_empresa_fk FOREIGN KEY (codigo_empresa)
         REFERENCES orvik_fis.empresa (codigo_empresa),
@@ -27,7 +30,8 @@ CREATE TABLE orvik_fis.conta_contabil (
     CONSTRAINT conta_contabil_ativa_ck CHECK (ativa IN (0, 1)),
     CONSTRAINT conta_contabil_me_ck CHECK (permite_lancamento_me IN (0, 1)),
     CONSTRAINT conta_contabil_centro_custo_ck CHECK (possui_centro_custo IN (0, 1)),
-    CONSTRAINT conta_contabil_estrutura_ck CHECK (estrutura_valida IN (0, 1))
+    CONSTRAINT conta_contabil_estrutura_ck CHECK (estrutura_valida IN (0, 1)),
+    CONSTRAINT conta_contabil_filhos_ck CHECK (possui_filhos IN (0, 1))
 );
 -- Prefix searches for the children of an account (LIKE 'x.%').
 CREATE INDEX conta_contabil_classificacao_ix
@@ -35,6 +39,108 @@ CREATE INDEX conta_contabil_classificacao_ix
 CREATE INDEX conta_contabil_conta_ix ON orvik_fis.conta_contabil (conta);
 CREATE INDEX conta_contabil_estrutura_ix
     ON orvik_fis.conta_contabil (codigo_empresa, estrutura_valida, ativa);
+
+-- One row per company whose chart has been written. The trigger below updates its company's row
+-- before it sets the children marks, so the row lock orders the writers of one chart and each
+-- sets the marks over the chart as the writers before it left it: under READ COMMITTED a writer
+-- waits until the other ends; under REPEATABLE READ and SERIALIZABLE it fails with PostgreSQL's
+-- serialization error and writes nothing (the client retries, as with any 40001).
+CREATE TABLE orvik_fis.plano_contas_alteracao (
+    codigo_empresa numeric(6) NOT NULL,
+    alteracoes     bigint     NOT NULL,
+    CONSTRAINT plano_contas_alteracao_pk PRIMARY KEY (codigo_empresa)
+);
+
+-- Keeps possui_filhos equal to pkg_conta_contabil.possui_filhos after every statement that writes
+-- the chart, in that statement's transaction, so that the account searches read a column instead
+-- of testing each account of the chart. A written account can change the mark of its own place
+-- (company and classification) and of the places above it, the texts before each dot of its
+-- classification ("1.1" and "1" for "1.1.01"); the accounts at those places are tested again,
+-- each through the classification index. A mark written by hand is tested again too.
+CREATE FUNCTION orvik_fis.conta_contabil_marca_filhos() RETURNS trigger
+LANGUAGE plpgsql AS $$
+DECLARE
+    -- The places written: company, classification, and whether the place itself is tested
+    -- (a place left behind by a move or a delete has only its places above to test).
+    v_empresa       numeric[];
+    v_classificacao text[];
+    v_propria       boolean[];
+BEGIN
+    IF TG_OP = 'INSERT' THEN
+        SELECT array_agg(n.codigo_empresa), array_agg(n.classificacao), array_agg(true)
+          INTO v_empresa, v_classificacao, v_propria
+          FROM novas n;
+    ELSIF TG_OP = 'DELETE' THEN
+        SELECT array_agg(o.codigo_empresa), array_agg(o.classificacao), array_agg(false)
+          INTO v_empresa, v_classificacao, v_propria
+          FROM antigas o;
+    ELSE
+        SELECT array_agg(w.codigo_empresa), array_agg(w.classificacao), array_agg(w.propria)
+          INTO v_empresa, v_classificacao, v_propria
+          FROM (SELECT o.codigo_empresa, o.classificacao, false AS propria
+                  FROM antigas o
+                  LEFT JOIN novas n USING (codigo_conta_contabil)
+                 WHERE n.codigo_conta_contabil IS NULL
+                    OR (n.codigo_empresa, n.classificacao)
+                       IS DISTINCT FROM (o.codigo_empresa, o.classificacao)
+                UNION ALL
+                SELECT n.codigo_empresa, n.classificacao, true
+                  FROM novas n
+                  LEFT JOIN antigas o USING (codigo_conta_contabil)
+                 WHERE o.codigo_conta_contabil IS NULL
+                    OR (n.codigo_empresa, n.classificacao, n.possui_filhos)
+                       IS DISTINCT FROM (o.codigo_empresa, o.classificacao, o.possui_filhos)) w;
+    END IF;
+    IF v_empresa IS NULL THEN
+        RETURN NULL;
+    END IF;
+
+    INSERT INTO orvik_fis.plano_contas_alteracao AS a (codigo_empresa, alteracoes)
+    SELECT DISTINCT e.codigo_empresa, 1
+      FROM unnest(v_empresa) e(codigo_empresa)
+     ORDER BY 1
+    ON CONFLICT (codigo_empresa) DO UPDATE SET alteracoes = a.alteracoes + 1;
+
+    -- A new statement, so under READ COMMITTED it sees what the writers waited for committed.
+    UPDATE orvik_fis.conta_contabil t
+       SET possui_filhos = v.possui_filhos
+      FROM (SELECT c.codigo_conta_contabil,
+                   CASE WHEN EXISTS (
+                            SELECT 1
+                              FROM orvik_fis.conta_contabil f
+                             WHERE f.codigo_empresa = c.codigo_empresa
+                               AND f.classificacao::text ~>=~ (c.classificacao::text || '.')
+                               AND f.classificacao::text ~<~ (c.classificacao::text || '/'))
+                        THEN 1 ELSE 0 END AS possui_filhos
+              FROM (SELECT w.codigo_empresa, w.classificacao
+                      FROM unnest(v_empresa, v_classificacao, v_propria)
+                           AS w(codigo_empresa, classificacao, propria)
+                     WHERE w.propria
+                    UNION
+                    SELECT w.codigo_empresa, left(w.classificacao, i.n - 1)
+                      FROM unnest(v_empresa, v_classificacao) AS w(codigo_empresa, classificacao)
+                     CROSS JOIN LATERAL generate_series(1, length(w.classificacao)) AS i(n)
+                     WHERE substr(w.classificacao, i.n, 1) = '.') l
+              JOIN orvik_fis.conta_contabil c
+                ON c.codigo_empresa = l.codigo_empresa
+               AND c.classificacao::text = l.classificacao) v
+     WHERE t.codigo_conta_contabil = v.codigo_conta_contabil
+       AND t.possui_filhos IS DISTINCT FROM v.possui_filhos;
+    RETURN NULL;
+END
+$$;
+CREATE TRIGGER conta_contabil_marca_filhos_insert
+    AFTER INSERT ON orvik_fis.conta_contabil
+    REFERENCING NEW TABLE AS novas
+    FOR EACH STATEMENT EXECUTE FUNCTION orvik_fis.conta_contabil_marca_filhos();
+CREATE TRIGGER conta_contabil_marca_filhos_update
+    AFTER UPDATE ON orvik_fis.conta_contabil
+    REFERENCING OLD TABLE AS antigas NEW TABLE AS novas
+    FOR EACH STATEMENT EXECUTE FUNCTION orvik_fis.conta_contabil_marca_filhos();
+CREATE TRIGGER conta_contabil_marca_filhos_delete
+    AFTER DELETE ON orvik_fis.conta_contabil
+    REFERENCING OLD TABLE AS antigas
+    FOR EACH STATEMENT EXECUTE FUNCTION orvik_fis.conta_contabil_marca_filhos();
 
 -- Apportionment table: the cost objects an account allows under the unified chart.
 CREATE TABLE orvik_fis.conta_contabil_objeto_custo (
@@ -108,13 +214,27 @@ CREATE INDEX lancamento_contabil_historico_ix ON orvik_fis.lancamento_contabil (
 -- concurrent writers of one company and day: a writer waits until the other ends, then takes the
 -- next number (READ COMMITTED), or fails with PostgreSQL's serialization error and writes
 -- nothing (REPEATABLE READ, SERIALIZABLE: the client retries, as with any 40001). A number that
--- a rolled-back transaction took is taken again; numbers of deleted entries are not.
+-- a rolled-back transaction took is taken again; numbers of deleted entries are not, but for the
+-- posting run, which gives the numbers of the entries it replaces to their replacements.
 CREATE TABLE orvik_fis.sequencial_dia_lancamento (
     codigo_empresa numeric(6)   NOT NULL,
     data           timestamp(0) NOT NULL,
     ultimo         numeric(6)   NOT NULL,
     CONSTRAINT sequencial_dia_lancamento_pk PRIMARY KEY (codigo_empresa, data)
 );
+
+-- The counter's new last number, refused past the six digits sequencial_dia holds: a day whose
+-- numbers are all given takes no further entry, and the writer is told so instead of reading a
+-- numeric overflow.
+CREATE FUNCTION orvik_fis.sequencial_dia_no_limite(p_ultimo numeric) RETURNS numeric
+LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+    IF p_ultimo > 999999 THEN
+        RAISE EXCEPTION 'Limite de lançamentos do dia atingido.';
+    END IF;
+    RETURN p_ultimo;
+END
+$$;
 
 -- Takes the next p_quantidade numbers of company p_codigo_empresa on day p_data (a time of day is
 -- cut off) and returns the first of them.
@@ -123,8 +243,10 @@ CREATE FUNCTION orvik_fis.proximo_sequencial_dia(p_codigo_empresa numeric, p_dat
     RETURNS numeric
 LANGUAGE sql AS $$
     INSERT INTO orvik_fis.sequencial_dia_lancamento AS s (codigo_empresa, data, ultimo)
-    VALUES (p_codigo_empresa, date_trunc('day', p_data), p_quantidade)
-    ON CONFLICT (codigo_empresa, data) DO UPDATE SET ultimo = s.ultimo + excluded.ultimo
+    VALUES (p_codigo_empresa, date_trunc('day', p_data),
+            orvik_fis.sequencial_dia_no_limite(p_quantidade))
+    ON CONFLICT (codigo_empresa, data) DO UPDATE
+        SET ultimo = orvik_fis.sequencial_dia_no_limite(s.ultimo + excluded.ultimo)
     RETURNING s.ultimo - p_quantidade + 1
 $$;
 
@@ -142,11 +264,11 @@ LANGUAGE sql AS $$
          GROUP BY 1, 2
     ), tomado AS (
         INSERT INTO orvik_fis.sequencial_dia_lancamento AS s (codigo_empresa, data, ultimo)
-        SELECT p.codigo_empresa, p.data, p.n
+        SELECT p.codigo_empresa, p.data, orvik_fis.sequencial_dia_no_limite(p.n)
           FROM pedido p
          ORDER BY p.codigo_empresa, p.data
         ON CONFLICT ON CONSTRAINT sequencial_dia_lancamento_pk
-            DO UPDATE SET ultimo = s.ultimo + excluded.ultimo
+            DO UPDATE SET ultimo = orvik_fis.sequencial_dia_no_limite(s.ultimo + excluded.ultimo)
         RETURNING s.codigo_empresa, s.data, s.ultimo
     )
     SELECT t.codigo_empresa, t.data, t.ultimo - p.n + 1
@@ -161,9 +283,11 @@ $$;
 --   an entry moved to another day or company unless the update gives a number itself. A number
 --   given by the writer is kept (the unique index refuses a repeated one), and after the
 --   statement the day's counter is raised to the highest number written, so that later entries
---   never run into it. The screens never write it.
+--   never run into it. The screens never write it, and the application role may not
+--   (packages/90_grants.sql).
 -- * usuario_criacao is the login user (session_user) when the insert does not give one (the
---   screens' header insert never does); data_criacao defaults to the server's time.
+--   screens' header insert never does); data_criacao defaults to the server's time. For a
+--   writer under row security the stamps are always the server's (07_journal_guards.sql).
 CREATE FUNCTION orvik_fis.lancamento_contabil_completa() RETURNS trigger
 LANGUAGE plpgsql AS $$
 BEGIN
@@ -252,8 +376,14 @@ CREATE TABLE orvik_fis.item_lancamento_contabil (
     CONSTRAINT item_lancamento_contabil_origem_ck
         CHECK (origem_analitica IN ('.', 'DAB', 'DAC', 'DAF', 'AC', 'AF'))
 );
+-- The items of an entry. The journal browser's header list computes each entry's balance from
+-- its items (credits minus debits) and the period totals sum the items of the listed headers:
+-- both read, per header, the items' type, value and branch, which this index holds, so each
+-- header costs an index-only lookup instead of a visit to every item row. One index serves
+-- both, since each index on the items is upkeep that every posting run pays per item.
 CREATE INDEX fis0567_0025
-    ON orvik_fis.item_lancamento_contabil (id_lancamento_contabil, id_filial);
+    ON orvik_fis.item_lancamento_contabil (id_lancamento_contabil, id_filial)
+    INCLUDE (tipo, valor);
 CREATE INDEX item_lancamento_contabil_conta_ix
     ON orvik_fis.item_lancamento_contabil (codigo_conta_contabil);
 CREATE INDEX item_lancamento_contabil_filial_ix

@@ -7,9 +7,5 @@ CREATE INDEX lancamento_contabil_ordem_ix
     ON orvik_fis.lancamento_contabil
        (codigo_empresa, sequencial_dia, data, id_lancamento_contabil);
 
--- The header list computes each entry's balance from its items (credits minus debits) and the
--- period totals sum the items of the listed headers: both read, per header, the items' type,
--- value and branch, which this index holds, so each header costs an index-only lookup instead of
--- a visit to every item row.
-CREATE INDEX item_lancamento_contabil_saldo_ix
-    ON orvik_fis.item_lancamento_contabil (id_lancamento_contabil) INCLUDE (tipo, valor, id_filial);
+-- The items of each header, with the type, value and branch that the header list and the period
+-- totals read, are the index fis0567_0025 of the item table (05_contabil.sql).

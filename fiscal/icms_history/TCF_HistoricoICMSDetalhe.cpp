@@ -1,10 +1,10 @@
 #include "fiscal/icms_history/TCF_HistoricoICMSDetalhe.h"
 
+#include "framework/shell/FormParts.h"
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBRadioGroup.h"
 #include "platform/ui/DBText.h"
-#include "platform/ui/Glyphs.h"
 #include "platform/ui/Look.h"
 #include "platform/ui/SpeedButton.h"
 #include "platform/ui/ToolbarPanel.h"
@@ -43,11 +43,7 @@ DBCheckBox* dataCheckBox(QWidget* parent, DataSource* source, const char* name,
 }
 
 SpeedButton* searchButton(QWidget* parent, const char* name) {
-    auto* b = new SpeedButton(QString::fromUtf8(name), QString(), QString(), parent);
-    b->setIcon(platform::ui::glyphIcon(platform::ui::Glyph::Find));
-    b->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    b->setAutoRaise(true);
-    b->setFocusPolicy(Qt::NoFocus);
+    SpeedButton* b = form_parts::lookupButton(parent, name, nullptr);
     b->setFixedSize(23, 22);
     return b;
 }
@@ -57,10 +53,7 @@ DBText* dataText(QWidget* parent, DataSource* source, const char* name, const QS
     t->setObjectName(QString::fromUtf8(name));
     t->setDataSource(source);
     t->setDataField(field);
-    t->setFont(platform::ui::look::boldFont());
-    QPalette p = t->palette();
-    p.setColor(QPalette::WindowText, platform::ui::look::navy());
-    t->setPalette(p);
+    platform::ui::applyDescriptionLook(t);
     return t;
 }
 

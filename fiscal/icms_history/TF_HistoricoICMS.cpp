@@ -1,18 +1,16 @@
 #include "fiscal/icms_history/TF_HistoricoICMS.h"
 
 #include "fiscal/icms_history/TF_HistoricoICMSDetalhe.h"
+#include "framework/shell/Refusal.h"
 #include "framework/shell/U_ORVIK.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
 #include "platform/data/MemoryDataSet.h"
 #include "platform/data/Query.h"
 #include "platform/data/UpdateSql.h"
-#include "platform/ui/Abort.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/ConnectHandler.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
-#include "platform/ui/DialogService.h"
 #include "platform/ui/SpeedButton.h"
 
 #include <QScopeGuard>
@@ -34,8 +32,8 @@ const QString kDief = QStringLiteral("DIEF");
 const QString kExtraApuracao = QStringLiteral("Extra-Apuração");
 const QString kContabilizar = QStringLiteral("Contabilizar");
 
-bool vazio(const DataSet& d, const QString& campo) {
-    return d.fieldByName(campo).asString().trimmed().isEmpty();
+bool isBlank(const DataSet& d, const QString& field) {
+    return d.fieldByName(field).asString().trimmed().isEmpty();
 }
 
 } // namespace
@@ -64,14 +62,14 @@ TF_HistoricoICMS::TF_HistoricoICMS(QWidget* parent)
     // Saving and deleting chain through the base's after-post and after-delete handlers.
     MainTable->afterPost = [this](DataSet& d) {
         MainTableAfterPost(d);
-        esvaziaCriterios();
+        emptyCriteria();
     };
     MainTable->afterDelete = [this](DataSet& d) {
         MainTableAfterDelete(d);
-        esvaziaCriterios();
+        emptyCriteria();
     };
-    MainTable->afterCancel = [this](DataSet&) { esvaziaCriterios(); };
-    MainTable->afterScroll = [this](DataSet&) { esvaziaCriterios(); };
+    MainTable->afterCancel = [this](DataSet&) { emptyCriteria(); };
+    MainTable->afterScroll = [this](DataSet&) { emptyCriteria(); };
 }
 
 TF_HistoricoICMS::~TF_HistoricoICMS() {
@@ -190,7 +188,7 @@ void TF_HistoricoICMS::B_ExcluiClick(QObject* Sender) {
 void TF_HistoricoICMS::MainTableAfterOpen(DataSet& DataSet) {
     TCF_HistoricoICMS::MainTableAfterOpen(DataSet);
     DataSet.fieldByName(kCodigo).setDisplayFormat(QStringLiteral("##0.00"));
-    esvaziaCriterios();
+    emptyCriteria();
 }
 
 void TF_HistoricoICMS::MainTableAfterInsert(DataSet& DataSet) {
@@ -214,31 +212,31 @@ void TF_HistoricoICMS::MainTableBeforePost(DataSet& DataSet) {
         return;
     // A number without its key is one whose check failed (the key was cleared and the
     // number left for the user to correct): it must not be saved as if it were posted.
-    const auto falta = [&DataSet](const char* numero, const char* chave) {
-        return vazio(DataSet, QString::fromUtf8(numero)) ||
-               DataSet.fieldByName(QString::fromUtf8(chave)).isNull();
+    const auto missing = [&DataSet](const char* number, const char* key) {
+        return isBlank(DataSet, QString::fromUtf8(number)) ||
+               DataSet.fieldByName(QString::fromUtf8(key)).isNull();
     };
-    if (falta("Conta Débito", "Sequencial Conta Débito"))
-        recusa(QStringLiteral("Atenção! Conta Débito deve ser informada"),
-               &TF_HistoricoICMSDetalhe::DBEdt_CONTABIL_DEBITO);
-    if (falta("Conta Crédito", "Sequencial Conta Crédito"))
-        recusa(QStringLiteral("Atenção! Conta Crédito deve ser informada"),
-               &TF_HistoricoICMSDetalhe::DBEdt_CONTABIL_CREDITO);
-    if (falta("Código Histórico", "Sequencial Histórico"))
-        recusa(QStringLiteral("Atenção! Histórico deve ser informado"),
-               &TF_HistoricoICMSDetalhe::DBEdt_HISTORICO);
+    using platform::ui::MessageType;
+    if (missing("Conta Débito", "Sequencial Conta Débito"))
+        refusal::refuse(
+            MessageType::Warning, QStringLiteral("Atenção! Conta Débito deve ser informada"),
+            siLang_F_EntryGrid5, editorField(&TF_HistoricoICMSDetalhe::DBEdt_CONTABIL_DEBITO));
+    if (missing("Conta Crédito", "Sequencial Conta Crédito"))
+        refusal::refuse(
+            MessageType::Warning, QStringLiteral("Atenção! Conta Crédito deve ser informada"),
+            siLang_F_EntryGrid5, editorField(&TF_HistoricoICMSDetalhe::DBEdt_CONTABIL_CREDITO));
+    if (missing("Código Histórico", "Sequencial Histórico"))
+        refusal::refuse(
+            MessageType::Warning, QStringLiteral("Atenção! Histórico deve ser informado"),
+            siLang_F_EntryGrid5, editorField(&TF_HistoricoICMSDetalhe::DBEdt_HISTORICO));
 }
 
-void TF_HistoricoICMS::recusa(const QString& texto, EditorField campo) {
-    platform::ui::Application::dialogsOf().messageBox(platform::ui::MessageType::Warning, texto,
-                                                      platform::ui::Button::Ok);
-    QWidget* const edit = m_editor != nullptr ? m_editor->*campo : nullptr;
-    if (edit != nullptr && edit->isVisible() && edit->isEnabled())
-        m_editor->setActiveControl(edit);
-    platform::ui::silentAbort();
+QWidget* TF_HistoricoICMS::editorField(EditorField field) const {
+    QWidget* const edit = m_editor != nullptr ? m_editor->*field : nullptr;
+    return edit != nullptr && edit->isVisible() && edit->isEnabled() ? edit : nullptr;
 }
 
-void TF_HistoricoICMS::esvaziaCriterios() {
+void TF_HistoricoICMS::emptyCriteria() {
     Q_Criterio_Filtro2->close();
     Q_Criterio_Filtro2->open();
 }

@@ -37,10 +37,11 @@ public:
 
 private:
     void buildStatements();
-    void esvaziaCriterios();
-    // Refuses the save with a warning and the focus on the editor's field for it.
+    void emptyCriteria();
+    // The editor's field where a refused save puts the focus; null while the field cannot take
+    // it (no editor, or the field hidden or disabled).
     using EditorField = platform::ui::DBEdit* TF_HistoricoICMSDetalhe::*;
-    [[noreturn]] void recusa(const QString& texto, EditorField campo);
+    QWidget* editorField(EditorField field) const;
 
     TF_HistoricoICMSDetalhe* m_editor = nullptr;
 };

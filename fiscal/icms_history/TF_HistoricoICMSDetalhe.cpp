@@ -1,16 +1,16 @@
 #include "fiscal/icms_history/TF_HistoricoICMSDetalhe.h"
 
 #include "fiscal/icms_history/TF_HistoricoICMS.h"
-#include "framework/search/TF_PesquisaGlobal5.h"
+#include "framework/search/WordSearchLookup.h"
+#include "framework/shell/FormParts.h"
+#include "framework/shell/Refusal.h"
+#include "framework/shell/Statement.h"
 #include "framework/shell/U_ORVIK.h"
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
-#include "platform/ui/Abort.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBRadioGroup.h"
-#include "platform/ui/DialogService.h"
 #include "platform/ui/Look.h"
 #include "platform/ui/SpeedButton.h"
 
@@ -60,18 +60,20 @@ TF_HistoricoICMSDetalhe::TF_HistoricoICMSDetalhe(QWidget* parent, TF_HistoricoIC
     HabilitaContabilizacao(false);
 }
 
-QColor TF_HistoricoICMSDetalhe::corHabilitado() {
+QColor TF_HistoricoICMSDetalhe::enabledColour() {
     return platform::ui::look::fieldWindow();
 }
 
-QColor TF_HistoricoICMSDetalhe::corDesabilitado() {
+QColor TF_HistoricoICMSDetalhe::disabledColour() {
     // The menu colour of the classic look, which this screen has always shown for the
     // accounting fields of a history that is not posted.
     return QColor(0xf0, 0xf0, 0xf0);
 }
 
-QString TF_HistoricoICMSDetalhe::SqlPesquisaConta(qint64 empresa) {
-    const QString e = QString::number(empresa);
+QString TF_HistoricoICMSDetalhe::accountSearchSql(double empresa) {
+    const QString e = numberText(empresa);
+    // possui_filhos is the column the server keeps equal to pkg_conta_contabil.possui_filhos,
+    // read instead of calling the function once per account of the chart.
     return QStringList{
         QStringLiteral("SELECT conta \"Código\", descricao \"Descrição\""),
         QStringLiteral("  FROM (SELECT codigo_conta_contabil, conta, descricao"),
@@ -82,14 +84,13 @@ QString TF_HistoricoICMSDetalhe::SqlPesquisaConta(qint64 empresa) {
         QStringLiteral("                                        FROM orvik_fis.filial"),
         QStringLiteral("                                       WHERE codigo_empresa_filial = %1))")
             .arg(e),
-        QStringLiteral(
-            "           AND pkg_conta_contabil.possui_filhos(codigo_conta_contabil) = 0"),
+        QStringLiteral("           AND possui_filhos = 0"),
         QStringLiteral("         ORDER BY Descricao) C"),
     }
         .join(QLatin1Char('\n'));
 }
 
-QString TF_HistoricoICMSDetalhe::SqlPesquisaHistorico() {
+QString TF_HistoricoICMSDetalhe::historySearchSql() {
     return QStringList{
         QStringLiteral("SELECT codigo_historico \"Código\", Descricao \"Descrição\""),
         QStringLiteral("  FROM (SELECT codigo_historico, Descricao"),
@@ -103,7 +104,7 @@ Query& TF_HistoricoICMSDetalhe::mainTable() const {
     return *m_browser->MainTable;
 }
 
-bool TF_HistoricoICMSDetalhe::editando() const {
+bool TF_HistoricoICMSDetalhe::editing() const {
     const DataSet::State s = mainTable().state();
     return s == DataSet::State::Edit || s == DataSet::State::Insert;
 }
@@ -112,7 +113,7 @@ void TF_HistoricoICMSDetalhe::HabilitaContabilizacao(bool Habilita) {
     for (DBEdit* edit : {DBEdt_CONTABIL_DEBITO, DBEdt_CONTABIL_CREDITO, DBEdt_HISTORICO}) {
         edit->setEnabled(Habilita);
         QPalette p = edit->palette();
-        p.setColor(QPalette::Base, Habilita ? corHabilitado() : corDesabilitado());
+        p.setColor(QPalette::Base, Habilita ? enabledColour() : disabledColour());
         edit->setPalette(p);
     }
     for (SpeedButton* button : {Spb_Debito, Spb_Credito, Spb_Historico})
@@ -145,99 +146,91 @@ void TF_HistoricoICMSDetalhe::DBCkB_ContabilizarClick(QObject* Sender) {
     HabilitaContabilizacao(DBCkB_Contabilizar->isChecked());
 }
 
-void TF_HistoricoICMSDetalhe::teclaPesquisa(SpeedButton* button, QKeyEvent* key, bool& handled) {
-    if (key->key() != Qt::Key_F3)
-        return;
-    handled = true;
-    button->performClickIfEnabled();
-}
-
 void TF_HistoricoICMSDetalhe::DBEdt_CONTABIL_DEBITOKeyDown(QObject* Sender, QKeyEvent* Key,
                                                            bool& Handled) {
     Q_UNUSED(Sender);
-    teclaPesquisa(Spb_Debito, Key, Handled);
+    form_parts::pressLookupOnF3(Spb_Debito, Key, Handled);
 }
 
 void TF_HistoricoICMSDetalhe::DBEdt_CONTABIL_CREDITOKeyDown(QObject* Sender, QKeyEvent* Key,
                                                             bool& Handled) {
     Q_UNUSED(Sender);
-    teclaPesquisa(Spb_Credito, Key, Handled);
+    form_parts::pressLookupOnF3(Spb_Credito, Key, Handled);
 }
 
 void TF_HistoricoICMSDetalhe::DBEdt_HISTORICOKeyDown(QObject* Sender, QKeyEvent* Key,
                                                      bool& Handled) {
     Q_UNUSED(Sender);
-    teclaPesquisa(Spb_Historico, Key, Handled);
+    form_parts::pressLookupOnF3(Spb_Historico, Key, Handled);
 }
 
-void TF_HistoricoICMSDetalhe::pesquisa(SpeedButton* button, DBEdit* edit, const QString& sql,
-                                       const QString& campo,
-                                       void (TF_HistoricoICMSDetalhe::*exit)(QObject*)) {
+void TF_HistoricoICMSDetalhe::lookUp(SpeedButton* button, DBEdit* edit, const QString& sql,
+                                     const QString& field,
+                                     void (TF_HistoricoICMSDetalhe::*exit)(QObject*)) {
     if (canTakeFocus(edit))
         setActiveControl(edit);
-    const QVariant escolhido = F_PesquisaGlobal5->Open(sql, 1, 1, 1, pgWordSearch, QString());
-    if (escolhido.isNull())
-        return;
-    // Set by code, the value replaces whatever was typed in the field and not yet left.
-    mainTable().fieldByName(campo).setValue(escolhido);
-    (this->*exit)(button);
+    word_search_lookup::lookUp(
+        sql, 1, 1,
+        [&](const QVariant& key) {
+            // Set by code, the key replaces whatever was typed in the field and not yet left.
+            mainTable().fieldByName(field).setValue(key);
+            return true;
+        },
+        [&] { (this->*exit)(button); });
 }
 
 void TF_HistoricoICMSDetalhe::Spb_DebitoClick(QObject* Sender) {
     Q_UNUSED(Sender);
     if (!Spb_Debito->isEnabled())
         return;
-    pesquisa(Spb_Debito, DBEdt_CONTABIL_DEBITO, SqlPesquisaConta(GetEmpresa().toLongLong()),
-             QStringLiteral("Conta Débito"), &TF_HistoricoICMSDetalhe::DBEdt_CONTABIL_DEBITOExit);
+    lookUp(Spb_Debito, DBEdt_CONTABIL_DEBITO, accountSearchSql(currentCompany()),
+           QStringLiteral("Conta Débito"), &TF_HistoricoICMSDetalhe::DBEdt_CONTABIL_DEBITOExit);
 }
 
 void TF_HistoricoICMSDetalhe::Spb_CreditoClick(QObject* Sender) {
     Q_UNUSED(Sender);
     if (!Spb_Credito->isEnabled())
         return;
-    pesquisa(Spb_Credito, DBEdt_CONTABIL_CREDITO, SqlPesquisaConta(GetEmpresa().toLongLong()),
-             QStringLiteral("Conta Crédito"),
-             &TF_HistoricoICMSDetalhe::DBEdt_CONTABIL_CREDITOExit);
+    lookUp(Spb_Credito, DBEdt_CONTABIL_CREDITO, accountSearchSql(currentCompany()),
+           QStringLiteral("Conta Crédito"), &TF_HistoricoICMSDetalhe::DBEdt_CONTABIL_CREDITOExit);
 }
 
 void TF_HistoricoICMSDetalhe::Spb_HistoricoClick(QObject* Sender) {
     Q_UNUSED(Sender);
     if (!Spb_Historico->isEnabled())
         return;
-    pesquisa(Spb_Historico, DBEdt_HISTORICO, SqlPesquisaHistorico(),
-             QStringLiteral("Código Histórico"), &TF_HistoricoICMSDetalhe::DBEdt_HISTORICOExit);
+    lookUp(Spb_Historico, DBEdt_HISTORICO, historySearchSql(), QStringLiteral("Código Histórico"),
+           &TF_HistoricoICMSDetalhe::DBEdt_HISTORICOExit);
 }
 
 void TF_HistoricoICMSDetalhe::DBEdt_CONTABIL_DEBITOExit(QObject* Sender) {
     Q_UNUSED(Sender);
-    verificaConta(QStringLiteral("Conta Débito"), QStringLiteral("Descrição Conta Débito"),
-                  QStringLiteral("Sequencial Conta Débito"), DBEdt_CONTABIL_DEBITO,
-                  QStringLiteral("Conta Débito não cadastrado."));
+    checkAccount(QStringLiteral("Conta Débito"), QStringLiteral("Descrição Conta Débito"),
+                 QStringLiteral("Sequencial Conta Débito"), DBEdt_CONTABIL_DEBITO,
+                 QStringLiteral("Conta Débito não cadastrado."));
 }
 
 void TF_HistoricoICMSDetalhe::DBEdt_CONTABIL_CREDITOExit(QObject* Sender) {
     Q_UNUSED(Sender);
-    verificaConta(QStringLiteral("Conta Crédito"), QStringLiteral("Descrição Conta Crédito"),
-                  QStringLiteral("Sequencial Conta Crédito"), DBEdt_CONTABIL_CREDITO,
-                  QStringLiteral("Conta Crédito não cadastrado."));
+    checkAccount(QStringLiteral("Conta Crédito"), QStringLiteral("Descrição Conta Crédito"),
+                 QStringLiteral("Sequencial Conta Crédito"), DBEdt_CONTABIL_CREDITO,
+                 QStringLiteral("Conta Crédito não cadastrado."));
 }
 
-void TF_HistoricoICMSDetalhe::verificaConta(const QString& numero, const QString& descricao,
-                                            const QString& chave, DBEdit* edit,
-                                            const QString& mensagem) {
-    if (!editando())
+void TF_HistoricoICMSDetalhe::checkAccount(const QString& number, const QString& description,
+                                           const QString& key, DBEdit* edit,
+                                           const QString& message) {
+    if (!editing())
         return;
     Query& t = mainTable();
-    if (t.fieldByName(numero).asString().trimmed().isEmpty()) {
-        t.fieldByName(descricao).clear();
-        t.fieldByName(chave).clear();
+    if (t.fieldByName(number).asString().trimmed().isEmpty()) {
+        t.fieldByName(description).clear();
+        t.fieldByName(key).clear();
         return;
     }
-    Query q;
-    q.setDatabaseName(QStringLiteral("Data_Base"));
     // An account number is unique per company; when it exists both for the session company
     // and for a company whose branch it is, the session company's own account is the one.
-    q.setSql(QStringList{
+    Statement q({
         QStringLiteral("SELECT codigo_conta_contabil, conta, descricao"),
         QStringLiteral("  FROM orvik_fis.conta_contabil"),
         QStringLiteral(" WHERE conta = :conta"),
@@ -252,51 +245,47 @@ void TF_HistoricoICMSDetalhe::verificaConta(const QString& numero, const QString
         QStringLiteral("          codigo_empresa"),
         QStringLiteral(" LIMIT 1"),
     });
-    q.setParam(QStringLiteral("conta"), t.fieldByName(numero).asFloat());
-    q.setParam(QStringLiteral("codigo_empresa"), double(GetEmpresa().toLongLong()));
-    q.open();
-    if (q.isEmpty())
-        recusaSaida(mensagem, descricao, chave, edit);
-    t.fieldByName(descricao).setValue(q.fieldByName(QStringLiteral("descricao")).value());
-    t.fieldByName(chave).setValue(q.fieldByName(QStringLiteral("codigo_conta_contabil")).value());
+    q->setParam(QStringLiteral("conta"), t.fieldByName(number).asFloat());
+    q->setParam(QStringLiteral("codigo_empresa"), currentCompany());
+    q->open();
+    if (q->isEmpty())
+        refuseNumber(message, description, key, edit);
+    t.fieldByName(description).setValue(q->fieldByName(QStringLiteral("descricao")).value());
+    t.fieldByName(key).setValue(q->fieldByName(QStringLiteral("codigo_conta_contabil")).value());
 }
 
 void TF_HistoricoICMSDetalhe::DBEdt_HISTORICOExit(QObject* Sender) {
     Q_UNUSED(Sender);
-    if (!editando())
+    if (!editing())
         return;
     Query& t = mainTable();
-    const QString numero = QStringLiteral("Código Histórico");
-    const QString descricao = QStringLiteral("Descrição Histórico");
-    const QString chave = QStringLiteral("Sequencial Histórico");
-    if (t.fieldByName(numero).asString().trimmed().isEmpty()) {
-        t.fieldByName(chave).clear();
-        t.fieldByName(descricao).clear();
+    const QString number = QStringLiteral("Código Histórico");
+    const QString description = QStringLiteral("Descrição Histórico");
+    const QString key = QStringLiteral("Sequencial Histórico");
+    if (t.fieldByName(number).asString().trimmed().isEmpty()) {
+        t.fieldByName(key).clear();
+        t.fieldByName(description).clear();
         return;
     }
-    Query q;
-    q.setDatabaseName(QStringLiteral("Data_Base"));
-    q.setSql(QStringList{
+    Statement q({
         QStringLiteral("SELECT id_historico, codigo_historico, descricao"),
         QStringLiteral("  FROM orvik_fis.historico"),
         QStringLiteral(" WHERE codigo_historico = :codigo_historico"),
     });
-    q.setParam(QStringLiteral("codigo_historico"), t.fieldByName(numero).asFloat());
-    q.open();
-    if (q.isEmpty())
-        recusaSaida(QStringLiteral("Histórico não cadastrado."), descricao, chave,
-                    DBEdt_HISTORICO);
-    t.fieldByName(descricao).setValue(q.fieldByName(QStringLiteral("descricao")).value());
-    t.fieldByName(chave).setValue(q.fieldByName(QStringLiteral("id_historico")).value());
+    q->setParam(QStringLiteral("codigo_historico"), t.fieldByName(number).asFloat());
+    q->open();
+    if (q->isEmpty())
+        refuseNumber(QStringLiteral("Histórico não cadastrado."), description, key,
+                     DBEdt_HISTORICO);
+    t.fieldByName(description).setValue(q->fieldByName(QStringLiteral("descricao")).value());
+    t.fieldByName(key).setValue(q->fieldByName(QStringLiteral("id_historico")).value());
 }
 
-void TF_HistoricoICMSDetalhe::recusaSaida(const QString& mensagem, const QString& descricao,
-                                          const QString& chave, DBEdit* edit) {
-    platform::ui::Application::dialogsOf().messageBox(platform::ui::MessageType::Warning, mensagem,
-                                                      platform::ui::Button::Ok);
-    mainTable().fieldByName(descricao).clear();
-    mainTable().fieldByName(chave).clear();
-    if (canTakeFocus(edit))
-        setActiveControl(edit);
-    platform::ui::silentAbort();
+void TF_HistoricoICMSDetalhe::refuseNumber(const QString& message, const QString& description,
+                                           const QString& key, DBEdit* edit) {
+    refusal::refuse(platform::ui::MessageType::Warning, message, siLang_F_DetailGrid5,
+                    canTakeFocus(edit) ? edit : nullptr, [&] {
+                        mainTable().fieldByName(description).clear();
+                        mainTable().fieldByName(key).clear();
+                    });
 }

@@ -28,14 +28,14 @@ public:
 
     // The colours of the accounting edits: the window colour while they take input, the menu
     // colour while they are disabled.
-    static QColor corHabilitado();
-    static QColor corDesabilitado();
+    static QColor enabledColour();
+    static QColor disabledColour();
 
     // The account search's statement: the active accounts without children of the company and
     // of the companies whose branch it is, number ("Código") and description ("Descrição").
     // The company is written into the text as a number.
-    static QString SqlPesquisaConta(qint64 empresa);
-    static QString SqlPesquisaHistorico();
+    static QString accountSearchSql(double empresa);
+    static QString historySearchSql();
 
     void HabilitaContabilizacao(bool Habilita);
     void HabilitaExtraApuracao(bool Habilita);
@@ -57,19 +57,16 @@ public:
 
 private:
     platform::data::Query& mainTable() const;
-    bool editando() const;
-    // F3, with or without shift keys, clicks the field's search button.
-    static void teclaPesquisa(platform::ui::SpeedButton* button, QKeyEvent* key, bool& handled);
+    bool editing() const;
     // Opens the search; an accepted value goes into the field, and the field's check runs.
-    void pesquisa(platform::ui::SpeedButton* button, platform::ui::DBEdit* edit,
-                  const QString& sql, const QString& campo,
-                  void (TF_HistoricoICMSDetalhe::*exit)(QObject*));
-    void verificaConta(const QString& numero, const QString& descricao, const QString& chave,
-                       platform::ui::DBEdit* edit, const QString& mensagem);
+    void lookUp(platform::ui::SpeedButton* button, platform::ui::DBEdit* edit, const QString& sql,
+                const QString& field, void (TF_HistoricoICMSDetalhe::*exit)(QObject*));
+    void checkAccount(const QString& number, const QString& description, const QString& key,
+                      platform::ui::DBEdit* edit, const QString& message);
     // Tells the user the number is unknown, clears its description and key, keeps the number
     // and the focus in the field, and stops silently.
-    [[noreturn]] void recusaSaida(const QString& mensagem, const QString& descricao,
-                                  const QString& chave, platform::ui::DBEdit* edit);
+    [[noreturn]] void refuseNumber(const QString& message, const QString& description,
+                                   const QString& key, platform::ui::DBEdit* edit);
 
     TF_HistoricoICMS* m_browser;
 };

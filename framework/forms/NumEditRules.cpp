@@ -1,10 +1,12 @@
 #include "framework/forms/NumEditRules.h"
 
 #include "platform/data/Field.h"
+#include "platform/data/NumberText.h"
 
 #include <QtGlobal>
+#include <cmath>
 
-namespace NumEditRules {
+namespace num_edit_rules {
 
 namespace {
 
@@ -57,7 +59,10 @@ double ParseText(const QString& text, QChar decimal) {
     const bool zeroDigits = digits == QLatin1String("0");
     if (separator)
         digits += QLatin1Char('0'); // "12," reads as 12
-    const double value = QLocale::c().toDouble(digits);
+    bool ok = false;
+    double value = QLocale::c().toDouble(digits, &ok);
+    if (!ok)
+        value = HUGE_VAL; // more digits than a double holds: no number the control takes
     return !zeroDigits && text.startsWith(kMinus) ? -value : value;
 }
 
@@ -130,13 +135,19 @@ void HandleSeparator(KeyStep& step, int decimals, QChar decimal) {
         step.key = QChar();
         return;
     }
-    // The digits behind the caret become the decimals. Behind a selection they are counted
-    // from its end, and the selection stays, so that the separator still replaces it (cutting
-    // the text would otherwise drop the selection and could put the separator in front of a
-    // selected minus sign).
-    const int end = s.caret + s.selLength;
-    if (end + decimals < s.text.size())
-        s.text.truncate(end + decimals);
+    // The minus sign stays in front: a selection that starts on it starts behind it, so the
+    // separator never lands before the sign nor takes it away.
+    if (s.text.startsWith(kMinus) && s.caret == 0 && s.selLength > 0) {
+        s.caret = 1;
+        --s.selLength;
+    }
+    // The digits behind the caret become the decimals, at most `decimals` of them: the text is
+    // cut behind them, which drops the selection ("12345" with "23" selected gives "1,23"), and
+    // the separator goes in at the caret. When nothing is cut it replaces the selection.
+    if (s.caret + decimals < s.text.size()) {
+        s.text.truncate(s.caret + decimals);
+        s.selLength = 0;
+    }
 }
 
 void LimitDecimals(KeyStep& step, int decimals, QChar decimal) {
@@ -186,12 +197,24 @@ EditState typeKey(const EditState& state, QChar key) {
     return s;
 }
 
-EditState pasteText(const EditState& state, const QString& pasted) {
+std::optional<EditState> pasteText(const EditState& state, const QString& pasted, int decimals,
+                                   const QLocale& locale) {
+    const std::optional<platform::data::RegionalNumber> number =
+        platform::data::readRegionalNumber(pasted.trimmed(), locale);
+    if (!number || int(number->decimals.size()) > decimals || (number->separator && decimals == 0))
+        return std::nullopt;
+    // As the control reads a text: the thousands separators are skipped.
+    const QChar decimal = decimalSeparator(locale);
+    QString t = number->negative ? QString(kMinus) : QString();
+    t += number->whole;
+    if (number->separator)
+        t += decimal + number->decimals;
     EditState s = state;
-    const QString t = pasted.trimmed();
     s.text.replace(s.caret, s.selLength, t);
     s.caret += int(t.size());
     s.selLength = 0;
+    if (!isEditText(s.text, decimals, decimal))
+        return std::nullopt;
     return s;
 }
 
@@ -201,16 +224,19 @@ bool CheckRange(double value, double minValue, double maxValue) {
     return value <= maxValue && value >= minValue;
 }
 
-int paintX(Alignment alignment, int leftEdge, int rightEdge, int textWidth, int leftMargin) {
+int paintX(Alignment alignment, int lineLeft, int lineWidth, int textWidth) {
+    // The room the edit takes for the text is its width and the caret behind it; the rest of
+    // the line is the indent that places it.
+    const int used = textWidth + 1;
     switch (alignment) {
     case Alignment::Left:
         break;
     case Alignment::Right:
-        return rightEdge - textWidth - leftMargin - 1;
+        return lineLeft + lineWidth - used - 1;
     case Alignment::Center:
-        return (leftEdge + rightEdge - textWidth) / 2;
+        return lineLeft + (lineWidth - used) / 2;
     }
-    return leftMargin;
+    return lineLeft;
 }
 
-} // namespace NumEditRules
+} // namespace num_edit_rules

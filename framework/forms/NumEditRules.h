@@ -3,6 +3,7 @@
 #include <QChar>
 #include <QLocale>
 #include <QString>
+#include <optional>
 
 // The rules of the numeric edit (TNumEdit) that need no widget: reading the text as a number,
 // the two text forms of a number, the chain that judges each typed key, the judgement of pasted
@@ -13,7 +14,7 @@
 // The text is the only store of the number. While the control has the focus the text is in the
 // fixed form: an optional leading "-", digits, and at most `decimals` decimals behind the
 // regional decimal separator. Every key the chain lets through keeps the text in that form.
-namespace NumEditRules {
+namespace num_edit_rules {
 
 // The characters the edit receives for the clipboard keys and backspace.
 inline constexpr char16_t kCopy = 3;
@@ -47,7 +48,8 @@ struct KeyStep {
 
 // Text to number: the digits and the first decimal separator are read, everything else
 // (thousands separators, signs, letters, a second separator) is skipped; a leading "-" makes it
-// negative unless no digit is read. A text without digits reads as 0.
+// negative unless no digit is read. A text without digits reads as 0; one with more digits
+// than a double holds reads as an infinity, which the control never takes.
 double ParseText(const QString& text, QChar decimal);
 
 // The value with exactly `decimals` decimals, half-up on its decimal form, a leading "-" for a
@@ -69,7 +71,8 @@ void FilterKey(KeyStep& step, int decimals, QChar decimal);
 // selected (then it is typed over it); zero stays as it is.
 void ToggleSign(KeyStep& step, QChar decimal);
 // The separator with one already in the text moves the caret behind it; otherwise the digits
-// behind the caret (or the selection) that would become more than `decimals` decimals are cut.
+// behind the caret that would become more than `decimals` decimals are cut, which drops a
+// partial selection. A minus sign in front is never cut off nor passed.
 void HandleSeparator(KeyStep& step, int decimals, QChar decimal);
 // With a full decimal part and the caret in it, a typed key takes the place of a decimal (the
 // last one is dropped) and nothing more is typed at the end; backspace still deletes there.
@@ -81,16 +84,23 @@ KeyStep keyPress(const EditState& state, QChar key, int decimals, QChar decimal)
 // goes in at the caret; backspace deletes the selection or the character before the caret; cut
 // deletes the selection; copy changes nothing. Paste goes through pasteText.
 EditState typeKey(const EditState& state, QChar key);
-// The text pasted over the selection, or at the caret. Blanks around the pasted text are
-// dropped (a value copied from a list often ends in a line break).
-EditState pasteText(const EditState& state, const QString& pasted);
+// The text pasted over the selection, or at the caret, when the paste is a number in the
+// regional form (an optional "-", digits optionally grouped in threes, the separator and at
+// most `decimals` decimals; blanks around it dropped, as a value copied from a list often ends
+// in a line break) and the text it leaves is one the control edits. The paste goes in as the
+// control reads it, without its thousands separators: "1.234,56" as "1234,56". Nothing when
+// it is refused ("NaN", "1,234.56", "1.5", two separators, too many decimals).
+std::optional<EditState> pasteText(const EditState& state, const QString& pasted, int decimals,
+                                   const QLocale& locale = QLocale());
 
 // Both bounds 0: no range. Otherwise the value must lie within both bounds, so a single non-zero
 // bound does not switch the other one off.
 bool CheckRange(double value, double minValue, double maxValue);
 
-// The x at which the unfocused control paints its text inside [leftEdge, rightEdge), rightEdge
-// exclusive; the left margin is kept on the right too.
-int paintX(Alignment alignment, int leftEdge, int rightEdge, int textWidth, int leftMargin);
+// The x at which the unfocused control paints a text of `textWidth` pixels on the line of
+// `lineWidth` pixels from `lineLeft` that the edit keeps for its text: where the focused edit
+// shows the same text, so that the text does not move when the focus comes or goes. The edit
+// keeps the caret's pixel free behind the text.
+int paintX(Alignment alignment, int lineLeft, int lineWidth, int textWidth);
 
-} // namespace NumEditRules
+} // namespace num_edit_rules

@@ -3,6 +3,7 @@
 #include "framework/forms/TF_EntryGrid5.h"
 #include "framework/shell/FormParts.h"
 #include "framework/shell/FrameworkError.h"
+#include "framework/shell/Refusal.h"
 #include "framework/shell/StatementLayout.h"
 #include "framework/shell/TDataModule_Library.h"
 #include "framework/shell/U_ORVIK.h"
@@ -183,9 +184,7 @@ void TF_DetailGrid5::readRights() {
 }
 
 void TF_DetailGrid5::refuse(const QString& text) {
-    dialogs().messageBox(MessageType::Warning, text, Button::Ok, {}, Button::NoButton,
-                         siLang_F_DetailGrid5->messageCaptions());
-    platform::ui::silentAbort();
+    refusal::refuse(MessageType::Warning, text, siLang_F_DetailGrid5);
 }
 
 void TF_DetailGrid5::restoreSavedObjects() {
@@ -242,6 +241,11 @@ void TF_DetailGrid5::AlteraRegistro(Query& MTable) {
 
 void TF_DetailGrid5::ConsultaRegistro(Query& MTable) {
     MainTable = &MTable;
+    // A consultation shows the record as the screen shows it, so an earlier view-only showing
+    // is undone first: its parked show handler runs again, and the screen's own rules, not the
+    // view-only record, decide what its controls offer.
+    restoreSavedObjects();
+    SaveObjectsNow = false;
     QWidget* const buttons[] = {B_Grava, B_Novo};
     const bool grava = B_Grava->isEnabled();
     const bool novo = B_Novo->isEnabled();
@@ -261,7 +265,7 @@ void TF_DetailGrid5::ConsultaRegistro(Query& MTable) {
 }
 
 void TF_DetailGrid5::ExcluiRegistro(Query& MTable, bool Pergunta, int Retorno) {
-    if (!Pergunta && Retorno != platform::ui::ModalResult::Yes)
+    if (!Pergunta && Retorno != platform::ui::modal_result::Yes)
         return;
     // The delete right is checked before anything is asked: a caller that offers delete by
     // mistake must not delete for a user who lacks it.
@@ -275,7 +279,7 @@ void TF_DetailGrid5::ExcluiRegistro(Query& MTable, bool Pergunta, int Retorno) {
             siLang_F_DetailGrid5->messageCaptions());
         Retorno = platform::ui::modalResultOf(answer);
     }
-    if (Retorno != platform::ui::ModalResult::Yes)
+    if (Retorno != platform::ui::modal_result::Yes)
         return;
 
     MainTable = &MTable;
@@ -386,6 +390,12 @@ void TF_DetailGrid5::FormClose(QObject* Sender, CloseAction& Action) {
     Q_UNUSED(Sender);
     if (MainTable == nullptr)
         return;
+    // Once the connection is lost nothing can be checked or saved: the change is dropped and
+    // the form closes, so the user can always leave the screen.
+    if (MainTable->database().connectionLost()) {
+        Cancela();
+        return;
+    }
     // Without the update right an alter is view-only and has nothing to save; a new record
     // is the insert right's business, so its typed data is never dropped unasked.
     const bool inserting = MainTable->state() == DataSet::State::Insert;

@@ -5,6 +5,7 @@
 #include "framework/search/TF_FiltroGlobal2.h"
 #include "framework/shell/FormParts.h"
 #include "framework/shell/FrameworkError.h"
+#include "framework/shell/Statement.h"
 #include "framework/shell/StatementLayout.h"
 #include "framework/shell/TDataModule_Library.h"
 #include "framework/shell/WaitCursor.h"
@@ -108,9 +109,7 @@ void TF_EntryGrid5::buildComponents() {
     m_client->setSpacing(0);
     column->addWidget(client, 1);
 
-    MainTable = new Query(this);
-    MainTable->setObjectName(QStringLiteral("MainTable"));
-    MainTable->setDatabaseName(QStringLiteral("Data_Base"));
+    MainTable = formQuery(this, "MainTable");
     MainTable->setCachedUpdates(true);
     m_updMainTable = std::make_unique<platform::data::UpdateSql>();
     UPD_MainTable = m_updMainTable.get();
@@ -205,7 +204,7 @@ void TF_EntryGrid5::buildTranslation() {
 
 void TF_EntryGrid5::readRights(QObject* owner, bool& noInsert, bool& noUpdate, bool& noDelete) {
     Query q(owner);
-    q.setDatabaseName(QStringLiteral("Data_Base"));
+    q.setDatabaseName(QString::fromLatin1(kDatabaseName));
     q.setSql(QStringLiteral("SELECT COALESCE(pkg_orvik.get_no_insert(),0) NO_INSERT, "
                             "COALESCE(pkg_orvik.get_no_update(),0) NO_UPDATE, "
                             "COALESCE(pkg_orvik.get_no_delete(),0) NO_DELETE"));

@@ -2,8 +2,9 @@
 
 #include "framework/forms/ServerMessageText.h"
 #include "framework/forms/TF_ProcessarContabilizacaoInconsistencia.h"
+#include "framework/shell/Statement.h"
+#include "platform/data/DataError.h"
 #include "platform/data/Database.h"
-#include "platform/data/Query.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Glyphs.h"
 #include "platform/ui/Look.h"
@@ -31,22 +32,39 @@ namespace {
 constexpr int kWidth = 479;
 constexpr int kHeight = 208;
 
-// The database's own text for a lost connection, which cannot be asked for once it is lost.
+// The database's own texts for a lost connection and for a transaction that an earlier failure
+// aborted: in both states it cannot be asked for them.
 const char kLostConnection[] =
     "A conexão com o banco de dados foi perdida. Feche o sistema e entre novamente.";
+const char kAbortedTransaction[] =
+    "Um erro anterior interrompeu a transação em andamento; a operação não foi concluída. "
+    "Repita a operação.";
+
+const platform::data::Database* libraryDatabase() {
+    return platform::data::Database::find(QString::fromLatin1(kDatabaseName));
+}
 
 bool connectionLost() {
-    const platform::data::Database* db =
-        platform::data::Database::find(QStringLiteral("Data_Base"));
+    const platform::data::Database* db = libraryDatabase();
     return db != nullptr && db->connectionLost();
+}
+
+bool transactionAborted() {
+    const platform::data::Database* db = libraryDatabase();
+    return db != nullptr && db->transactionFailed();
+}
+
+// The SQLSTATE of a failure the server reported; empty for any other.
+QString sqlStateOf(const std::exception& e) {
+    const auto* server = dynamic_cast<const platform::data::DatabaseError*>(&e);
+    return server != nullptr ? server->sqlState() : QString();
 }
 
 // A statement of the handler's own, released when it has run, also when it fails.
 void runStatement(const QString& text) {
-    platform::data::Query query;
-    query.setDatabaseName(QStringLiteral("Data_Base"));
-    query.setSql(text);
-    query.execSql();
+    Statement query;
+    query->setSql(text);
+    query->execSql();
 }
 
 // The dialog's background: white, a thin frame (the window has no border of its own), a soft
@@ -173,32 +191,37 @@ void TF_Erro::Translate(QObject* Sender, const std::exception& E) {
     try {
         if (connectionLost())
             showDialog(QString::fromUtf8(kLostConnection), message);
+        else if (transactionAborted())
+            showDialog(QString::fromUtf8(kAbortedTransaction), message);
         else if (message.contains(QLatin1String("CTB_ONLINE"), Qt::CaseSensitive))
             showInconsistencies(message);
         else
-            showTranslated(message);
+            showTranslated(message, sqlStateOf(E));
     } catch (const std::exception&) {
         // The database cannot be asked; the user still learns what went wrong.
         showUntranslated(message);
     }
 }
 
-void TF_Erro::showTranslated(const QString& message) {
-    platform::data::Query query;
-    query.setDatabaseName(QStringLiteral("Data_Base"));
-    query.setSql(QStringLiteral("select pkg_erro.mensagem_erro(:1) mensagem"));
-    query.setParam(QStringLiteral("1"), message);
-    query.open();
-    const QString shown = query.fieldByName(QStringLiteral("mensagem")).asString();
-    query.close();
+void TF_Erro::showTranslated(const QString& message, const QString& sqlState) {
+    Statement query({QStringLiteral("select pkg_erro.mensagem_erro(:1, :2) mensagem")});
+    query->setParam(QStringLiteral("1"), message);
+    // Empty text is bound as NULL: a failure without SQLSTATE matches the texts by pattern only.
+    query->setParam(QStringLiteral("2"), sqlState);
+    query->open();
+    const QString shown = query->fieldByName(QStringLiteral("mensagem")).asString();
+    query->close();
     // The message comes back as it went when no pattern has a text for it.
     showDialog(shown == message ? server_message_text::userText(message) : shown, message);
 }
 
 void TF_Erro::showUntranslated(const QString& message) {
-    showDialog(connectionLost() ? QString::fromUtf8(kLostConnection)
-                                : server_message_text::userText(message),
-               message);
+    QString shown = server_message_text::userText(message);
+    if (connectionLost())
+        shown = QString::fromUtf8(kLostConnection);
+    else if (transactionAborted())
+        shown = QString::fromUtf8(kAbortedTransaction);
+    showDialog(shown, message);
 }
 
 void TF_Erro::showDialog(const QString& shown, const QString& technical) {
@@ -239,12 +262,12 @@ void TF_Erro::showInconsistencies(const QString& message) {
         std::rethrow_exception(failure);
     // A posting failure with nothing recorded would otherwise leave the user without a word.
     if (!listed)
-        showTranslated(message);
+        showTranslated(message, QString());
 }
 
 void TF_Erro::SpeedButton1Click(QObject* Sender) {
     Q_UNUSED(Sender);
-    setModalResult(platform::ui::ModalResult::Ok);
+    setModalResult(platform::ui::modal_result::Ok);
 }
 
 void TF_Erro::Copiarinformaestcnicas1Click(QObject* Sender) {

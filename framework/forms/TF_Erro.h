@@ -21,8 +21,9 @@ class SpeedButton;
 // own message without its technical parts when the database has no text for it; the raw message
 // is kept as technical information that "Copiar informações técnicas" puts on the clipboard. A
 // failure of the online posting (its message holds "CTB_ONLINE") is answered with the list of
-// the inconsistencies the posting left pending. When the connection is lost nothing can be
-// asked of the database, and the dialog says so itself.
+// the inconsistencies the posting left pending. When the connection is lost, or an earlier
+// failure aborted the transaction in progress, nothing can be asked of the database, and the
+// dialog says so itself.
 class TF_Erro : public platform::ui::Form {
     Q_OBJECT
 public:
@@ -50,8 +51,9 @@ protected:
     void formShow() override;
 
 private:
-    // The dialog with the database's text for the message.
-    void showTranslated(const QString& message);
+    // The dialog with the database's text for the message and, for a failure the server
+    // reported, its SQLSTATE (empty for none).
+    void showTranslated(const QString& message, const QString& sqlState);
     // The dialog with the message as the server gave it, for when the database cannot be asked.
     void showUntranslated(const QString& message);
     void showDialog(const QString& shown, const QString& technical);

@@ -1,6 +1,7 @@
 #include "framework/forms/TF_ProcessarContabilizacaoInconsistencia.h"
 
 #include "framework/listing/DataSetRowSource.h"
+#include "framework/shell/Statement.h"
 #include "framework/shell/U_ORVIK.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Query.h"
@@ -40,9 +41,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     Panel_ToolBar->addButton(B_Imprime);
     B_Imprime->setOnClick([this] { B_ImprimeClick(B_Imprime); });
 
-    Q_Inconsistencia = new platform::data::Query(this);
-    Q_Inconsistencia->setObjectName(QStringLiteral("Q_Inconsistencia"));
-    Q_Inconsistencia->setDatabaseName(QStringLiteral("Data_Base"));
+    Q_Inconsistencia = formQuery(this, "Q_Inconsistencia");
     Q_Inconsistencia->setSql(QStringList{
         QStringLiteral("select i.*,"),
         QStringLiteral("       substr(i.descricao_erro, 1, 250) descricao"),
@@ -173,7 +172,7 @@ void TF_ProcessarContabilizacaoInconsistencia::buildReport() {
 
 void TF_ProcessarContabilizacaoInconsistencia::FormCreate(QObject* Sender) {
     TF_Single_Form5::FormCreate(Sender);
-    sEmpresaContabil = GetNomeEmpresa(GetEmpresa().toDouble());
+    sEmpresaContabil = GetNomeEmpresa(currentCompany());
     // The server's date is read once for each half of the period, as the period line always
     // was built.
     sPeriodoContabil = Application::formatShortDate(GetDataServidor().date());

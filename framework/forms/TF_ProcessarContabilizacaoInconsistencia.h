@@ -22,6 +22,8 @@ class GridTableView;
 // The list of the posting inconsistencies in the work table, with a printed report headed by a
 // company line and a period line. Its callers create it for one showing, reopen
 // Q_Inconsistencia to read the current rows, show it modally and empty the table afterwards.
+// The rows read stay in the grid and the report after the transaction that wrote them has ended,
+// so the posting run's trial shows its list once its work is rolled back.
 class TF_ProcessarContabilizacaoInconsistencia : public TF_Single_Form5 {
     Q_OBJECT
 public:

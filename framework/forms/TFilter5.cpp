@@ -62,14 +62,14 @@ void TFilter5::SpeedButton2Click(QObject* Sender) {
     Q_UNUSED(Sender);
     if (!leaveFocusedControl())
         return;
-    setModalResult(platform::ui::ModalResult::Ok);
+    setModalResult(platform::ui::modal_result::Ok);
 }
 
 void TFilter5::SpeedButton1Click(QObject* Sender) {
     Q_UNUSED(Sender);
     // Cancel leaves the control as OK does, but a refusal does not keep the user in the dialog.
     setActiveControl(nullptr);
-    setModalResult(platform::ui::ModalResult::Cancel);
+    setModalResult(platform::ui::modal_result::Cancel);
 }
 
 void TFilter5::FormKeyPress(QObject* Sender, QKeyEvent* Key, bool& Handled) {

@@ -17,15 +17,18 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTimer>
+#include <cmath>
 
 using platform::ui::Application;
 using platform::ui::runHandler;
-namespace rules = NumEditRules;
+namespace rules = num_edit_rules;
 
 namespace {
 
-// The line edit keeps this many pixels free on each side of its text (Qt's own constant).
+// The line edit keeps this many pixels free on each side of its text, and this many over a
+// text at the top of its box (Qt's own constants).
 constexpr int kLineEditMargin = 2;
+constexpr int kLineEditTopMargin = 1;
 
 Qt::Alignment qtAlignment(rules::Alignment alignment) {
     // Top, as the painted text sits at the top margin; the text does not jump on entering.
@@ -151,7 +154,8 @@ bool TNumEdit::fits(const QString& candidate) const {
 
 bool TNumEdit::apply(const rules::EditState& state) {
     const bool grows = state.text.size() > text().size();
-    if (grows && (state.text.size() > maxLength() || !fits(state.text))) {
+    if (grows && (state.text.size() > maxLength() || !fits(state.text) ||
+                  !std::isfinite(rules::ParseText(state.text, decimal())))) {
         Application::beep();
         return false;
     }
@@ -195,16 +199,27 @@ void TNumEdit::typeCharacter(QChar key) {
     }
 }
 
+void TNumEdit::typeText(const QString& typed) {
+    for (const QChar c : typed) {
+        // A control character amid typed text is no key of the chain (a backspace or a paste
+        // in an input method's text must not act as one).
+        if (c.isPrint())
+            typeCharacter(c);
+        else
+            Application::beep();
+    }
+}
+
 void TNumEdit::pasteChecked(QClipboard::Mode mode) {
     if (isReadOnly())
         return;
-    const rules::EditState pasted =
-        rules::pasteText(editState(), QGuiApplication::clipboard()->text(mode));
-    if (!rules::isEditText(pasted.text, m_decimals, decimal())) {
+    const std::optional<rules::EditState> pasted =
+        rules::pasteText(editState(), QGuiApplication::clipboard()->text(mode), m_decimals);
+    if (!pasted) {
         Application::beep();
         return;
     }
-    apply(pasted);
+    apply(*pasted);
 }
 
 void TNumEdit::keyPressEvent(QKeyEvent* event) {
@@ -216,31 +231,43 @@ void TNumEdit::keyPressEvent(QKeyEvent* event) {
         }
     }
     const QChar key = characterOf(event);
-    if (key.isNull()) {
-        QLineEdit::keyPressEvent(event);
+    if (!key.isNull()) {
+        event->accept();
+        typeCharacter(key);
         return;
     }
-    event->accept();
-    typeCharacter(key);
+    // A key event can carry several characters (an input method, a scripted key): each goes
+    // through the chain as if typed by itself, never into the text unjudged.
+    if (event->text().size() > 1) {
+        event->accept();
+        typeText(event->text());
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
 }
 
 void TNumEdit::inputMethodEvent(QInputMethodEvent* event) {
-    for (QChar c : event->commitString())
-        typeCharacter(c);
+    typeText(event->commitString());
     event->accept();
 }
 
 void TNumEdit::contextMenuEvent(QContextMenuEvent* event) {
     QMenu* menu = createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    // The menu's paste writes straight into the text (QLineEdit::paste is not virtual), so what
-    // any of its items leaves is judged as a paste is, against the text the menu opened on.
-    // Each check is connected after the edit's own slot and so runs after it.
+    // The menu's paste would write straight into the text (QLineEdit::paste is not virtual):
+    // it pastes as the keys do instead. What any other item leaves is judged against the text
+    // the menu opened on; each check is connected after the edit's own slot and runs after it.
     const QString before = text();
     const int caret = cursorPosition();
-    for (QAction* action : menu->actions())
+    for (QAction* action : menu->actions()) {
+        // The paste item is the one wired to the edit's paste, whatever its translated text;
+        // Qt wires its menu by signature, so it is found and unwired by signature.
+        if (disconnect(action, SIGNAL(triggered()), this, SLOT(paste())))
+            platform::ui::connectHandler(action, &QAction::triggered, this,
+                                         [this] { pasteChecked(); });
         platform::ui::connectHandler(action, &QAction::triggered, this,
                                      [this, before, caret] { keepOnlyANumber(before, caret); });
+    }
     menu->popup(event->globalPos());
     event->accept();
 }
@@ -339,6 +366,27 @@ int TNumEdit::frameWidth() const {
     return style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this);
 }
 
+QRect TNumEdit::textLine() const {
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect contents =
+        style()->subElementRect(QStyle::SE_LineEditContents, &option, this) - textMargins();
+    return contents.adjusted(kLineEditMargin, kLineEditTopMargin, -kLineEditMargin, 0);
+}
+
+QSize TNumEdit::sizeHint() const {
+    // As high as the font and the margins over and under the text: the text sits at the top,
+    // so that is what centres it, as every other edit's text is centred.
+    const QMargins margins = textMargins();
+    return {QLineEdit::sizeHint().width(), fontMetrics().height() + 2 * kLineEditTopMargin +
+                                               margins.top() + margins.bottom() +
+                                               2 * frameWidth()};
+}
+
+QSize TNumEdit::minimumSizeHint() const {
+    return {QLineEdit::minimumSizeHint().width(), sizeHint().height()};
+}
+
 void TNumEdit::paintEvent(QPaintEvent* event) {
     if (hasFocus()) {
         QLineEdit::paintEvent(event);
@@ -349,14 +397,14 @@ void TNumEdit::paintEvent(QPaintEvent* event) {
     initStyleOption(&option);
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, this);
     const int frame = frameWidth();
-    const int left = frame + textMargins().left();
-    const int top = frame + textMargins().top();
     const QString shown = paintedText();
     const QFontMetrics metrics(font());
-    const int x = rules::paintX(m_alignment, 0, width(), metrics.horizontalAdvance(shown), left);
+    const QRect line = textLine();
+    const int x =
+        rules::paintX(m_alignment, line.left(), line.width(), metrics.horizontalAdvance(shown));
     painter.setClipRect(rect().adjusted(frame, frame, -frame, -frame));
     painter.setFont(font());
     painter.setPen(isEnabled() ? palette().color(QPalette::Text)
                                : palette().color(QPalette::Disabled, QPalette::Text));
-    painter.drawText(x, top + metrics.ascent(), shown);
+    painter.drawText(x, line.top() + metrics.ascent(), shown);
 }

@@ -12,13 +12,17 @@ class QKeyEvent;
 // A one-line edit for one number. With the focus it holds the number in the fixed form
 // ("1234,50") and lets through only keys that keep it a number of `Decimals` decimals (see
 // NumEditRules); without the focus it paints the number itself, with thousands separators when
-// `ShowSeparator` is set ("1.234,50"). Leaving it checks the range [`MinValue`, `MaxValue`]
-// (no range while both are 0): out of range it calls `OnOutOfRange` (or beeps), selects the
-// text and keeps the focus, and `onExit` does not run.
+// `ShowSeparator` is set ("1.234,50"), where the focused edit shows its text. Its text stands at
+// the top of a box as high as its font needs, which puts it where other edits centre theirs.
+// Leaving it checks the range [`MinValue`, `MaxValue`] (no range while both are 0): out of range
+// it calls `OnOutOfRange` (or beeps), selects the text and keeps the focus, and `onExit` does not
+// run.
 //
-// The text is the only store of the number: `Value` reads and writes it. Pasted and dropped
-// text is taken only when the whole resulting text is a number in the fixed form; typing beyond
-// the visible width is refused.
+// The text is the only store of the number: `Value` reads and writes it. Every key goes
+// through the chain, also each character of a key event that carries several; a paste is taken
+// when it is a number in the regional form ("1.234,56" goes in as "1234,56") and the text it
+// leaves is a number in the fixed form; dropped text only when the whole resulting text is one.
+// Typing beyond the visible width is refused.
 //
 // The handlers run through Application::dispatch: onEnter after the fixed text is written on
 // entering, onExit after a passed range check on leaving, onKeyDown for every key before
@@ -33,7 +37,7 @@ class TNumEdit : public QLineEdit, public platform::ui::FocusHandlers {
     Q_PROPERTY(bool ShowSeparator READ ShowSeparator WRITE setShowSeparator)
     Q_PROPERTY(double Value READ Value WRITE setValue)
 public:
-    using TAlignment = NumEditRules::Alignment;
+    using TAlignment = num_edit_rules::Alignment;
 
     explicit TNumEdit(QWidget* parent = nullptr);
     ~TNumEdit() override;
@@ -50,7 +54,7 @@ public:
     void setMaxValue(double value) { m_maxValue = value; }
     bool ShowSeparator() const { return m_showSeparator; }
     void setShowSeparator(bool on);
-    // The text read as a number (NumEditRules::ParseText).
+    // The text read as a number (num_edit_rules::ParseText).
     double Value() const;
     // Writes the value in the fixed form; selects the whole text when focused.
     void setValue(double value);
@@ -59,8 +63,12 @@ public:
     bool inRange() const;
     // The text the control paints while it does not have the focus.
     QString paintedText() const;
-    // Pastes the clipboard's text over the selection when the result is a number in the fixed
-    // form; otherwise beeps and changes nothing. Every paste path of the edit comes here.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+    // Pastes the clipboard's text over the selection when it is a number the control takes
+    // (num_edit_rules::pasteText); otherwise beeps and changes nothing. Every paste path of the
+    // edit comes here.
     void pasteChecked(QClipboard::Mode mode = QClipboard::Clipboard);
 
     // onEnter and onExit are FocusHandlers', so that leaving the control from code finds them.
@@ -82,12 +90,14 @@ protected:
 
 private:
     QChar decimal() const;
-    NumEditRules::EditState editState() const;
+    num_edit_rules::EditState editState() const;
     // Runs one character through onKeyPress and the chain and hands what is left to the edit.
     void typeCharacter(QChar key);
+    // Text that came in one event, character by character as if typed.
+    void typeText(const QString& typed);
     // Applies a state the chain or a paste produced; false (and a beep) when it does not fit
     // the visible width or the maximum length.
-    bool apply(const NumEditRules::EditState& state);
+    bool apply(const num_edit_rules::EditState& state);
     bool fits(const QString& text) const;
     // After a change the edit made itself (a drop, an item of its context menu): keeps the
     // text when it is a number that fits, otherwise puts `before` back with a beep.
@@ -95,6 +105,9 @@ private:
     // Keeps the focus after a failed range check; true when the value may leave.
     bool leaveChecked();
     int frameWidth() const;
+    // Where the line edit lays out a text at the top of its box: the line it keeps for the
+    // text, from the text's top. The unfocused control paints there too.
+    QRect textLine() const;
 
     TAlignment m_alignment = TAlignment::Right;
     int m_decimals = 2;

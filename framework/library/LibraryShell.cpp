@@ -1,6 +1,7 @@
 #include "framework/library/LibraryShell.h"
 
 #include "framework/forms/TF_Erro.h"
+#include "framework/shell/FrameworkError.h"
 #include "framework/shell/TDataModule_Library.h"
 #include "framework/shell/U_ORVIK.h"
 #include "platform/data/Database.h"
@@ -17,7 +18,6 @@ namespace {
 Application* s_application = nullptr;
 const LibraryObject* s_objects = nullptr;
 std::size_t s_objectCount = 0;
-bool s_stopped = false;
 library_shell::Clock s_localClock = nullptr;
 
 // Three hours, the tolerance between the server's clock and the local one.
@@ -38,7 +38,6 @@ void libInit(const LibraryObject* objects, std::size_t count) {
     s_application->ensureQApplication();
     s_objects = objects;
     s_objectCount = count;
-    s_stopped = false;
     for (std::size_t i = 0; i < s_objectCount; ++i)
         Application::dispatch(s_objects[i].create);
     // Dates without an explicit format use Application::shortDateFormat(), "dd/MM/yyyy",
@@ -46,21 +45,21 @@ void libInit(const LibraryObject* objects, std::size_t count) {
 }
 
 void libExit() {
+    if (s_application == nullptr)
+        return;
     // The handler goes first: it uses the error dialog and the data module.
-    if (s_application != nullptr)
-        s_application->clearExceptionHandler();
+    s_application->clearExceptionHandler();
     for (std::size_t i = 0; i < s_objectCount; ++i)
         s_objects[i].destroy();
-    s_stopped = true;
+    // The rest of the library's windows go too, the screens still open and the application
+    // object with its hidden window, while the toolkit is whole: a host may end its process
+    // after LibExit without unloading, and at the end of a process the toolkit's own objects
+    // are gone before a module's unload code runs, so no window could be destroyed then.
+    delete std::exchange(s_application, nullptr);
 }
 
 void libFinalize() {
-    if (s_application == nullptr)
-        return;
-    if (!s_stopped)
-        libExit();
-    s_application->releaseForms();
-    delete std::exchange(s_application, nullptr);
+    libExit();
     s_objects = nullptr;
     s_objectCount = 0;
 }
@@ -98,6 +97,16 @@ bool serverClockAgrees(const QDateTime& server, const QDateTime& local) {
     // Instants, not wall clocks: a server in another time zone is no false alarm.
     const qint64 difference = local.msecsTo(server);
     return difference <= kClockToleranceMs && difference >= -kClockToleranceMs;
+}
+
+void requireDatabase() {
+    platform::data::Database& db = *DataModule_Library->Database1;
+    if (!db.isConnected() && !db.hasConnectInfo())
+        throw FrameworkError(QStringLiteral("O banco de dados '%1' não está conectado: a "
+                                            "sincronização com o host (DBSync) não foi "
+                                            "concluída.")
+                                 .arg(db.name()));
+    db.ensureConnected();
 }
 
 Application::ExceptionHandler libraryExceptionHandler() {

@@ -20,11 +20,11 @@ namespace library_shell {
 void libInit(const LibraryObject* objects, std::size_t count);
 
 // Uninstalls the library's exception handler, then clears each reference and destroys its
-// object, in creation order.
+// object, in creation order, then destroys the application object with the forms it still owns
+// (modeless screens): after LibExit only the unload may follow.
 void libExit();
 
-// At unload: what LibExit has not destroyed, then every form the application object still owns
-// (modeless screens) and the application object itself.
+// At unload: LibExit, when the host has not called it.
 void libFinalize();
 
 // The host's synchronisation: hidden window, exception handler, the data module's database
@@ -55,10 +55,22 @@ platform::ui::Application::ExceptionHandler libraryExceptionHandler();
 // either way the form is destroyed before returning.
 void ExibeForm(platform::ui::Form* form, bool modal);
 
-// The body of a screen function: creates the form through the application object into its
-// screen reference (set before the form's creation handler runs, cleared when construction
-// throws) and shows it. After a modal showing the form is gone and the reference is cleared.
+namespace library_shell {
+
+// Makes sure the data module's database can run the screen's statements: attached by DBSync,
+// or connected on its own from its settings. Without either (DBSync never went through) it
+// throws, in Portuguese, before any form is built: every statement of the screen would fail
+// alike, once in the screen's creation and again when it is shown.
+void requireDatabase();
+
+} // namespace library_shell
+
+// The body of a screen function: makes sure the database can be reached, creates the form
+// through the application object into its screen reference (set before the form's creation
+// handler runs, cleared when construction throws) and shows it. After a modal showing the form
+// is gone and the reference is cleared.
 template <class TForm> void openScreen(TForm*& reference, bool modal) {
+    library_shell::requireDatabase();
     TForm* form = platform::ui::Application::instance()->createForm(reference);
     ExibeForm(form, modal);
     if (modal && reference == form)

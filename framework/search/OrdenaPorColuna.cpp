@@ -25,6 +25,19 @@ QString tailAfter(const QString& statement, qsizetype keywordEnd, qsizetype end)
     return tail;
 }
 
+// The text without the blanks at its end; a line break among them stays, as one, so that a
+// "--" comment on the text's last line cannot swallow what is written after it.
+QString withoutTrailingBlanks(const QString& text) {
+    qsizetype end = text.size();
+    bool lineBreak = false;
+    while (end > 0 && text.at(end - 1).isSpace()) {
+        lineBreak = lineBreak || text.at(end - 1) == QLatin1Char('\n') ||
+                    text.at(end - 1) == QLatin1Char('\r');
+        --end;
+    }
+    return lineBreak ? text.left(end) + QLatin1Char('\n') : text.left(end);
+}
+
 } // namespace
 
 QString sortedStatement(const QString& statement, const QString& fieldName) {
@@ -52,12 +65,12 @@ QString sortedStatement(const QString& statement, const QString& fieldName) {
     }
 
     const QString quoted = platform::data::quoteIdentifier(fieldName);
-    // The head's trailing blanks go, so that blanks do not pile up click after click.
-    qsizetype headEnd = head.size();
-    while (headEnd > 0 && head.at(headEnd - 1).isSpace())
-        --headEnd;
-    QString result = head.left(headEnd);
-    condition = condition.trimmed();
+    // The blanks around the parts go, so that they do not pile up click after click.
+    QString result = withoutTrailingBlanks(head);
+    qsizetype conditionStart = 0;
+    while (conditionStart < condition.size() && condition.at(conditionStart).isSpace())
+        ++conditionStart;
+    condition = withoutTrailingBlanks(condition.mid(conditionStart));
     if (!condition.isEmpty())
         result += QStringLiteral(" where ") + condition;
     const QString ascending = QStringLiteral(" ASC /* ORDER ASC */");
@@ -91,8 +104,9 @@ void OrdenaPorColuna(platform::ui::DBGrid* grid, int column) {
 
     query->close();
     query->setSql(QStringList{column_sort::sortedStatement(statement, fieldName)});
-    giveBack();
     try {
+        // A parameter the new statement lost fails like a statement the server refuses.
+        giveBack();
         SearchCore::openProtected(*query);
     } catch (const std::exception&) {
         platform::ui::Application::instance()->dialogs().messageBox(

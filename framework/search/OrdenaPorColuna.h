@@ -23,7 +23,8 @@ namespace column_sort {
 // `fieldName`: head, " where " and the condition when there is one, then " order by ", the
 // quoted name and " ASC /* ORDER ASC */", or " DESC /* ORDER DESC */" when the statement is
 // sorted ascending by that column already (by the ascending clause written here, or by the
-// bare quoted name alone).
+// bare quoted name alone). Head and condition lose the blanks at their ends but keep a line
+// break there, which ends a "--" comment on their last line.
 QString sortedStatement(const QString& statement, const QString& fieldName);
 
 } // namespace column_sort

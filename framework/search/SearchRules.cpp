@@ -71,6 +71,23 @@ QString predicate(const QString& op, const QString& value) {
     return op + ' ' + quoteLiteral(v) + ' ';
 }
 
+bool matchesNothing(const QString& op, const QString& typedText, CaseMode mode,
+                    platform::data::FieldType columnType) {
+    using platform::data::FieldType;
+    if (mode != CaseMode::Identical || isLikeOperator(op))
+        return false;
+    const QString v = typed_value::typedText(typedText);
+    switch (columnType) {
+    case FieldType::Integer:
+        return !typed_value::isPlainNumber(v) || v.contains(QLatin1Char('.'));
+    case FieldType::Float:
+    case FieldType::Numeric:
+        return !typed_value::isPlainNumber(v);
+    default:
+        return false;
+    }
+}
+
 QString conditionLine(const QString& fieldName, const QString& op, const QString& typedText,
                       CaseMode mode, bool textColumn) {
     return QStringLiteral("WHERE ") +

@@ -44,6 +44,12 @@ QString columnExpression(const QString& fieldName, CaseMode mode, bool textColum
 // with one blank.
 QString predicate(const QString& op, const QString& value);
 
+// Whether a search can find no row whatever the data: in the identical mode a plain comparison
+// ("=", "<" and the rest) sets a number column against the typed text itself, and a text that
+// is no number the column can hold matches nothing (the server would refuse the statement).
+bool matchesNothing(const QString& op, const QString& typedText, CaseMode mode,
+                    platform::data::FieldType columnType);
+
 // The condition line of a search: "WHERE ", the column expression, a blank and the predicate
 // of the typed text converted by the case mode.
 QString conditionLine(const QString& fieldName, const QString& op, const QString& typedText,

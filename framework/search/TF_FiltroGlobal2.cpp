@@ -1,7 +1,8 @@
 #include "framework/search/TF_FiltroGlobal2.h"
 
+#include "framework/search/SearchCore.h"
 #include "framework/search/TypedValue.h"
-#include "framework/shell/FormParts.h"
+#include "framework/shell/Statement.h"
 #include "framework/shell/StatementLayout.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Database.h"
@@ -12,7 +13,8 @@
 #include "platform/ui/Abort.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ConnectHandler.h"
-#include "platform/ui/DBGrid.h"
+#include "platform/ui/DBCtrlGrid.h"
+#include "platform/ui/DBNavigator.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/DispatchingEventFilter.h"
 #include "platform/ui/SpeedButton.h"
@@ -21,13 +23,9 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
-#include <QScopedValueRollback>
-#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -40,6 +38,8 @@ using platform::ui::SpeedButton;
 namespace {
 
 const char* const kCriteriaError = "Erro no Critério de Seleção!";
+// Height of a criteria row's panel.
+const int kPanelHeight = 29;
 
 // A value that breaks the number or list rule: refused like a failed trial.
 struct RefusedCriterion {};
@@ -103,93 +103,11 @@ void TF_FiltroGlobal2::defineCriteriaFields(platform::data::MemoryDataSet& table
 }
 
 void TF_FiltroGlobal2::buildComponents() {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    Panel_ToolBar = new platform::ui::ToolbarPanel(this);
-    Panel_ToolBar->setObjectName(QStringLiteral("Panel_ToolBar"));
-    B_OK = form_parts::addButton(Panel_ToolBar, "B_OK", "&OK", nullptr);
-    B_Cancela = form_parts::addButton(Panel_ToolBar, "B_Cancela", "&Cancela", nullptr);
-    Panel_ToolBar->addStretch();
-    layout->addWidget(Panel_ToolBar);
-
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    auto* body = new QVBoxLayout(Panel1);
-    body->setContentsMargins(4, 4, 4, 4);
-    layout->addWidget(Panel1, 1);
-
-    Panel2 = new QFrame(Panel1);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    Panel2->setFixedHeight(35);
-    auto* header = new QHBoxLayout(Panel2);
-    header->setContentsMargins(2, 0, 2, 0);
-    Label5 = new QLabel(QStringLiteral("Critério de Seleção"), Panel2);
-    Label5->setObjectName(QStringLiteral("Label5"));
-    QFont big = Label5->font();
-    big.setBold(true);
-    big.setPointSize(big.pointSize() + 2);
-    Label5->setFont(big);
-    DBNavigator1 = new QFrame(Panel2);
-    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
-    auto* nav = new QHBoxLayout(DBNavigator1);
-    nav->setContentsMargins(0, 0, 0, 0);
-    nav->setSpacing(0);
-    DBNavigator1Insert = new QToolButton(DBNavigator1);
-    DBNavigator1Insert->setObjectName(QStringLiteral("DBNavigator1Insert"));
-    DBNavigator1Insert->setText(QStringLiteral("+"));
-    DBNavigator1Insert->setAutoRaise(true);
-    DBNavigator1Delete = new QToolButton(DBNavigator1);
-    DBNavigator1Delete->setObjectName(QStringLiteral("DBNavigator1Delete"));
-    DBNavigator1Delete->setText(QStringLiteral("−"));
-    DBNavigator1Delete->setAutoRaise(true);
-    nav->addWidget(DBNavigator1Insert);
-    nav->addWidget(DBNavigator1Delete);
-    header->addWidget(Label5);
-    header->addStretch();
-    header->addWidget(DBNavigator1);
-    body->addWidget(Panel2);
-
-    auto* row = new QGridLayout();
-    Label1 = new QLabel(QStringLiteral("Campo"), Panel1);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label2 = new QLabel(QStringLiteral("Operador"), Panel1);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label3 = new QLabel(QStringLiteral("Valor"), Panel1);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    DBComboBox3 = new QComboBox(Panel1);
-    DBComboBox3->setObjectName(QStringLiteral("DBComboBox3"));
-    DBComboBox3->addItems({QStringLiteral("E"), QStringLiteral("OU")});
-    DBComboBox1 = new QComboBox(Panel1);
-    DBComboBox1->setObjectName(QStringLiteral("DBComboBox1"));
-    DBComboBox1->setMinimumContentsLength(16);
-    DBComboBox2 = new QComboBox(Panel1);
-    DBComboBox2->setObjectName(QStringLiteral("DBComboBox2"));
-    DBComboBox2->addItems(typed_value::operatorNames());
-    DBEdit1 = new QLineEdit(Panel1);
-    DBEdit1->setObjectName(QStringLiteral("DBEdit1"));
-    DBEdit1->setMaxLength(40);
-    DBEdit2 = new QLineEdit(Panel1);
-    DBEdit2->setObjectName(QStringLiteral("DBEdit2"));
-    DBEdit2->setMaxLength(40);
-    DBEdit2->setCursor(Qt::ForbiddenCursor);
-    row->addWidget(Label1, 0, 1);
-    row->addWidget(Label2, 0, 2);
-    row->addWidget(Label3, 0, 3);
-    row->addWidget(DBComboBox3, 1, 0);
-    row->addWidget(DBComboBox1, 1, 1);
-    row->addWidget(DBComboBox2, 1, 2);
-    row->addWidget(DBEdit1, 1, 3);
-    row->addWidget(DBEdit2, 1, 4);
-    row->setColumnStretch(3, 1);
-    row->setColumnStretch(4, 1);
-    body->addLayout(row);
-    setTabOrder(DBComboBox3, DBComboBox1);
-    setTabOrder(DBComboBox1, DBComboBox2);
-    setTabOrder(DBComboBox2, DBEdit1);
-    setTabOrder(DBEdit1, DBEdit2);
+    const SearchCore::Toolbar bar = SearchCore::toolbar(this, nullptr);
+    QVBoxLayout* layout = bar.column;
+    Panel_ToolBar = bar.panel;
+    B_OK = bar.ok;
+    B_Cancela = bar.cancel;
 
     Q_Criterio = new platform::data::MemoryDataSet(this);
     Q_Criterio->setObjectName(QStringLiteral("Q_Criterio"));
@@ -198,42 +116,66 @@ void TF_FiltroGlobal2::buildComponents() {
     DS_Criterio->setObjectName(QStringLiteral("DS_Criterio"));
     QryTeste = new platform::data::Query(this);
     QryTeste->setObjectName(QStringLiteral("QryTeste"));
-    QryTeste->setDatabaseName(QStringLiteral("Data_Base"));
+    QryTeste->setDatabaseName(QString::fromLatin1(kDatabaseName));
 
-    DBCtrlGrid1 = new platform::ui::DBGrid(Panel1);
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    auto* body = new QVBoxLayout(Panel1);
+    body->setContentsMargins(1, 0, 1, 0);
+    body->setSpacing(0);
+    layout->addWidget(Panel1, 1);
+
+    DBCtrlGrid1 = new platform::ui::DBCtrlGrid(Panel1);
     DBCtrlGrid1->setObjectName(QStringLiteral("DBCtrlGrid1"));
-    DBCtrlGrid1->setReadOnly(true);
+    DBCtrlGrid1->setPanelSize(QSize(583, kPanelHeight));
+    DBCtrlGrid1->setRowCount(8);
     DBCtrlGrid1->setDataSource(DS_Criterio);
-    body->addWidget(DBCtrlGrid1, 1);
+    buildRowPanel();
+
+    // The header strip is as wide as the grid, so that each heading stands over its column.
+    Panel2 = new QFrame(Panel1);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->setFixedSize(DBCtrlGrid1->sizeHint().width(), 35);
+    Label5 = new QLabel(QStringLiteral("Critério de Seleção"), Panel2);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    QFont big = Label5->font();
+    big.setBold(true);
+    big.setPointSize(big.pointSize() + 2);
+    Label5->setFont(big);
+    Label5->adjustSize();
+    Label5->move(4, 1);
+    const auto heading = [this](const char* name, const char* text, QWidget* column) {
+        auto* label = new QLabel(QString::fromUtf8(text), Panel2);
+        label->setObjectName(QString::fromLatin1(name));
+        label->adjustSize();
+        label->move(column->x() + 2, Panel2->height() - label->height());
+        return label;
+    };
+    Label1 = heading("Label1", "Campo", DBComboBox1);
+    Label2 = heading("Label2", "Operador", DBComboBox2);
+    Label3 = heading("Label3", "Valor", DBEdit1);
+    DBNavigator1 = new platform::ui::DBNavigator(Panel2);
+    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
+    DBNavigator1->setDataSource(DS_Criterio);
+    DBNavigator1->adjustSize();
+    DBNavigator1->move(Panel2->width() - DBNavigator1->width() - 2,
+                       (Panel2->height() - DBNavigator1->height()) / 2);
+    using Button = platform::ui::DBNavigator::Button;
+    DBNavigator1Insert = DBNavigator1->button(Button::Insert);
+    DBNavigator1Insert->setObjectName(QStringLiteral("DBNavigator1Insert"));
+    DBNavigator1Delete = DBNavigator1->button(Button::Delete);
+    DBNavigator1Delete->setObjectName(QStringLiteral("DBNavigator1Delete"));
+    body->addWidget(Panel2, 0, Qt::AlignLeft);
+    body->addWidget(DBCtrlGrid1, 0, Qt::AlignLeft | Qt::AlignTop);
+    body->addStretch();
 
     B_OK->setOnClick([this] { B_OK1Click(); });
     B_Cancela->setOnClick([this] { B_Cancela1Click(); });
     Q_Criterio->afterInsert = [this](DataSet& dataSet) { Q_CriterioAfterInsert(dataSet); };
 
     using platform::ui::connectHandler;
-    connectHandler(DBNavigator1Insert, &QToolButton::clicked, this, [this] {
-        if (!Q_Criterio->active())
-            Q_Criterio->open();
-        Q_Criterio->post();
-        Q_Criterio->insert();
-        Q_Criterio->post();
-    });
-    connectHandler(DBNavigator1Delete, &QToolButton::clicked, this, [this] {
-        if (Q_Criterio->active() && !Q_Criterio->isEmpty())
-            Q_Criterio->remove();
-    });
-    connectHandler(DBComboBox3, &QComboBox::activated, this,
-                   [this] { writeField(QStringLiteral("CONECTOR"), DBComboBox3->currentText()); });
-    connectHandler(DBComboBox1, &QComboBox::activated, this,
-                   [this] { writeField(QStringLiteral("CAMPO"), DBComboBox1->currentText()); });
-    connectHandler(DBComboBox2, &QComboBox::activated, this, [this] {
-        writeField(QStringLiteral("OPERADOR"), DBComboBox2->currentText());
-        DBComboBox2Change();
-    });
-    connectHandler(DBEdit1, &QLineEdit::textEdited, this,
-                   [this](const QString& value) { writeField(QStringLiteral("VALOR1"), value); });
-    connectHandler(DBEdit2, &QLineEdit::textEdited, this,
-                   [this](const QString& value) { writeField(QStringLiteral("VALOR2"), value); });
+    connectHandler(DBComboBox2, &QComboBox::activated, this, [this] { DBComboBox2Change(); });
     // The value boxes react when the user clicks them; the second one also when it is entered.
     using platform::ui::DispatchingEventFilter;
     new DispatchingEventFilter(DBEdit1, {QEvent::MouseButtonPress},
@@ -241,56 +183,56 @@ void TF_FiltroGlobal2::buildComponents() {
     new DispatchingEventFilter(
         DBEdit2, {QEvent::MouseButtonPress, QEvent::MouseButtonDblClick, QEvent::FocusIn},
         [this](QEvent*) { DBEdit2Click(); });
-
-    connect(DS_Criterio, &platform::data::DataSource::dataChanged, this,
-            [this] { loadControls(); });
-    connect(DS_Criterio, &platform::data::DataSource::currentChanged, this,
-            [this] { loadControls(); });
-    connect(DS_Criterio, &platform::data::DataSource::stateChanged, this,
-            [this] { loadControls(); });
 }
 
-void TF_FiltroGlobal2::loadControls() {
-    if (m_loading)
-        return;
-    const bool row = Q_Criterio->active() && Q_Criterio->recNo() >= 0;
-    auto value = [&](const char* name) { return row ? text(*Q_Criterio, name) : QString(); };
-    const QSignalBlocker b3(DBComboBox3), b1(DBComboBox1), b2(DBComboBox2), e1(DBEdit1),
-        e2(DBEdit2);
-    DBComboBox3->setCurrentIndex(DBComboBox3->findText(value("CONECTOR")));
-    DBComboBox1->setCurrentIndex(DBComboBox1->findText(value("CAMPO")));
-    DBComboBox2->setCurrentIndex(DBComboBox2->findText(value("OPERADOR")));
-    // A value box that already shows the row's value is left alone: setting its text again
-    // would move the caret to the end after every keystroke and forget what undo can take back.
-    const auto show = [](QLineEdit* edit, const QString& text) {
-        if (edit->text() != text)
-            edit->setText(text);
-    };
-    show(DBEdit1, row ? Q_Criterio->fieldByName(QStringLiteral("VALOR1")).asString() : QString());
-    show(DBEdit2, row ? Q_Criterio->fieldByName(QStringLiteral("VALOR2")).asString() : QString());
+// The five controls of a criteria row side by side on the row's panel, in tab order, each
+// bound to its column of the criteria table.
+void TF_FiltroGlobal2::buildRowPanel() {
+    QWidget* panel = DBCtrlGrid1->panel();
+    DBComboBox3 = new QComboBox(panel);
+    DBComboBox3->setObjectName(QStringLiteral("DBComboBox3"));
+    DBComboBox3->addItems({QStringLiteral("E"), QStringLiteral("OU")});
+    DBComboBox1 = new QComboBox(panel);
+    DBComboBox1->setObjectName(QStringLiteral("DBComboBox1"));
+    DBComboBox2 = new QComboBox(panel);
+    DBComboBox2->setObjectName(QStringLiteral("DBComboBox2"));
+    DBComboBox2->addItems(typed_value::operatorNames());
+    DBEdit1 = new QLineEdit(panel);
+    DBEdit1->setObjectName(QStringLiteral("DBEdit1"));
+    DBEdit2 = new QLineEdit(panel);
+    DBEdit2->setObjectName(QStringLiteral("DBEdit2"));
+    DBEdit2->setCursor(Qt::ForbiddenCursor);
+
+    const int height = DBComboBox2->sizeHint().height();
+    const int top = (kPanelHeight - height) / 2;
+    DBComboBox3->setGeometry(3, top, 48, height);
+    DBComboBox1->setGeometry(54, top, 168, height);
+    DBComboBox2->setGeometry(225, top, 118, height);
+    DBEdit1->setGeometry(346, top, 116, height);
+    DBEdit2->setGeometry(465, top, 115, height);
+    setTabOrder(DBComboBox3, DBComboBox1);
+    setTabOrder(DBComboBox1, DBComboBox2);
+    setTabOrder(DBComboBox2, DBEdit1);
+    setTabOrder(DBEdit1, DBEdit2);
+
+    DBCtrlGrid1->bindField(DBComboBox3, QStringLiteral("CONECTOR"));
+    DBCtrlGrid1->bindField(DBComboBox1, QStringLiteral("CAMPO"));
+    DBCtrlGrid1->bindField(DBComboBox2, QStringLiteral("OPERADOR"));
+    DBCtrlGrid1->bindField(DBEdit1, QStringLiteral("VALOR1"));
+    DBCtrlGrid1->bindField(DBEdit2, QStringLiteral("VALOR2"));
 }
 
-void TF_FiltroGlobal2::writeField(const QString& name, const QString& value) {
-    if (!Q_Criterio->active())
-        Q_Criterio->open();
-    {
-        const QScopedValueRollback loading(m_loading, true);
-        if (Q_Criterio->isEmpty())
-            Q_Criterio->append();
-        else if (Q_Criterio->state() == DataSet::State::Browse)
-            Q_Criterio->edit();
-        Q_Criterio->fieldByName(name).setValue(value);
-        Q_Criterio->post();
-    }
-    loadControls();
+void TF_FiltroGlobal2::clearValue(const QString& name) {
+    Q_Criterio->edit();
+    Q_Criterio->fieldByName(name).clear();
 }
 
 void TF_FiltroGlobal2::B_OK1Click() {
-    setModalResult(platform::ui::ModalResult::Ok);
+    setModalResult(platform::ui::modal_result::Ok);
 }
 
 void TF_FiltroGlobal2::B_Cancela1Click() {
-    setModalResult(platform::ui::ModalResult::Cancel);
+    setModalResult(platform::ui::modal_result::Cancel);
 }
 
 void TF_FiltroGlobal2::Q_CriterioAfterInsert(DataSet& dataSet) {
@@ -306,10 +248,10 @@ void TF_FiltroGlobal2::DBComboBox2Change() {
         return;
     const QString op = DBComboBox2->currentText();
     if (op == QLatin1String("NULO")) {
-        writeField(QStringLiteral("VALOR1"), QString());
-        writeField(QStringLiteral("VALOR2"), QString());
+        clearValue(QStringLiteral("VALOR1"));
+        clearValue(QStringLiteral("VALOR2"));
     } else if (op != QLatin1String("ENTRE")) {
-        writeField(QStringLiteral("VALOR2"), QString());
+        clearValue(QStringLiteral("VALOR2"));
     }
 }
 
@@ -378,9 +320,8 @@ void TF_FiltroGlobal2::Filtro(platform::data::Query& MTable) {
     if (!Q_Criterio->active())
         Q_Criterio->open();
     Q_Criterio->first();
-    loadControls();
     OK = false;
-    if (showModal() != platform::ui::ModalResult::Ok)
+    if (showModal() != platform::ui::modal_result::Ok)
         return;
     Q_Criterio->post();
     Q_Criterio->first();

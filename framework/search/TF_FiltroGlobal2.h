@@ -18,7 +18,8 @@ class MemoryDataSet;
 class Query;
 } // namespace platform::data
 namespace platform::ui {
-class DBGrid;
+class DBCtrlGrid;
+class DBNavigator;
 class SpeedButton;
 class ToolbarPanel;
 } // namespace platform::ui
@@ -64,11 +65,11 @@ public:
     QLabel* Label2 = nullptr;
     QLabel* Label3 = nullptr;
     // The navigator over the criteria: only its insert and delete buttons.
-    QFrame* DBNavigator1 = nullptr;
+    platform::ui::DBNavigator* DBNavigator1 = nullptr;
     QToolButton* DBNavigator1Insert = nullptr;
     QToolButton* DBNavigator1Delete = nullptr;
-    // The criteria rows; the row editor below edits the current one.
-    platform::ui::DBGrid* DBCtrlGrid1 = nullptr;
+    // The criteria rows, one panel each; the controls below stand on the current row's panel.
+    platform::ui::DBCtrlGrid* DBCtrlGrid1 = nullptr;
     QComboBox* DBComboBox3 = nullptr; // CONECTOR
     QComboBox* DBComboBox1 = nullptr; // CAMPO
     QComboBox* DBComboBox2 = nullptr; // OPERADOR
@@ -88,14 +89,12 @@ public:
 
 private:
     void buildComponents();
-    // The row editor follows the current criteria row.
-    void loadControls();
-    // A value the user chose or typed goes into the current row at once.
-    void writeField(const QString& name, const QString& value);
+    void buildRowPanel();
+    // Empties a value of the current row.
+    void clearValue(const QString& name);
     QString buildLine(platform::data::Query& MTable, bool first);
     void restoreParameters(platform::data::Query& query);
 
     QVariantList ParametersValues;
     QString CampoDefault;
-    bool m_loading = false;
 };

@@ -2,9 +2,7 @@
 
 #include "framework/search/OrdenaPorColuna.h"
 #include "framework/search/SearchCore.h"
-#include "framework/shell/FormParts.h"
 #include "framework/shell/FrameworkError.h"
-#include "platform/data/DataSource.h"
 #include "platform/data/Query.h"
 #include "platform/ui/ConnectHandler.h"
 #include "platform/ui/DBGrid.h"
@@ -15,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -39,22 +36,10 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
 TF_PesquisaGlobal::~TF_PesquisaGlobal() = default;
 
 void TF_PesquisaGlobal::buildComponents() {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    const SearchCore::Toolbar bar = SearchCore::adoptToolbar(this, "ToolBar1");
 
-    Panel_ToolBar = form_parts::templateToolbar(this);
-    B_OK = form_parts::addButton(Panel_ToolBar, "B_OK", "&OK", nullptr);
-    B_Cancela = form_parts::addButton(Panel_ToolBar, "B_Cancela", "&Cancela", nullptr);
-    Panel_ToolBar->addStretch();
-    layout->addWidget(Panel_ToolBar);
-
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedHeight(62);
-    auto* panelLayout = new QGridLayout(Panel1);
-    panelLayout->setContentsMargins(4, 2, 4, 2);
-    panelLayout->setVerticalSpacing(2);
+    Panel1 = SearchCore::searchPanel(this, 62);
+    QGridLayout* panelLayout = SearchCore::panelGrid(Panel1);
     Label1 = new QLabel(QStringLiteral("Modo de Pesquisa:"), Panel1);
     Label1->setObjectName(QStringLiteral("Label1"));
     const auto radio = [this](const char* name, const char* caption, const char* hint) {
@@ -70,12 +55,8 @@ void TF_PesquisaGlobal::buildComponents() {
                          "Considera o início do campo para executar a pesquisa");
     RadioButton3 = radio("RadioButton3", "Finalizado por",
                          "Considera o final do campo para executar a pesquisa");
-    Word_Search = new QLineEdit(Panel1);
-    Word_Search->setObjectName(QStringLiteral("Word_Search"));
-    B_Pesquisa = new platform::ui::SpeedButton(QStringLiteral("B_Pesquisa"),
-                                               QStringLiteral("&Pesquisar"), QString(), Panel1);
-    B_Pesquisa->setIcon(platform::ui::glyphIcon(platform::ui::Glyph::Find));
-    B_Pesquisa->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    Word_Search = SearchCore::searchText(Panel1);
+    B_Pesquisa = SearchCore::panelSearchButton(Panel1);
     auto* modes = new QHBoxLayout();
     modes->addWidget(Label1);
     modes->addWidget(RadioButton1);
@@ -86,57 +67,29 @@ void TF_PesquisaGlobal::buildComponents() {
     panelLayout->addWidget(Word_Search, 1, 0);
     panelLayout->addWidget(B_Pesquisa, 1, 1);
     panelLayout->setColumnStretch(0, 1);
-    layout->addWidget(Panel1);
+    bar.column->addWidget(Panel1);
 
-    const SearchCore::ResultList list = SearchCore::resultList(this);
-    Query = list.query;
-    DataSource1 = list.source;
-    DBGrid1 = list.grid;
-    layout->addWidget(DBGrid1, 1);
+    SearchCore::adoptResultList(this, bar.column);
 
-    // The grid's menu: there F3 searches, Enter accepts and Esc cancels.
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    using form_parts::addItem;
-    Pesquisar1 = addItem(PopupMenu1, "Pesquisar1", "&Pesquisar", QKeySequence(Qt::Key_F3));
-    N1 = PopupMenu1->addSeparator();
-    N1->setObjectName(QStringLiteral("N1"));
-    OK1 = addItem(PopupMenu1, "OK1", "OK", QKeySequence(Qt::Key_Return));
-    Cancela1 = addItem(PopupMenu1, "Cancela1", "Cancela", QKeySequence(Qt::Key_Escape));
-    setPopupMenu(DBGrid1, PopupMenu1);
+    // The grid's menu: there F3 searches, Enter accepts and Esc cancels. The search panel's
+    // menu: Enter on its controls searches and moves to the grid.
+    const SearchCore::Menus menus = SearchCore::adoptMenus(
+        this, {"&Pesquisar", "Pesquisar2", "&Localizar"}, {DBGrid1}, Panel1);
+    Pesquisar2 = menus.panelSearch;
 
-    // The search panel's menu: Enter on its controls searches and moves to the grid.
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    Pesquisar2 = addItem(PopupMenu2, "Pesquisar2", "&Localizar", QKeySequence(Qt::Key_Return));
-    setPopupMenu(Panel1, PopupMenu2);
-
-    B_OK->setOnClick([this] { B_OKClick(); });
-    B_Cancela->setOnClick([this] { B_CancelaClick(); });
     B_Pesquisa->setOnClick([this] { B_PesquisaClick(); });
-    Pesquisar1->setOnClick([this] { Pesquisar1Click(); });
-    OK1->setOnClick([this] { OK1Click(); });
-    Cancela1->setOnClick([this] { Cancela1Click(); });
     Pesquisar2->setOnClick([this] { Pesquisar2Click(); });
-    platform::ui::connectHandler(DBGrid1, &QAbstractItemView::doubleClicked, this,
-                                 &TF_PesquisaGlobal::DBGrid1DblClick);
     platform::ui::connectHandler(DBGrid1, &platform::ui::DBGrid::titleClicked, this,
                                  [this](int column) { DBGrid1TitleClick(column); });
 }
 
 QVariant TF_PesquisaGlobal::Open() {
-    const int result = showModal();
-    if (result != platform::ui::ModalResult::Ok) {
-        Query->close();
-        return QVariant();
-    }
-    const QVariant value = SearchCore::acceptedValue(*Query, ResultField);
-    QVariantList row;
-    for (int i = 0; i < Query->fieldCount(); ++i)
-        row << (Query->isEmpty() ? QVariant() : Query->field(i).value());
-    Results = row;
-    Query->close();
-    return value;
+    return SearchCore::showAndAccept(*this, *Query, ResultField, [this] {
+        QVariantList row;
+        for (int i = 0; i < Query->fieldCount(); ++i)
+            row << (Query->isEmpty() ? QVariant() : Query->field(i).value());
+        Results = row;
+    });
 }
 
 QVariant TF_PesquisaGlobal::GetResults(int index) const {
@@ -161,14 +114,6 @@ void TF_PesquisaGlobal::reopen() {
     SearchCore::openProtected(*Query);
 }
 
-void TF_PesquisaGlobal::B_OKClick() {
-    setModalResult(platform::ui::ModalResult::Ok);
-}
-
-void TF_PesquisaGlobal::B_CancelaClick() {
-    setModalResult(platform::ui::ModalResult::Cancel);
-}
-
 void TF_PesquisaGlobal::B_PesquisaClick() {
     Query->setParam(QString::fromLatin1(kWordSearch), pattern(Word_Search->text()));
     reopen();
@@ -184,14 +129,6 @@ void TF_PesquisaGlobal::DBGrid1TitleClick(int column) {
 
 void TF_PesquisaGlobal::Pesquisar1Click() {
     B_Pesquisa->performClick();
-}
-
-void TF_PesquisaGlobal::OK1Click() {
-    B_OK->performClick();
-}
-
-void TF_PesquisaGlobal::Cancela1Click() {
-    B_Cancela->performClick();
 }
 
 void TF_PesquisaGlobal::Pesquisar2Click() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/search/SearchCore.h"
 #include "platform/ui/Form.h"
 
 #include <QVariant>
@@ -29,7 +30,8 @@ class ToolbarPanel;
 //
 // Calling: fill Query's statement, set ResultField and WordSearch, call Open; after an
 // accepted call GetResults(i) gives column i of the accepted row.
-class TF_PesquisaGlobal : public platform::ui::Form {
+class TF_PesquisaGlobal : public platform::ui::Form,
+                          public SearchCore::SharedHandlers<TF_PesquisaGlobal> {
     Q_OBJECT
 public:
     explicit TF_PesquisaGlobal(QWidget* parent = nullptr);
@@ -73,15 +75,12 @@ public:
     platform::ui::MenuItem* Pesquisar2 = nullptr;
 
     // --- handlers -----------------------------------------------------------------------
-    virtual void B_OKClick();
-    virtual void B_CancelaClick();
+    // B_OKClick, B_CancelaClick, OK1Click and Cancela1Click: SearchCore::SharedHandlers.
     // Binds the pattern of the checked mode made of the typed text and reopens the rows.
     virtual void B_PesquisaClick();
     virtual void DBGrid1DblClick();
     virtual void DBGrid1TitleClick(int column);
     virtual void Pesquisar1Click();
-    virtual void OK1Click();
-    virtual void Cancela1Click();
     virtual void Pesquisar2Click();
 
 protected:

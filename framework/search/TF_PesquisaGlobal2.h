@@ -32,7 +32,8 @@ class ToolbarPanel;
 // One instance per library; no screen opens it.
 //
 // Carried over from one call to the next: the search text, the case mode and the window's size.
-class TF_PesquisaGlobal2 : public platform::ui::Form {
+class TF_PesquisaGlobal2 : public platform::ui::Form,
+                           public SearchCore::SharedHandlers<TF_PesquisaGlobal2> {
     Q_OBJECT
 public:
     explicit TF_PesquisaGlobal2(QWidget* parent = nullptr);
@@ -72,8 +73,7 @@ public:
     platform::ui::MenuItem* Localizar1 = nullptr;
 
     // --- handlers -----------------------------------------------------------------------
-    virtual void B_OKClick();
-    virtual void B_CancelaClick();
+    // B_OKClick, B_CancelaClick, OK1Click and Cancela1Click: SearchCore::SharedHandlers.
     // The search: rewrites the condition part from the field, operator, case mode and text and
     // reopens the rows, cursor on the first; nothing is counted.
     virtual void B_PesquisaClick();
@@ -83,8 +83,6 @@ public:
     // Sorts ascending by the field of the clicked column, keeping the search's condition.
     virtual void DBGrid1TitleClick(const QString& fieldName);
     virtual void Pesquisar1Click();
-    virtual void OK1Click();
-    virtual void Cancela1Click();
     virtual void Localizar1Click();
 
 protected:

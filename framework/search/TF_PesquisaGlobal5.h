@@ -42,7 +42,8 @@ class ToolbarPanel;
 //
 // Carried over from one call to the next: the search text, the case mode, whether the search
 // button is enabled, and the window's size and position.
-class TF_PesquisaGlobal5 : public platform::ui::Form {
+class TF_PesquisaGlobal5 : public platform::ui::Form,
+                           public SearchCore::SharedHandlers<TF_PesquisaGlobal5> {
     Q_OBJECT
 public:
     explicit TF_PesquisaGlobal5(QWidget* parent = nullptr);
@@ -85,8 +86,7 @@ public:
     platform::ui::MenuItem* Localizar1 = nullptr;
 
     // --- handlers -----------------------------------------------------------------------
-    virtual void B_OKClick();
-    virtual void B_CancelaClick();
+    // B_OKClick, B_CancelaClick, OK1Click and Cancela1Click: SearchCore::SharedHandlers.
     // The search: rewrites the condition part from the field, operator, case mode and text and
     // reopens the rows. No row: the grid stays empty. One row: accepted at once. More: the
     // cursor goes back to the first row and the action that started the search stops silently.
@@ -98,8 +98,6 @@ public:
     virtual void DBGrid1TitleClick(const QString& fieldName);
     virtual void QueryAfterOpen(platform::data::DataSet& dataSet);
     virtual void Pesquisar1Click();
-    virtual void OK1Click();
-    virtual void Cancela1Click();
     virtual void Localizar1Click();
 
 protected:
@@ -107,10 +105,11 @@ protected:
 
 private:
     void buildComponents();
+    // The ROWID column is counted by the preselection of the field list, but not listed.
+    void unlistRowid();
     bool m_wordSearch = false;
-    bool m_selectOnEntry = false;
-    // The kinds of the open statement's columns; the case modes compare columns that hold no
-    // text through their text form.
+    // The search controls and the kinds of the open statement's columns; the case modes
+    // compare columns that hold no text through their text form.
     SearchCore m_search;
 };
 

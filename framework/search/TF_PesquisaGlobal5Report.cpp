@@ -1,19 +1,17 @@
 #include "framework/search/TF_PesquisaGlobal5Report.h"
 
-#include "framework/shell/FormParts.h"
 #include "framework/shell/FrameworkError.h"
+#include "framework/shell/Statement.h"
 #include "framework/shell/StatementLayout.h"
-#include "framework/shell/WaitCursor.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Query.h"
 #include "platform/data/SqlText.h"
 #include "platform/data/UpdateSql.h"
-#include "platform/ui/Abort.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ConnectHandler.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/DialogTypes.h"
-#include "platform/ui/DispatchingEventFilter.h"
+#include "platform/ui/Glyphs.h"
 #include "platform/ui/GridColumn.h"
 #include "platform/ui/GridTableView.h"
 
@@ -24,7 +22,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMenu>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QTableView>
@@ -65,23 +62,12 @@ TF_PesquisaGlobal5Report::~TF_PesquisaGlobal5Report() {
 }
 
 void TF_PesquisaGlobal5Report::buildComponents() {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    const SearchCore::Toolbar bar =
+        SearchCore::adoptToolbar(this, "ToolBar2", SearchCore::Locate::Yes);
+    QVBoxLayout* layout = bar.column;
+    B_Localiza = bar.locate;
 
-    Panel_ToolBar = form_parts::templateToolbar(this);
-    Panel_ToolBar->toolBar()->setObjectName(QStringLiteral("ToolBar2"));
-    B_OK = form_parts::addButton(Panel_ToolBar, "B_OK", "&OK", nullptr);
-    B_Cancela = form_parts::addButton(Panel_ToolBar, "B_Cancela", "&Cancela", nullptr);
-    B_Localiza =
-        form_parts::addButton(Panel_ToolBar, "B_Localiza", "&Localizar", "Localiza um registro");
-    B_Localiza->setEnabled(false);
-    Panel_ToolBar->addStretch();
-    layout->addWidget(Panel_ToolBar);
-
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedHeight(57);
+    Panel1 = SearchCore::searchPanel(this, 57);
     auto* panelLayout = new QHBoxLayout(Panel1);
     panelLayout->setContentsMargins(4, 2, 4, 2);
     auto* left = new QVBoxLayout();
@@ -90,10 +76,7 @@ void TF_PesquisaGlobal5Report::buildComponents() {
     Panel5->setObjectName(QStringLiteral("Panel5"));
     auto* firstRow = new QHBoxLayout(Panel5);
     firstRow->setContentsMargins(0, 0, 0, 0);
-    ComboBox1 = SearchCore::fieldList(Panel5);
-    ComboBox2 = SearchCore::operatorList(Panel5, search_rules::operatorCaptions());
-    Word_Search = new QLineEdit(Panel5);
-    Word_Search->setObjectName(QStringLiteral("Word_Search"));
+    m_search.adoptSearchFields(this, Panel5, search_rules::operatorCaptions());
     firstRow->addWidget(ComboBox1);
     firstRow->addWidget(ComboBox2);
     firstRow->addWidget(Word_Search, 1);
@@ -116,10 +99,7 @@ void TF_PesquisaGlobal5Report::buildComponents() {
     auto* caseModes = new QVBoxLayout(Panel3);
     caseModes->setContentsMargins(0, 0, 0, 0);
     caseModes->setSpacing(0);
-    const SearchCore::CaseModeButtons modes = SearchCore::caseModeButtons(Panel3);
-    RadioMaiuscula = modes.upper;
-    RadioMinuscula = modes.lower;
-    RadioIdentico = modes.identical;
+    m_search.adoptCaseModes(this, Panel3);
     caseModes->addWidget(RadioMaiuscula);
     caseModes->addWidget(RadioMinuscula);
     caseModes->addWidget(RadioIdentico);
@@ -129,7 +109,7 @@ void TF_PesquisaGlobal5Report::buildComponents() {
 
     Query = new platform::data::Query(this);
     Query->setObjectName(QStringLiteral("Query"));
-    Query->setDatabaseName(QStringLiteral("Data_Base"));
+    Query->setDatabaseName(QString::fromLatin1(kDatabaseName));
     Query->setCachedUpdates(true);
     m_updQuery = std::make_unique<platform::data::UpdateSql>();
     UPD_Query = m_updQuery.get();
@@ -183,30 +163,14 @@ void TF_PesquisaGlobal5Report::buildComponents() {
     ticks->addStretch();
     layout->addWidget(pnlMultiplasSelecao);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    using form_parts::addItem;
-    Pesquisar1 = addItem(PopupMenu1, "Pesquisar1", "&Localizar", QKeySequence(Qt::Key_F3));
-    N1 = PopupMenu1->addSeparator();
-    N1->setObjectName(QStringLiteral("N1"));
-    OK1 = addItem(PopupMenu1, "OK1", "OK", QKeySequence(Qt::Key_Return));
-    Cancela1 = addItem(PopupMenu1, "Cancela1", "Cancela", QKeySequence(Qt::Key_Escape));
-    setPopupMenu(PopupMenu1);
+    const SearchCore::Menus menus = SearchCore::adoptMenus(
+        this, {"&Localizar", "Localizar1", "Localizar"}, {this}, Word_Search);
+    Localizar1 = menus.panelSearch;
 
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    Localizar1 = addItem(PopupMenu2, "Localizar1", "Localizar", QKeySequence(Qt::Key_Return));
-    setPopupMenu(Word_Search, PopupMenu2);
-
-    B_OK->setOnClick([this] { B_OKClick(); });
-    B_Cancela->setOnClick([this] { B_CancelaClick(); });
     B_Localiza->setOnClick([this] { B_LocalizaClick(); });
     b_SelecionarTodos->setOnClick([this] { b_SelecionarTodosClick(); });
     b_DesmarcarTodos->setOnClick([this] { b_DesmarcarTodosClick(); });
     b_InverterSelecao->setOnClick([this] { b_InverterSelecaoClick(); });
-    Pesquisar1->setOnClick([this] { Pesquisar1Click(); });
-    OK1->setOnClick([this] { OK1Click(); });
-    Cancela1->setOnClick([this] { Cancela1Click(); });
     Localizar1->setOnClick([this] { Localizar1Click(); });
     // Only a click runs the search: the show sets the boxes from code without one.
     connectHandler(chkAtivos, &QCheckBox::clicked, this,
@@ -215,16 +179,7 @@ void TF_PesquisaGlobal5Report::buildComponents() {
                    &TF_PesquisaGlobal5Report::chkInativosClick);
     connectHandler(Word_Search, &QLineEdit::textChanged, this,
                    &TF_PesquisaGlobal5Report::Word_SearchChange);
-    // Key presses reach the search text after the form's menu shortcuts had their turn.
-    new platform::ui::DispatchingEventFilter(
-        Word_Search, {QEvent::KeyPress, QEvent::FocusIn}, [this](QEvent* event) {
-            if (event->type() == QEvent::KeyPress) {
-                Word_SearchKeyDown(static_cast<QKeyEvent*>(event));
-            } else if (m_selectOnEntry) {
-                m_selectOnEntry = false;
-                Word_Search->selectAll();
-            }
-        });
+    m_search.watchSearchText([this](QKeyEvent* event) { Word_SearchKeyDown(event); });
     connectHandler(cxGrid1DBTableView1, &platform::ui::GridTableView::cellDoubleClicked, this,
                    &TF_PesquisaGlobal5Report::cxGrid1DBTableView1DblClick);
     cxGrid1DBTableView1->setCellStyleHook([this](int row, int column, platform::ui::CellStyle& s) {
@@ -244,7 +199,7 @@ void TF_PesquisaGlobal5Report::formCreate() {
 bool TF_PesquisaGlobal5Report::canClose() {
     if (!Form::canClose())
         return false;
-    if (modalResult() != platform::ui::ModalResult::Ok)
+    if (modalResult() != platform::ui::modal_result::Ok)
         resetParameters();
     return true;
 }
@@ -280,17 +235,13 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open() {
     pnlAtivo->setVisible(!m_activeField.isEmpty());
     grdAtivo->setFieldName(m_activeField);
 
-    B_Localiza->setVisible(true);
-    Panel1->setVisible(true);
-    Pesquisar1->setEnabled(true);
+    SearchCore::offerSearch(true, Panel1, B_Localiza, Pesquisar1);
     bindColumns();
-    const int field = parametrosPesquisa.DefaultField.toInt() - 1;
-    ComboBox1->setCurrentIndex(field >= 0 && field < ComboBox1->count() ? field : -1);
-    const int op = parametrosPesquisa.DefaultOperator.toInt() - 1;
-    ComboBox2->setCurrentIndex(op >= 0 && op < ComboBox2->count() ? op : -1);
+    SearchCore::selectNumber(ComboBox1, parametrosPesquisa.DefaultField.toInt());
+    SearchCore::selectNumber(ComboBox2, parametrosPesquisa.DefaultOperator.toInt());
 
     const int result = showModal();
-    if (result != platform::ui::ModalResult::Ok) {
+    if (result != platform::ui::modal_result::Ok) {
         // canClose has reset the parameters.
         onFailure.dismiss();
         Query->close();
@@ -353,6 +304,9 @@ void TF_PesquisaGlobal5Report::bestFitColumns() {
 }
 
 QStringList TF_PesquisaGlobal5Report::acceptedTexts() {
+    // A search that could match nothing left no result: nothing is chosen.
+    if (m_search.matchedNothing() && !Query->active())
+        return {};
     const int resultField = parametrosPesquisa.ResultField.toInt();
     // In multi-select mode SEL is column 0 and the result counts from 1 after it.
     const int column = m_multiSelect ? resultField : resultField - 1;
@@ -383,14 +337,6 @@ QString TF_PesquisaGlobal5Report::Predicado(const QString& operador, const QStri
     return search_rules::predicate(operador, valor);
 }
 
-void TF_PesquisaGlobal5Report::B_OKClick() {
-    setModalResult(platform::ui::ModalResult::Ok);
-}
-
-void TF_PesquisaGlobal5Report::B_CancelaClick() {
-    setModalResult(platform::ui::ModalResult::Cancel);
-}
-
 void TF_PesquisaGlobal5Report::B_LocalizaClick() {
     const bool situation = !m_activeField.isEmpty();
     if (situation && !chkAtivos->isChecked() && !chkInativos->isChecked()) {
@@ -401,34 +347,17 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick() {
         return;
     }
     AbreConsulta();
-    {
-        WaitCursor wait;
-        QStringList lines = Query->sql();
-        statement_layout::replaceCondition(
-            lines, {m_search.conditionLine(ComboBox1->currentText(), ComboBox2->currentText(),
-                                           Word_Search->text(),
-                                           SearchCore::caseMode(RadioMaiuscula, RadioMinuscula))});
-        if (situation) {
-            const QString column = platform::data::quoteIdentifier(m_activeField);
-            if (chkAtivos->isChecked() && !chkInativos->isChecked())
-                lines << QStringLiteral(" AND ") + column + QStringLiteral(" = 1 ");
-            else if (chkInativos->isChecked() && !chkAtivos->isChecked())
-                lines << QStringLiteral(" AND ") + column + QStringLiteral(" = 0 ");
-            else
-                lines << QString();
-        }
-        Query->setSql(lines);
-        SearchCore::openProtected(*Query);
+    QStringList situationFilter;
+    if (situation) {
+        const QString column = platform::data::quoteIdentifier(m_activeField);
+        if (chkAtivos->isChecked() && !chkInativos->isChecked())
+            situationFilter << QStringLiteral(" AND ") + column + QStringLiteral(" = 1 ");
+        else if (chkInativos->isChecked() && !chkAtivos->isChecked())
+            situationFilter << QStringLiteral(" AND ") + column + QStringLiteral(" = 0 ");
+        else
+            situationFilter << QString();
     }
-    switch (SearchCore::countMatches(*Query)) {
-    case SearchCore::Matches::None:
-        return;
-    case SearchCore::Matches::Several:
-        platform::ui::silentAbort();
-    case SearchCore::Matches::One:
-        B_OK->performClick();
-        return;
-    }
+    m_search.searchAndAccept(*Query, B_OK, situationFilter);
 }
 
 void TF_PesquisaGlobal5Report::chkAtivosClick() {
@@ -506,14 +435,6 @@ void TF_PesquisaGlobal5Report::Pesquisar1Click() {
     B_Localiza->performClick();
 }
 
-void TF_PesquisaGlobal5Report::OK1Click() {
-    B_OK->performClick();
-}
-
-void TF_PesquisaGlobal5Report::Cancela1Click() {
-    B_Cancela->performClick();
-}
-
 void TF_PesquisaGlobal5Report::Localizar1Click() {
     B_Localiza->performClick();
     cxGrid1DBTableView1->tableView()->setFocus(Qt::OtherFocusReason);
@@ -521,11 +442,7 @@ void TF_PesquisaGlobal5Report::Localizar1Click() {
 
 void TF_PesquisaGlobal5Report::formShow() {
     Form::formShow();
-    Word_Search->setFocus(Qt::OtherFocusReason);
-    Word_Search->selectAll();
-    // The window system may hand the focus over only once the window is active, and the line
-    // edit drops its selection on the way; it is selected again when it gets it.
-    m_selectOnEntry = true;
+    m_search.focusSearchText();
     chkAtivos->setChecked(true);
     chkInativos->setChecked(false);
     B_LocalizaClick();

@@ -61,7 +61,8 @@ struct TParametrosPesquisa {
 // screen opens it.
 //
 // Carried over from one call to the next: the search text, the case mode, the window's size.
-class TF_PesquisaGlobal5Report : public platform::ui::Form {
+class TF_PesquisaGlobal5Report : public platform::ui::Form,
+                                 public SearchCore::SharedHandlers<TF_PesquisaGlobal5Report> {
     Q_OBJECT
 public:
     explicit TF_PesquisaGlobal5Report(QWidget* parent = nullptr);
@@ -122,8 +123,7 @@ public:
     platform::ui::MenuItem* Localizar1 = nullptr;
 
     // --- handlers -----------------------------------------------------------------------
-    virtual void B_OKClick();
-    virtual void B_CancelaClick();
+    // B_OKClick, B_CancelaClick, OK1Click and Cancela1Click: SearchCore::SharedHandlers.
     // The search: the situation check, the bare statement reopened, then the condition of the
     // panel and the situation filter, and the match count (one row accepts, several stop
     // silently on the first).
@@ -139,8 +139,6 @@ public:
     virtual void Word_SearchChange();
     virtual void Word_SearchKeyDown(QKeyEvent* event);
     virtual void Pesquisar1Click();
-    virtual void OK1Click();
-    virtual void Cancela1Click();
     virtual void Localizar1Click();
 
 protected:
@@ -162,7 +160,6 @@ private:
     std::unique_ptr<platform::data::UpdateSql> m_updQuery;
     SearchCore m_search;
     bool m_multiSelect = false;
-    bool m_selectOnEntry = false;
     // The result's own names of the active-flag and SEL columns; empty when there is none.
     QString m_activeField;
     QString m_selField;

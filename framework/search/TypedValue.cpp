@@ -73,13 +73,7 @@ Written listValue(ColumnClass column, const QString& v) {
 } // namespace
 
 QString typedText(const QString& text) {
-    QString kept;
-    kept.reserve(text.size());
-    for (const QChar c : text) {
-        if (c.category() != QChar::Other_Control)
-            kept += c;
-    }
-    return statement_layout::trimBlanks(kept);
+    return statement_layout::trimBlanks(platform::data::withoutControlCharacters(text));
 }
 
 bool isPlainNumber(const QString& text) {

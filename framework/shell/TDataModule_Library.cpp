@@ -1,19 +1,19 @@
 #include "framework/shell/TDataModule_Library.h"
 
+#include "framework/shell/Statement.h"
 #include "framework/shell/ToolkitTranslator.h"
 #include "platform/data/Database.h"
-#include "platform/data/Query.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/TranslationDispatcher.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QSettings>
 
 using platform::data::Database;
-using platform::data::Query;
 
 TDataModule_Library* DataModule_Library = nullptr;
 
@@ -59,7 +59,7 @@ bool readNumber(const QString& text, double& value) {
 TDataModule_Library::TDataModule_Library(QObject* owner)
     : QObject(owner) {
     setObjectName("DataModule_Library");
-    Database1 = new Database("Data_Base", this);
+    Database1 = new Database(QString::fromLatin1(kDatabaseName), this);
     Database1->setObjectName("Database1");
     Database1->setParams(designTimeParams());
     QString conninfo = serverName();
@@ -80,6 +80,11 @@ TDataModule_Library::TDataModule_Library(QObject* owner)
 
     // A failing creation handler is reported like any other failure and the start goes on.
     platform::ui::Application::instance()->dispatch([this] { DataModuleCreate(this); });
+
+    // Qt's texts follow the session's language, which DBSync sets.
+    selectToolkitLanguage(siLangDispatcher_Main->activeLanguage());
+    connect(siLangDispatcher_Main, &platform::ui::TranslationDispatcher::languageChanged, this,
+            [this](int language) { selectToolkitLanguage(language); });
 }
 
 TDataModule_Library::~TDataModule_Library() {
@@ -136,10 +141,23 @@ void TDataModule_Library::DataModuleCreate(QObject*) {
     m_localizerInstalled = QCoreApplication::installTranslator(cxLocalizer);
 }
 
+void TDataModule_Library::selectToolkitLanguage(int language) {
+    using platform::ui::TranslationDispatcher;
+    const char* catalogue = language == TranslationDispatcher::Spanish   ? "qtbase_es.qm"
+                            : language == TranslationDispatcher::English ? "qtbase_en.qm"
+                                                                         : "qtbase_pt_BR.qm";
+    platform::ui::Application::instance()->installToolkitTranslation(
+        QDir(QLibraryInfo::path(QLibraryInfo::TranslationsPath)).filePath(catalogue));
+    // Qt asks the translator installed last first, and the library's own file goes before
+    // Qt's catalogue.
+    if (m_localizerInstalled) {
+        QCoreApplication::removeTranslator(cxLocalizer);
+        QCoreApplication::installTranslator(cxLocalizer);
+    }
+}
+
 void TDataModule_Library::SetEmpresa(double codigo_empresa) {
-    Query q;
-    q.setDatabaseName("Data_Base");
-    q.setSql("SELECT PKG_ORVIK.SET_EMPRESA(:empresa)");
-    q.setParam("empresa", codigo_empresa);
-    q.execSql();
+    Statement q({QStringLiteral("SELECT PKG_ORVIK.SET_EMPRESA(:empresa)")});
+    q->setParam("empresa", codigo_empresa);
+    q->execSql();
 }

@@ -13,7 +13,8 @@ class ToolkitTranslator;
 
 // The one data module of a library: the database through which every statement of the library
 // runs, the translation dispatcher of the translated base forms and the translation of the
-// toolkit's own texts.
+// toolkit's own texts: Qt's catalogue of the dispatcher's language (the print, file and preview
+// dialogs that the screens open), with the library's own translation file before it.
 //
 // When Database1 has to open a connection of its own (no DBSync yet), it takes its connection
 // from settings, never from code: the environment variables RAVENMOOR_DB_CONNINFO (libpq
@@ -50,6 +51,10 @@ public:
     static QString designTimeParams();
 
 private:
+    // Installs Qt's catalogue of the language (1 Portuguese, 2 Spanish, 3 English) from the Qt
+    // installation; a missing catalogue leaves Qt's built-in English texts.
+    void selectToolkitLanguage(int language);
+
     bool m_localizerInstalled = false;
 };
 

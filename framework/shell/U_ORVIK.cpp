@@ -1,22 +1,19 @@
 #include "framework/shell/U_ORVIK.h"
 
+#include "framework/shell/Statement.h"
 #include "framework/shell/StatementLayout.h"
 #include "platform/data/DataError.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
-#include "platform/data/Query.h"
+
+#include <cmath>
 
 using platform::data::DataError;
 using platform::data::DataSet;
 using platform::data::Field;
 using platform::data::FieldType;
-using platform::data::Query;
 
 namespace {
-
-// Every routine here runs on the data module's database, the host's connection once DBSync
-// has attached it.
-const char* const kDatabaseName = "Data_Base";
 
 // Null reads as empty text; numbers in their usual text form.
 QString variantText(const QVariant& value) {
@@ -28,14 +25,13 @@ QString variantText(const QVariant& value) {
 QString GetNomeEmpresa(double company) {
     if (company <= 0)
         return QStringLiteral("<Todas>");
-    Query q;
-    q.setDatabaseName(kDatabaseName);
-    q.setSql("select RAZAO_SOCIAL NOME from ORVIK_FIS.EMPRESA WHERE Codigo_Empresa=:empresa");
-    q.setParam("empresa", company);
-    q.open();
-    if (q.isEmpty())
+    Statement q;
+    q->setSql("select RAZAO_SOCIAL NOME from ORVIK_FIS.EMPRESA WHERE Codigo_Empresa=:empresa");
+    q->setParam("empresa", company);
+    q->open();
+    if (q->isEmpty())
         return QString();
-    QString name = q.fieldByName("NOME").asString();
+    QString name = q->fieldByName("NOME").asString();
     // Only the plain letters: the names are stored with their accents, and an accented
     // lower-case letter stays as the users typed it.
     for (QChar& c : name)
@@ -47,14 +43,13 @@ QString GetNomeEmpresa(double company) {
 QImage GetLogotipo() {
     // A missing or broken logo only leaves a report without its picture; it never stops one.
     try {
-        Query q;
-        q.setDatabaseName(kDatabaseName);
-        q.sql() << "SELECT LOGOTIPO FROM ORVIK_FIS.EMPRESA"
-                << " WHERE CODIGO_EMPRESA = PKG_ORVIK.GET_EMPRESA()";
-        q.open();
-        if (q.isEmpty())
+        Statement q;
+        q->sql() << "SELECT LOGOTIPO FROM ORVIK_FIS.EMPRESA"
+                 << " WHERE CODIGO_EMPRESA = PKG_ORVIK.GET_EMPRESA()";
+        q->open();
+        if (q->isEmpty())
             return QImage();
-        const Field& logo = q.fieldByName("LOGOTIPO");
+        const Field& logo = q->fieldByName("LOGOTIPO");
         if (logo.isNull())
             return QImage();
         QImage image;
@@ -66,76 +61,43 @@ QImage GetLogotipo() {
     }
 }
 
-// The login, not current_user: a connection of the library's own runs under SET ROLE orvik_user,
-// after which current_user names the role instead of the person.
-QString GetUsuario() {
-    Query q;
-    q.setDatabaseName(kDatabaseName);
-    q.setSql("select session_user \"USER\"");
-    q.open();
-    return q.fieldByName("USER").asString();
-}
-
-QVariant GetValor(const QString& table, const QString& column, const QString& keyColumn,
-                  const QString& filter, const QVariant& keyValue) {
-    Query q;
-    q.setDatabaseName(kDatabaseName);
-    q.sql() << "SELECT " + column + " FROM " + table + " WHERE " + keyColumn + " = :1";
-    if (!filter.isEmpty())
-        q.sql() << "AND (" + filter + ")";
-    q.setParam("1", variantText(keyValue));
-    q.open();
-    if (q.isEmpty())
-        return QVariant();
-    return q.field(0).value();
-}
-
-QVariant GetConfig(const QString& column) {
-    Query q;
-    q.setDatabaseName(kDatabaseName);
-    q.setSql("SELECT " + column + " FROM ORVIK.CONFIG_ORVIK");
-    q.open();
-    if (q.isEmpty())
-        return QVariant();
-    return q.fieldByName(column).value();
-}
-
 QVariant GetEmpresa() {
-    Query q;
-    q.setDatabaseName(kDatabaseName);
-    q.setSql("select PKG_ORVIK.Get_Empresa() EMPRESA");
-    q.open();
-    return QVariant(q.fieldByName("EMPRESA").asInteger());
+    Statement q;
+    q->setSql("select PKG_ORVIK.Get_Empresa() EMPRESA");
+    q->open();
+    return QVariant(q->fieldByName("EMPRESA").asInteger());
+}
+
+double currentCompany() {
+    return GetEmpresa().toDouble();
 }
 
 double GetSequencial(const QString& sequenceName) {
     const QString name = statement_layout::trimBlanks(sequenceName);
     try {
-        Query q;
-        q.setDatabaseName(kDatabaseName);
+        Statement q;
         // The name is bound and resolved by the server, so a caller's text never becomes SQL.
-        q.setSql("SELECT nextval(CAST(:sequencia AS regclass)) SEQUENCIAL");
-        q.setParam("sequencia", name);
-        q.open();
-        return q.fieldByName("SEQUENCIAL").asFloat();
+        q->setSql("SELECT nextval(CAST(:sequencia AS regclass)) SEQUENCIAL");
+        q->setParam("sequencia", name);
+        q->open();
+        return q->fieldByName("SEQUENCIAL").asFloat();
     } catch (const std::exception&) {
         throw DataError("Sequence " + name + " não existe!");
     }
 }
 
 QDateTime GetDataServidor() {
-    Query q;
-    q.setDatabaseName(kDatabaseName);
+    Statement q;
     // The server's clock when the statement runs (not the start of the host's transaction,
     // which may be hours old), with the offset of the session's time zone at that instant, so
     // that the result denotes an instant even when the server runs in another zone.
     // Whole seconds cut off, not rounded, as the server's date type holds them.
-    q.setSql("SELECT CAST(date_trunc('second', c.t) AS timestamp(0)) \"Data\", "
-             "CAST(EXTRACT(TIMEZONE FROM c.t) AS integer) \"Offset\" "
-             "FROM (SELECT clock_timestamp() t) c");
-    q.open();
-    const QDateTime wall = q.fieldByName("Data").asDateTime();
-    const int offset = int(q.fieldByName("Offset").asInteger());
+    q->setSql("SELECT CAST(date_trunc('second', c.t) AS timestamp(0)) \"Data\", "
+              "CAST(EXTRACT(TIMEZONE FROM c.t) AS integer) \"Offset\" "
+              "FROM (SELECT clock_timestamp() t) c");
+    q->open();
+    const QDateTime wall = q->fieldByName("Data").asDateTime();
+    const int offset = int(q->fieldByName("Offset").asInteger());
     return QDateTime(wall.date(), wall.time(), Qt::OffsetFromUTC, offset);
 }
 
@@ -163,21 +125,28 @@ QVariant IIF(const QVariant& condition, const QVariant& ifTrue, const QVariant& 
     return condition.toBool() ? ifTrue : ifFalse;
 }
 
+double asNumber(const QVariant& value) {
+    return value.isNull() ? 0.0 : value.toDouble();
+}
+
+QString numberText(const QVariant& value) {
+    return QString::number(qint64(std::llround(asNumber(value))));
+}
+
 QString GetParametrosSessao() {
-    Query q;
-    q.setDatabaseName(kDatabaseName);
+    Statement q;
     // '*' is no wildcard in LIKE, so the pattern takes exactly the names that begin with the
     // five characters of the prefix.
-    q.setSql("select * from orvik.orvik_session where name like '*BDE*%' order by n_value");
-    q.open();
+    q->setSql("select * from orvik.orvik_session where name like '*BDE*%' order by n_value");
+    q->open();
     QString text;
-    for (q.first(); !q.eof(); q.next()) {
-        QString name = q.fieldByName("NAME").asString();
+    for (q->first(); !q->eof(); q->next()) {
+        QString name = q->fieldByName("NAME").asString();
         name.remove(QStringLiteral("*BDE*"), Qt::CaseSensitive);
-        text += name + '=' + q.fieldByName("C_VALUE").asString() + "\r\n";
+        text += name + '=' + q->fieldByName("C_VALUE").asString() + "\r\n";
     }
-    q.close();
-    q.setSql("delete from orvik.orvik_session where name like '*BDE*%'");
-    q.execSql();
+    q->close();
+    q->setSql("delete from orvik.orvik_session where name like '*BDE*%'");
+    q->execSql();
     return text;
 }

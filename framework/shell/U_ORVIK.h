@@ -21,6 +21,9 @@ QString GetNomeEmpresa(double company);
 // bytes are no image, or on any failure (never an error).
 QImage GetLogotipo();
 
+// GetUsuario, GetValor and GetConfig are the accounting library's only (rm_framework_accounting,
+// U_ORVIK_accounting.cpp): the fiscal library does not carry them.
+
 // Database user of the session.
 QString GetUsuario();
 
@@ -38,6 +41,9 @@ QVariant GetConfig(const QString& column);
 // The session's current company (an integer; null reads as 0).
 QVariant GetEmpresa();
 
+// The session's current company as the number every screen carries a company in.
+double currentCompany();
+
 // Next value of a sequence. The name is trimmed of spaces and control characters and bound,
 // never written into the statement; any failure becomes "Sequence <name> não existe!".
 double GetSequencial(const QString& sequenceName);
@@ -53,6 +59,13 @@ bool RegistroModificado(platform::data::DataSet* dataSet);
 
 // The second value when the condition reads as true, otherwise the third.
 QVariant IIF(const QVariant& condition, const QVariant& ifTrue, const QVariant& ifFalse);
+
+// A field's or a parameter's value as a number; null reads as 0.
+double asNumber(const QVariant& value);
+
+// A number as the text of a whole number, as company numbers and account keys are written into
+// the screens' lookup statements (null reads as 0).
+QString numberText(const QVariant& value);
 
 // Consumes the session parameter rows that the host left for this library and returns them as
 // name=value lines, each ended by CR LF. Commits nothing.

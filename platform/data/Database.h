@@ -51,6 +51,8 @@ public:
     // --- own connection ------------------------------------------------------------------
     // A libpq connection string; it is a secret setting and never logged or shown.
     void setConnectInfo(const QString& conninfo);
+    // Whether there are settings to open an own connection with (not whether they work).
+    bool hasConnectInfo() const { return !m_conninfo.isEmpty(); }
     // Opens an own connection in UTF8 with DateStyle ISO (DataError with libpq's text on
     // failure), then runs afterConnect. Nothing happens when already attached or connected.
     void open();

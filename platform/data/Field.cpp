@@ -2,6 +2,7 @@
 
 #include "platform/data/DataError.h"
 #include "platform/data/DataSet.h"
+#include "platform/data/NumberText.h"
 #include "platform/data/detail/CurrentText.h"
 #include "platform/data/detail/NumberFormat.h"
 #include "platform/data/detail/ResultStore.h"
@@ -67,11 +68,9 @@ QDate dateFromUserText(const QString& text) {
 }
 
 double numberFromUserText(const QString& text, bool* ok) {
-    const QString t = text.trimmed();
-    double v = QLocale().toDouble(t, ok);
-    if (!*ok)
-        v = QLocale::c().toDouble(t, ok);
-    return v;
+    const std::optional<double> v = readTypedNumber(text);
+    *ok = v.has_value();
+    return v.value_or(0.0);
 }
 
 } // namespace
@@ -267,10 +266,14 @@ QVariant Field::coerce(const QVariant& value) const {
     const QString text = isText ? value.toString() : QString();
     if (isText && text.isEmpty())
         return QVariant(); // empty text is null
+    // The text a user reads when the value is refused: what was given and the field it was
+    // given for, so that a typed value the field cannot hold is never stored as another one.
     auto refuse = [&](const char* what) {
-        return DataError(QStringLiteral("'%1' is not a valid %2 value for field '%3'")
-                             .arg(value.toString(), QLatin1String(what), m_name));
+        return DataError(QStringLiteral("'%1' %2 '%3'.")
+                             .arg(value.toString(), QString::fromUtf8(what), m_name));
     };
+    const char* const notANumber = "não é um número válido para o campo";
+    const char* const notAWholeNumber = "não é um número inteiro válido para o campo";
     switch (m_type) {
     case FieldType::String:
     case FieldType::Memo:
@@ -283,23 +286,36 @@ QVariant Field::coerce(const QVariant& value) const {
             bool ok = false;
             const double d = numberFromUserText(text, &ok);
             if (!ok || d != std::floor(d))
-                throw refuse("integer");
+                throw refuse(notAWholeNumber);
             return QVariant(qint64(d));
         }
-        if (value.typeId() == QMetaType::Double)
+        if (value.typeId() == QMetaType::Double) {
+            if (!std::isfinite(value.toDouble()))
+                throw refuse(notAWholeNumber);
             return QVariant(qint64(std::llround(value.toDouble())));
+        }
         bool ok = false;
         const qint64 v = value.toLongLong(&ok);
         if (!ok)
-            throw refuse("integer");
+            throw refuse(notAWholeNumber);
         return QVariant(v);
     }
     case FieldType::Float:
     case FieldType::Numeric: {
         bool ok = false;
-        const double d = isText ? numberFromUserText(text, &ok) : value.toDouble(&ok);
-        if (!ok)
-            throw refuse("floating point");
+        double d = isText ? numberFromUserText(text, &ok) : value.toDouble(&ok);
+        if (!ok || !std::isfinite(d))
+            throw refuse(notANumber);
+        if (m_scale < 0)
+            return QVariant(d);
+        // A column with a scale keeps the value rounded to it, so the value held is the one
+        // every check sees and the one written. A key (scale 0) takes whole numbers only: a
+        // typed "1,4" is refused rather than looked up as 1,4 and written as 1.
+        if (isText && m_scale == 0 && d != std::floor(d))
+            throw refuse(notAWholeNumber);
+        d = roundedToDecimals(d, m_scale);
+        if (m_size > m_scale && std::fabs(d) >= std::pow(10.0, m_size - m_scale))
+            throw refuse("é grande demais para o campo");
         return QVariant(d);
     }
     case FieldType::Boolean:
@@ -317,7 +333,7 @@ QVariant Field::coerce(const QVariant& value) const {
         else
             d = value.toDate();
         if (!d.isValid())
-            throw refuse("date");
+            throw refuse("não é uma data válida para o campo");
         return QVariant(d);
     }
     case FieldType::DateTime: {
@@ -340,7 +356,7 @@ QVariant Field::coerce(const QVariant& value) const {
             dt = value.toDateTime();
         }
         if (!dt.isValid())
-            throw refuse("date and time");
+            throw refuse("não é uma data e hora válida para o campo");
         return QVariant(dt);
     }
     case FieldType::Time: {
@@ -349,7 +365,7 @@ QVariant Field::coerce(const QVariant& value) const {
         if (isText)
             t = QTime::fromString(text.trimmed(), QStringLiteral("hh:mm:ss"));
         if (!t.isValid())
-            throw refuse("time");
+            throw refuse("não é uma hora válida para o campo");
         return QVariant(t);
     }
     case FieldType::Blob:

@@ -80,8 +80,8 @@ public:
     // Value as read from the database (or as last written); null for an inserted record.
     QVariant oldValue() const;
     // Only in Edit or Insert state (DataError otherwise, and for a read-only field). The value
-    // is converted to the field's type; empty text becomes null. Marks the field and the
-    // record modified.
+    // is converted to the field's type (see coerce); empty text becomes null. Marks the field
+    // and the record modified.
     void setValue(const QVariant& value);
     // Set by setValue since the record went into Edit or Insert state (blobs are judged
     // modified by this mark alone).
@@ -108,8 +108,12 @@ public:
     // Same rules for any value of this field's type (used by grids for rows not current).
     QString displayText(const QVariant& value) const;
 
-    // Converts a value to this field's type (see setValue); throws DataError when the text
-    // does not read as the type.
+    // Converts a value to this field's type. Text is read as a user types it: numbers by
+    // readTypedNumber (NumberText.h), dates as dd/mm/yyyy. A number for a column with a scale
+    // is rounded to it, half away from zero, so the value held is the value written; a column
+    // of scale 0 takes whole numbers only as text. Throws DataError, with a Portuguese text
+    // that names the value and the field, when the text does not read as the type, a number is
+    // not finite or does not fit the column's precision.
     QVariant coerce(const QVariant& value) const;
 
 private:

@@ -12,8 +12,8 @@ class MemoryDataSet : public DataSet {
 public:
     explicit MemoryDataSet(QObject* parent = nullptr);
 
-    // Refused (DataError) while open.
-    Field& addField(const QString& name, FieldType type, int size = 0);
+    // Refused (DataError) while open. Size and scale as a numeric(size, scale) column has them.
+    Field& addField(const QString& name, FieldType type, int size = 0, int scale = -1);
     void clearFields();
 
 protected:

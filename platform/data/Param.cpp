@@ -61,7 +61,10 @@ QByteArray Param::wireValue(const QVariant& value, int scale) {
         return QByteArray();
     switch (value.typeId()) {
     case QMetaType::QString: {
-        const QString s = value.toString();
+        // libpq takes a text value up to its first NUL, and the server's text cannot hold one:
+        // the NUL is dropped so that nothing behind it is lost.
+        QString s = value.toString();
+        s.remove(QChar(0));
         return s.isEmpty() ? QByteArray() : s.toUtf8();
     }
     case QMetaType::Double:

@@ -14,6 +14,16 @@ QString quoteLiteral(const QString& value) {
     return QLatin1Char('\'') + inner + QLatin1Char('\'');
 }
 
+QString withoutControlCharacters(const QString& text) {
+    QString kept;
+    kept.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.category() != QChar::Other_Control)
+            kept += c;
+    }
+    return kept;
+}
+
 QString escapeLikePattern(const QString& pattern) {
     QString escaped = pattern;
     escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));

@@ -15,6 +15,11 @@ QString quoteIdentifier(const QString& name);
 // ordinary character inside it.
 QString quoteLiteral(const QString& value);
 
+// A text without its control characters (a NUL, a tab, a line break), wherever they are: what
+// a one-line value keeps of a text typed or pasted into it. A line break would split the
+// statement line a value is written into, and the server refuses a NUL in text.
+QString withoutControlCharacters(const QString& text);
+
 // A pattern for LIKE with its backslashes doubled. PostgreSQL takes the backslash as LIKE's
 // escape character; the screens' patterns mean it as an ordinary character. '%' and '_' stay
 // the wildcards the user may type on purpose.

@@ -153,13 +153,16 @@ QDate Application::parseShortDate(const QString& text) {
 }
 
 bool Application::installToolkitTranslation(const QString& file) {
+    // The earlier translation goes in any case: a language without a catalogue shows the
+    // built-in texts, not those of the language chosen before.
+    if (m_toolkitTranslator && QCoreApplication::instance())
+        QCoreApplication::removeTranslator(m_toolkitTranslator.get());
+    m_toolkitTranslator.reset();
     if (file.isEmpty() || !QFileInfo::exists(file) || !QCoreApplication::instance())
         return false;
     auto translator = std::make_unique<QTranslator>();
     if (!translator->load(file))
         return false;
-    if (m_toolkitTranslator)
-        QCoreApplication::removeTranslator(m_toolkitTranslator.get());
     m_toolkitTranslator = std::move(translator);
     return QCoreApplication::installTranslator(m_toolkitTranslator.get());
 }

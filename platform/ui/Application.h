@@ -92,8 +92,9 @@ public:
     static QString formatShortDate(const QDate& date);
     static QDate parseShortDate(const QString& text);
 
-    // Loads a Qt translation (.qm) of the toolkit's own texts. A missing or unreadable file is
-    // no failure: the toolkit keeps its built-in texts and false is returned.
+    // Loads a Qt translation (.qm) of the toolkit's own texts in place of the one loaded before.
+    // A missing or unreadable file is no failure: the toolkit shows its built-in texts and false
+    // is returned.
     bool installToolkitTranslation(const QString& file);
 
 private:

@@ -2,6 +2,7 @@
 
 #include "platform/data/Field.h"
 #include "platform/ui/RunHandler.h"
+#include "platform/ui/SingleLineText.h"
 
 #include <QKeyEvent>
 
@@ -20,6 +21,7 @@ DBEdit::DBEdit(QWidget* parent)
                               },
                           .refocused = [this] { selectAll(); },
                           .showsFocus = true}) {
+    keepSingleLine(this);
     connect(this, &QLineEdit::textEdited, this, [this] {
         if (!m_editor.loading())
             m_editor.userChanged();

@@ -6,9 +6,12 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Look.h"
 #include "platform/ui/RunHandler.h"
+#include "platform/ui/TitleHeader.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QScrollBar>
+#include <QStyle>
 
 namespace platform::ui {
 
@@ -24,6 +27,7 @@ DBGrid::DBGrid(QWidget* parent)
     gridFont.setPointSize(gridFont.pointSize() - 1);
     setFont(gridFont);
     m_model->setFont(gridFont);
+    setHorizontalHeader(new TitleHeader(this));
     setModel(m_model);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -106,6 +110,20 @@ QList<DBGridColumn> DBGrid::columns() const {
 
 int DBGrid::columnCount() const {
     return m_model->columnCount();
+}
+
+int DBGrid::widthForColumns() const {
+    int width = 0;
+    for (int i = 0; i < m_declared.size(); ++i) {
+        const DBGridColumn& c = m_declared.at(i);
+        if (c.visible)
+            width += c.width >= 0 ? c.width : defaultWidth(i);
+    }
+    if (!verticalHeader()->isHidden())
+        width += verticalHeader()->sizeHint().width();
+    // The scroll bar is kept room for whether or not the rows need it now.
+    width += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+    return width + 2 * frameWidth();
 }
 
 Field* DBGrid::columnField(int column) const {

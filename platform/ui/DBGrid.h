@@ -18,7 +18,8 @@ namespace platform::ui {
 class DataSetModel;
 
 // The plain data grid: the rows of a DataSource's data set, one column per declared column
-// (or per visible field), bold titles, the data set's cursor as the grid's current row.
+// (or per visible field), bold titles, the data set's cursor as the grid's current row. A title
+// wider than its column is cut at its end with an ellipsis, so its first letters always show.
 //
 // Moving in the grid moves the data set's cursor and the other way round. Enter in a form that
 // moves on with Enter selects the next column, wrapping from the last to the first
@@ -43,6 +44,9 @@ public:
     // The columns as shown, in order, with their current widths and the bound field names.
     QList<DBGridColumn> columns() const;
     int columnCount() const;
+    // The grid's width that shows every declared visible column at its width beside the
+    // vertical scroll bar, within the frame: a grid this wide needs no sideways scrolling.
+    int widthForColumns() const;
     // Field of a column; nullptr when unbound or closed.
     platform::data::Field* columnField(int column) const;
     QString columnFieldName(int column) const;

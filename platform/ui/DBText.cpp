@@ -3,9 +3,8 @@
 namespace platform::ui {
 
 DBText::DBText(QWidget* parent)
-    : QLabel(parent)
+    : ElidingLabel(parent)
     , m_link(this) {
-    setTextFormat(Qt::PlainText);
     // One line of text, like the edits beside it; layouts give it no extra height.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     connect(&m_link, &FieldDataLink::reload, this, [this] { setText(m_link.displayText()); });

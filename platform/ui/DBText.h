@@ -1,14 +1,14 @@
 #pragma once
 
+#include "platform/ui/ElidingLabel.h"
 #include "platform/ui/FieldDataLink.h"
-
-#include <QLabel>
 
 namespace platform::ui {
 
 // A read-only text showing a field's display text (its display format applied); empty while
-// the data set is closed or the field is null.
-class DBText : public QLabel {
+// the data set is closed or the field is null. A text longer than the control is wide is cut at
+// its end (ElidingLabel), so a long name never widens the form.
+class DBText : public ElidingLabel {
     Q_OBJECT
 public:
     explicit DBText(QWidget* parent = nullptr);

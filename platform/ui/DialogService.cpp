@@ -62,31 +62,31 @@ Button escapeAnswer(Buttons buttons) {
 int modalResultOf(Button button) {
     switch (button) {
     case Button::NoButton:
-        return ModalResult::None;
+        return modal_result::None;
     case Button::Ok:
-        return ModalResult::Ok;
+        return modal_result::Ok;
     case Button::Cancel:
-        return ModalResult::Cancel;
+        return modal_result::Cancel;
     case Button::Abort:
-        return ModalResult::Abort;
+        return modal_result::Abort;
     case Button::Retry:
-        return ModalResult::Retry;
+        return modal_result::Retry;
     case Button::Ignore:
-        return ModalResult::Ignore;
+        return modal_result::Ignore;
     case Button::Yes:
-        return ModalResult::Yes;
+        return modal_result::Yes;
     case Button::No:
-        return ModalResult::No;
+        return modal_result::No;
     case Button::All:
-        return ModalResult::All;
+        return modal_result::All;
     case Button::NoToAll:
-        return ModalResult::NoToAll;
+        return modal_result::NoToAll;
     case Button::YesToAll:
-        return ModalResult::YesToAll;
+        return modal_result::YesToAll;
     case Button::Help:
-        return ModalResult::Help;
+        return modal_result::Help;
     }
-    return ModalResult::None;
+    return modal_result::None;
 }
 
 QString DialogService::defaultTitle(MessageType type) {

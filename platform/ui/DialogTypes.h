@@ -28,7 +28,7 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(Buttons)
 
 // Results of a modal form or message box as plain numbers; callers that keep an answer in an
 // integer (a delete confirmation passed along as "Yes = 6") compare against these.
-namespace ModalResult {
+namespace modal_result {
 constexpr int None = 0;
 constexpr int Ok = 1;
 constexpr int Cancel = 2;
@@ -41,7 +41,7 @@ constexpr int All = 8;
 constexpr int NoToAll = 9;
 constexpr int YesToAll = 10;
 constexpr int Help = 11;
-} // namespace ModalResult
+} // namespace modal_result
 
 int modalResultOf(Button button);
 

@@ -95,7 +95,7 @@ int Form::showModal() {
     if (self && m_modalResult == 0 && isVisible())
         loop.exec(QEventLoop::DialogExec);
     if (!self)
-        return ModalResult::Cancel;
+        return modal_result::Cancel;
     m_loop = nullptr;
     hide();
     setWindowModality(Qt::NonModal);
@@ -151,7 +151,7 @@ void Form::closeEvent(QCloseEvent* event) {
         return;
     if (m_loop) {
         if (m_modalResult == 0)
-            m_modalResult = ModalResult::Cancel;
+            m_modalResult = modal_result::Cancel;
         endModal();
     }
     event->accept();
@@ -178,7 +178,7 @@ void Form::hideEvent(QHideEvent* event) {
     // A modal form hidden by other means than a close still ends its modal showing.
     if (m_loop && !event->spontaneous()) {
         if (m_modalResult == 0)
-            m_modalResult = ModalResult::Cancel;
+            m_modalResult = modal_result::Cancel;
         endModal();
     }
 }

@@ -1,5 +1,7 @@
 #include "platform/ui/Glyphs.h"
 
+#include "platform/ui/Look.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -183,6 +185,37 @@ void sheets(QPainter& p) {
     p.restore();
 }
 
+// The glyph's shape in one colour: its dark and coloured pixels, with their coverage; its
+// white and near-white pixels belong to the button's face and drop out.
+QImage shapeIn(const QImage& glyph, const QColor& colour) {
+    QImage shape(glyph.size(), QImage::Format_ARGB32_Premultiplied);
+    shape.fill(Qt::transparent);
+    for (int y = 0; y < glyph.height(); ++y)
+        for (int x = 0; x < glyph.width(); ++x) {
+            const QColor c = glyph.pixelColor(x, y);
+            if (c.alpha() == 0 || c.lightness() > 0xe0)
+                continue;
+            QColor ink = colour;
+            ink.setAlpha(c.alpha());
+            shape.setPixelColor(x, y, ink);
+        }
+    return shape;
+}
+
+// A disabled button's picture in the classic look: the glyph's shape without its colours, in
+// the bevel's shadow over a highlight one screen pixel down and to the right, as if cut into
+// the face. Qt's own greyed copy keeps the glyph's shading and reads as enabled at this size.
+QPixmap etched(const QPixmap& glyph) {
+    const QImage source = glyph.toImage().convertToFormat(QImage::Format_ARGB32);
+    QPixmap out(glyph.size());
+    out.fill(Qt::transparent);
+    QPainter p(&out);
+    constexpr int kOffset = kSize / 20; // one pixel at the 20-pixel size the buttons show
+    p.drawImage(kOffset, kOffset, shapeIn(source, look::bevelLight()));
+    p.drawImage(0, 0, shapeIn(source, look::bevelShadow()));
+    return out;
+}
+
 } // namespace
 
 QIcon glyphIcon(Glyph glyph) {
@@ -232,7 +265,9 @@ QIcon glyphIcon(Glyph glyph) {
         break;
     }
     p.end();
-    return QIcon(pm);
+    QIcon icon(pm);
+    icon.addPixmap(etched(pm), QIcon::Disabled);
+    return icon;
 }
 
 } // namespace platform::ui

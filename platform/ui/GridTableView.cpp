@@ -8,6 +8,7 @@
 #include "platform/ui/GridFooter.h"
 #include "platform/ui/Look.h"
 #include "platform/ui/RunHandler.h"
+#include "platform/ui/TitleHeader.h"
 
 #include <QEvent>
 #include <QHeaderView>
@@ -45,6 +46,7 @@ GridTableView::GridTableView(QWidget* parent)
     m_table->setFont(gridFont);
     m_footer->setFont(gridFont);
     m_model->setFont(gridFont);
+    m_table->setHorizontalHeader(new TitleHeader(m_table));
     m_table->setModel(m_model);
     m_table->setItemDelegate(new CheckBoxDelegate(m_table));
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -28,9 +28,18 @@ QWidget* handlerOwner(QWidget* control, const Form& form) {
 
 void leaveActiveControl(Form& form) {
     const QPointer<QWidget> control = form.activeControl();
+    const QPointer<QWidget> owner = control ? handlerOwner(control, form) : nullptr;
+    // A value its field refused when the control was left stays held there, and the control
+    // takes the focus back only once the event loop runs again: an action asked for before
+    // that (keys typed ahead) must not go on with the field's earlier value while the control
+    // shows the typed one. It is written first, and refused again.
+    for (QWidget* w : form.findChildren<QWidget*>()) {
+        auto* refused = dynamic_cast<FieldControl*>(w);
+        if (refused != nullptr && w != owner && w->window() == &form && refused->isModified())
+            refused->updateRecord();
+    }
     if (control.isNull())
         return;
-    const QPointer<QWidget> owner = handlerOwner(control, form);
     auto* handlers = owner ? dynamic_cast<FocusHandlers*>(owner.data()) : nullptr;
     std::function<void()> held;
     if (handlers != nullptr)

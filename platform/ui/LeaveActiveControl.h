@@ -11,7 +11,9 @@ class Form;
 // outside dispatch, so that a refusal (a field that refuses the value, a validation's silent
 // abort) propagates to the caller and stops the action that asked. However it ends, the
 // handler is attached again and the control, when it can take the focus, is active again.
-// Nothing happens when the form itself holds the focus.
+// A value held by another data control of the form, which its field refused when that control
+// was left, is written first, so that it is refused again rather than left behind; beyond
+// that, nothing happens when the form itself holds the focus.
 void leaveActiveControl(Form& form);
 
 } // namespace platform::ui

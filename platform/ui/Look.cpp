@@ -27,6 +27,13 @@ void applyFormLook(QWidget* window) {
     window->setPalette(p);
 }
 
+void applyDescriptionLook(QWidget* label) {
+    label->setFont(look::boldFont());
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, look::navy());
+    label->setPalette(p);
+}
+
 void setFieldLocked(QWidget* field, bool locked, FieldLock how) {
     const int readOnlyAt = field->metaObject()->indexOfProperty("readOnly");
     const bool readOnlyLock = how == FieldLock::ReadOnly && readOnlyAt >= 0;

@@ -40,6 +40,10 @@ inline QColor fieldWindow() {
 // Gives a top-level window the standard font and window colour.
 void applyFormLook(QWidget* window);
 
+// Navy and bold: the look of the name a screen finds for a field's value (beside the field and
+// its lookup button) and of a screen's progress caption.
+void applyDescriptionLook(QWidget* label);
+
 // How a locked field refuses input.
 enum class FieldLock {
     // Disabled (it takes no focus at all), as the branch of an affiliated company.

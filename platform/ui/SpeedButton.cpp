@@ -50,6 +50,11 @@ bool SpeedButton::performClickIfEnabled() {
 
 QSize SpeedButton::sizeHint() const {
     QSize s = QToolButton::sizeHint();
+    // The toolbar's buttons line up at a common width under their captions; a button that
+    // shows its glyph alone (beside a field, in a column of item commands) stays as small as
+    // the glyph.
+    if (toolButtonStyle() == Qt::ToolButtonIconOnly)
+        return s;
     return QSize(qMax(70, s.width()), s.height());
 }
 

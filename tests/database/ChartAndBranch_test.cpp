@@ -1,13 +1,9 @@
-#include "tests/database/SqlHelpers.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
-#include <libpq-fe.h>
 
-using dbtest::rows;
-using dbtest::value;
-using testsupport::exec;
+using namespace testsupport;
 
 namespace {
 
@@ -33,7 +29,7 @@ protected:
     }
 
     static QString filhos(const char* key) {
-        return value(s_conn, "SELECT pkg_conta_contabil.possui_filhos($1)", {key}).value_or("");
+        return scalar(s_conn, "SELECT pkg_conta_contabil.possui_filhos($1)", {key});
     }
 };
 
@@ -48,9 +44,9 @@ TEST_F(ChartAndBranch, AccountHasChildrenOnlyBelowItsOwnClassificationAndCompany
     EXPECT_EQ(filhos("999"), "0");
 
     // The lookups' use: the accounts of a company that take postings.
-    EXPECT_EQ(value(s_conn, "SELECT string_agg(classificacao, ' ' ORDER BY classificacao) "
-                            "FROM orvik_fis.conta_contabil WHERE codigo_empresa = 1 "
-                            "AND pkg_conta_contabil.possui_filhos(codigo_conta_contabil) = 0"),
+    EXPECT_EQ(scalar(s_conn, "SELECT string_agg(classificacao, ' ' ORDER BY classificacao) "
+                             "FROM orvik_fis.conta_contabil WHERE codigo_empresa = 1 "
+                             "AND pkg_conta_contabil.possui_filhos(codigo_conta_contabil) = 0"),
               "1.1.01.001 1.10 2");
 }
 
@@ -75,7 +71,7 @@ TEST_F(ChartAndBranch, ChildrenSearchAgreesWithThePrefixRuleAndUsesTheIndex) {
         "UNION ALL SELECT 51, x FROM unnest(ARRAY['9', '9.%', '9.%.1', '9_', '9_.1', '9x.1', "
         "  '9\\', '9\\.1', '9-', '9/', '9/.1', '9.', '9..1', 'á', 'á.é', '1.1']) x) t");
     exec(s_conn, "ANALYZE orvik_fis.conta_contabil");
-    EXPECT_EQ(value(s_conn, "SELECT count(*) FROM orvik_fis.conta_contabil"), "11455");
+    EXPECT_EQ(scalar(s_conn, "SELECT count(*) FROM orvik_fis.conta_contabil"), "11455");
 
     // Accounts whose answer differs from the prefix rule: an account has children when its
     // classification followed by a dot begins another one's, that is when it is the text before
@@ -91,24 +87,15 @@ TEST_F(ChartAndBranch, ChildrenSearchAgreesWithThePrefixRuleAndUsesTheIndex) {
                            "WHERE pkg_conta_contabil.possui_filhos(p.codigo_conta_contabil) <> "
                            "CASE WHEN pais.prefixo IS NULL THEN 0 ELSE 1 END"),
               QStringList{});
-    EXPECT_EQ(value(s_conn, "SELECT string_agg(classificacao, ' ' ORDER BY classificacao) "
-                            "FROM orvik_fis.conta_contabil WHERE codigo_empresa = 51 "
-                            "AND pkg_conta_contabil.possui_filhos(codigo_conta_contabil) = 1"),
+    EXPECT_EQ(scalar(s_conn, "SELECT string_agg(classificacao, ' ' ORDER BY classificacao) "
+                             "FROM orvik_fis.conta_contabil WHERE codigo_empresa = 51 "
+                             "AND pkg_conta_contabil.possui_filhos(codigo_conta_contabil) = 1"),
               "9 9. 9.% 9/ 9\\ 9_ á");
 
     // The plan of the routine's own statement, as the server runs it.
-    QStringList plans;
-    PQsetNoticeProcessor(
-        s_conn, [](void* out, const char* m) { static_cast<QStringList*>(out)->append(m); },
-        &plans);
-    exec(s_conn, "LOAD 'auto_explain'");
-    exec(s_conn, "SET auto_explain.log_min_duration = 0");
-    exec(s_conn, "SET auto_explain.log_nested_statements = on");
-    exec(s_conn, "SET client_min_messages = log");
     EXPECT_EQ(filhos("100001"), "1");
-    exec(s_conn, "RESET client_min_messages");
-    PQsetNoticeProcessor(s_conn, nullptr, nullptr);
-    const QString plan = plans.join('\n');
+    const QString plan =
+        plansOf(s_conn, "SELECT pkg_conta_contabil.possui_filhos(100001)").join('\n');
     EXPECT_TRUE(plan.contains(QRegularExpression(
         "Index (Only )?Scan using conta_contabil_classificacao_ix on conta_contabil f")))
         << plan.toStdString();
@@ -134,11 +121,11 @@ TEST_F(ChartAndBranch, ProposedBranchNumberByCompanyAndBranchKey) {
         {"7", "0", "0"},  {"7", "1", "0"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(value(s_conn, "SELECT pkg_filial.empresa_filial($1, $2) codigo_empresa",
-                        {c.empresa, c.chave}),
+        EXPECT_EQ(scalar(s_conn, "SELECT pkg_filial.empresa_filial($1, $2) codigo_empresa",
+                         {c.empresa, c.chave}),
                   c.filial)
             << "empresa " << c.empresa << " chave " << c.chave;
-    EXPECT_EQ(value(s_conn, "SELECT pkg_filial.empresa_filial(NULL, NULL)"), "0");
+    EXPECT_EQ(scalar(s_conn, "SELECT pkg_filial.empresa_filial(NULL, NULL)"), "0");
 }
 
 TEST_F(ChartAndBranch, BackwardInstrGivesTheRootsOfTheStructureValidation) {
@@ -154,7 +141,7 @@ TEST_F(ChartAndBranch, BackwardInstrGivesTheRootsOfTheStructureValidation) {
     const QString sql = "SELECT coalesce(nullif(substr($1, 1, orvik.instr($1, '.', "
                         "-(regexp_count($1, '\\.')))), ''), $1)";
     for (const Case& c : roots)
-        EXPECT_EQ(value(s_conn, sql, {c.classificacao}), c.raiz) << c.classificacao;
+        EXPECT_EQ(scalar(s_conn, sql, {c.classificacao}), c.raiz) << c.classificacao;
 
     struct Call {
         const char* sql;
@@ -170,8 +157,8 @@ TEST_F(ChartAndBranch, BackwardInstrGivesTheRootsOfTheStructureValidation) {
         {"SELECT orvik.instr('abc', 'c', 0)", "0"},
     };
     for (const Call& c : calls)
-        EXPECT_EQ(value(s_conn, c.sql), c.result) << c.sql;
-    EXPECT_EQ(value(s_conn, "SELECT orvik.instr(NULL, '.', -1)"), std::nullopt);
+        EXPECT_EQ(scalar(s_conn, c.sql), c.result) << c.sql;
+    EXPECT_EQ(scalar(s_conn, "SELECT orvik.instr(NULL, '.', -1)"), "<null>");
 }
 
 } // namespace

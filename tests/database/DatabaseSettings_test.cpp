@@ -1,11 +1,9 @@
-#include "tests/database/ScopedConnection.h"
-#include "tests/database/SqlHelpers.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
 
-using dbtest::ScopedConnection;
-using dbtest::value;
+using testsupport::ScopedConnection;
+using testsupport::scalar;
 
 namespace {
 
@@ -15,7 +13,7 @@ namespace {
 // other suites from cloning it).
 TEST(DatabaseSettings, LoadedDatabaseRunsItsSessionsWithoutJit) {
     ScopedConnection conn(testsupport::clusterConnInfo());
-    EXPECT_EQ(value(conn, "SELECT 'jit=off' = ANY (s.setconfig) FROM pg_db_role_setting s "
+    EXPECT_EQ(scalar(conn, "SELECT 'jit=off' = ANY (s.setconfig) FROM pg_db_role_setting s "
                           "JOIN pg_database d ON d.oid = s.setdatabase "
                           "WHERE d.datname = 'orvik_template' AND s.setrole = 0"),
               "t");

@@ -1,5 +1,3 @@
-#include "tests/database/ScopedConnection.h"
-#include "tests/database/SqlHelpers.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -8,11 +6,7 @@
 #include <thread>
 #include <vector>
 
-using dbtest::errorOf;
-using dbtest::rows;
-using dbtest::ScopedConnection;
-using dbtest::value;
-using testsupport::exec;
+using namespace testsupport;
 
 namespace {
 
@@ -29,19 +23,17 @@ protected:
 
     static QString insert(PGconn* conn, int empresa, const QString& day,
                           const QString& number = {}) {
-        return value(conn,
-                     "INSERT INTO orvik_fis.lancamento_contabil (id_historico, codigo_empresa, "
-                     "data, sequencial_dia) VALUES (10, $1, $2, $3) RETURNING sequencial_dia",
-                     {QString::number(empresa), day, number})
-            .value_or("");
+        return scalar(conn,
+                      "INSERT INTO orvik_fis.lancamento_contabil (id_historico, codigo_empresa, "
+                      "data, sequencial_dia) VALUES (10, $1, $2, $3) RETURNING sequencial_dia",
+                      {QString::number(empresa), day, number});
     }
 
     static QString numbers(int empresa, const QString& day) {
-        return value(s_conn,
-                     "SELECT string_agg(sequencial_dia::text, ',' ORDER BY sequencial_dia) "
-                     "FROM orvik_fis.lancamento_contabil WHERE codigo_empresa = $1 AND data = $2",
-                     {QString::number(empresa), day})
-            .value_or("");
+        return scalar(s_conn,
+                      "SELECT string_agg(sequencial_dia::text, ',' ORDER BY sequencial_dia) "
+                      "FROM orvik_fis.lancamento_contabil WHERE codigo_empresa = $1 AND data = $2",
+                      {QString::number(empresa), day});
     }
 };
 
@@ -104,9 +96,9 @@ TEST_F(DayNumber, NumberingReadsNoEntriesOfTheDay) {
     ScopedConnection conn(s_conninfo);
     exec(conn, "BEGIN");
     EXPECT_EQ(insert(conn, 1, "2026-06-01 10:00:00"), "2001");
-    EXPECT_EQ(value(conn, "SELECT seq_tup_read + coalesce(idx_tup_fetch, 0) "
-                          "FROM pg_stat_xact_user_tables WHERE relid = "
-                          "'orvik_fis.lancamento_contabil'::regclass"),
+    EXPECT_EQ(scalar(conn, "SELECT seq_tup_read + coalesce(idx_tup_fetch, 0) "
+                           "FROM pg_stat_xact_user_tables WHERE relid = "
+                           "'orvik_fis.lancamento_contabil'::regclass"),
               "0");
     exec(conn, "COMMIT");
 }
@@ -160,6 +152,36 @@ TEST_F(DayNumber, BlocksOfNumbersForManyEntriesAtOnce) {
     EXPECT_EQ(insert(s_conn, 1, "2026-08-01", "3"), "3");
 }
 
+// Numbers have six digits: once a day's last number is given, the next entry of that day, one
+// by one or in a block, is refused with a text a user can read, and nothing is written.
+TEST_F(DayNumber, AFullDayRefusesTheNextEntry) {
+    const QString day = "2026-08-10";
+    EXPECT_EQ(insert(s_conn, 1, day, "999998"), "999998");
+    EXPECT_EQ(insert(s_conn, 1, day), "999999");
+    const QString full = QString::fromUtf8("ERROR:  Limite de lançamentos do dia atingido.\n");
+    const QString statements[] = {
+        "INSERT INTO orvik_fis.lancamento_contabil (id_historico, codigo_empresa, data) "
+        "VALUES (10, 1, '" +
+            day + "'), (10, 2, '" + day + "')",
+        "SELECT * FROM orvik_fis.reserva_sequencial_dia(ARRAY[2, 1], "
+        "ARRAY['" +
+            day + "', '" + day + "']::timestamp[], ARRAY[1, 1])",
+        "UPDATE orvik_fis.lancamento_contabil SET data = '" + day +
+            "' "
+            "WHERE codigo_empresa = 1 AND data = '2026-08-11'",
+    };
+    EXPECT_EQ(insert(s_conn, 1, "2026-08-11"), "1");
+    for (const QString& sql : statements) {
+        const QString err = errorOf(s_conn, sql);
+        EXPECT_TRUE(err.startsWith(full)) << sql.toStdString() << ": " << err.toStdString();
+    }
+    EXPECT_EQ(numbers(1, day), "999998,999999");
+    EXPECT_EQ(numbers(2, day), "<null>");
+    EXPECT_EQ(numbers(1, "2026-08-11"), "1");
+    // Other companies and days number on.
+    EXPECT_EQ(insert(s_conn, 2, day), "1");
+}
+
 // Two transactions that each number entries on two days, in opposite orders, wait for each
 // other: PostgreSQL breaks the deadlock by failing one of them, which writes nothing; the other
 // goes on and commits both of its entries.
@@ -176,7 +198,7 @@ TEST_F(DayNumber, CrossDayDeadlockFailsOneTransactionWholly) {
               1);
     // b's second insert closes the circle and is the one the server fails.
     for (int i = 0;
-         i < 100 && value(s_conn, "SELECT count(*) FROM pg_locks WHERE NOT granted") == "0"; ++i)
+         i < 100 && scalar(s_conn, "SELECT count(*) FROM pg_locks WHERE NOT granted") == "0"; ++i)
         exec(s_conn, "SELECT pg_sleep(0.02)");
     const QString err = errorOf(b, "INSERT INTO orvik_fis.lancamento_contabil (id_historico, "
                                    "codigo_empresa, data) VALUES (10, 2, '2026-09-01')");

@@ -1,15 +1,8 @@
-#include "tests/database/ScopedConnection.h"
-#include "tests/database/SqlHelpers.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
 
-using dbtest::asUser;
-using dbtest::errorOf;
-using dbtest::rows;
-using dbtest::ScopedConnection;
-using testsupport::exec;
-using testsupport::scalar;
+using namespace testsupport;
 
 namespace {
 

@@ -1,13 +1,9 @@
-#include "tests/database/ScopedConnection.h"
-#include "tests/database/SqlHelpers.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 
-using dbtest::errorOf;
-using dbtest::ScopedConnection;
-using dbtest::value;
-using testsupport::exec;
+using namespace testsupport;
 
 namespace {
 
@@ -24,7 +20,27 @@ protected:
     }
 
     static QString translate(const QString& raw) {
-        return value(s_conn, "SELECT pkg_erro.mensagem_erro($1) mensagem", {raw}).value_or("");
+        return scalar(s_conn, "SELECT pkg_erro.mensagem_erro($1) mensagem", {raw});
+    }
+
+    // A failure as the server reports it: its whole text and its SQLSTATE.
+    struct Failure {
+        QString text;
+        QString sqlState;
+    };
+    static Failure failureOf(PGconn* conn, const QString& sql) {
+        PGresult* r = PQexec(conn, sql.toUtf8().constData());
+        Failure f;
+        if (PQresultStatus(r) == PGRES_FATAL_ERROR) {
+            f.text = QString::fromUtf8(PQresultErrorMessage(r));
+            f.sqlState = QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
+        }
+        PQclear(r);
+        return f;
+    }
+    static QString translate(const Failure& f) {
+        return scalar(s_conn, "SELECT pkg_erro.mensagem_erro($1, $2) mensagem",
+                      {f.text, f.sqlState});
     }
 };
 
@@ -65,7 +81,7 @@ TEST_F(ErrorMessage, ServerFailuresReadAsTheUserText) {
 TEST_F(ErrorMessage, LostConnectionAndClientTexts) {
     // A session ended by the server, as its client library reports it.
     ScopedConnection victim(s_conninfo);
-    const QString pid = value(victim, "SELECT pg_backend_pid()::text").value();
+    const QString pid = scalar(victim, "SELECT pg_backend_pid()::text");
     exec(s_conn, "SELECT pg_terminate_backend(" + pid + ")");
     const QString lost = errorOf(victim, "SELECT 1");
     ASSERT_FALSE(lost.isEmpty());
@@ -80,6 +96,65 @@ TEST_F(ErrorMessage, LostConnectionAndClientTexts) {
     EXPECT_EQ(translate("Update failed"),
               "O registro foi alterado ou excluído por outro usuário. Leia os dados novamente e "
               "repita a operação.");
+}
+
+// Failures the server names by their SQLSTATE read in Portuguese, whatever language the server
+// writes its own text in.
+TEST_F(ErrorMessage, FailuresNamedByTheirSqlstateReadAsTheUserText) {
+    ScopedConnection other(s_conninfo);
+    exec(other, "BEGIN");
+    exec(other, "SELECT 1 FROM orvik_fis.historico WHERE id_historico = 10 FOR UPDATE");
+    const QString deadlock =
+        "A operação esperava por dados que outro usuário também esperava e foi interrompida. "
+        "Repita a operação.";
+    const struct {
+        const char* failingSql;
+        QString shown;
+    } cases[] = {
+        {"SET statement_timeout = '20ms'; SELECT pg_sleep(1)",
+         "A operação demorou mais que o tempo permitido e foi cancelada. Tente novamente."},
+        {"SELECT pg_cancel_backend(pg_backend_pid()), pg_sleep(1)", "A operação foi cancelada."},
+        {"SET lock_timeout = '20ms'; "
+         "SELECT 1 FROM orvik_fis.historico WHERE id_historico = 10 FOR UPDATE",
+         "O registro está em uso por outro usuário e não foi liberado a tempo. Tente novamente "
+         "em instantes."},
+        {"DO $$ BEGIN RAISE EXCEPTION USING ERRCODE = 'serialization_failure', MESSAGE = "
+         "'could not serialize access due to concurrent update'; END $$",
+         "Outro usuário alterou os mesmos dados ao mesmo tempo; a operação não foi concluída. "
+         "Repita a operação."},
+        {"DO $$ BEGIN RAISE EXCEPTION USING ERRCODE = 'deadlock_detected', MESSAGE = "
+         "'deadlock detected'; END $$",
+         deadlock},
+        {"SELECT codigo_historico FROM orvik_fis.historico WHERE codigo_historico = 'abc'",
+         "O valor informado não é um número válido."},
+        {"SELECT CAST('x' AS boolean)", "O valor informado não é válido para o campo."},
+        // The server in another language: the SQLSTATE alone decides.
+        {"DO $$ BEGIN RAISE EXCEPTION USING ERRCODE = 'deadlock_detected', MESSAGE = "
+         "'impasse detectado'; END $$",
+         deadlock},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failingSql);
+        const Failure f = failureOf(s_conn, c.failingSql);
+        exec(s_conn, "RESET statement_timeout; RESET lock_timeout");
+        ASSERT_FALSE(f.text.isEmpty());
+        EXPECT_EQ(translate(f), c.shown)
+            << f.sqlState.toStdString() << " " << f.text.toStdString();
+    }
+    exec(other, "ROLLBACK");
+
+    // Each statement after a failure inside a transaction.
+    exec(s_conn, "BEGIN");
+    failureOf(s_conn, "SELECT 1 / 0");
+    const Failure aborted = failureOf(s_conn, "SELECT 1");
+    exec(s_conn, "ROLLBACK");
+    EXPECT_EQ(translate(aborted),
+              "Um erro anterior interrompeu a transação em andamento; a operação não foi "
+              "concluída. Repita a operação.")
+        << aborted.text.toStdString();
+
+    // Without its SQLSTATE a message is matched by the patterns alone.
+    EXPECT_EQ(translate(aborted.text), aborted.text);
 }
 
 // A captured text is copied as it stands: group references inside it are not replaced again.
@@ -111,7 +186,7 @@ TEST_F(ErrorMessage, UnknownTextsPassUnchanged) {
     const QString division = errorOf(s_conn, "SELECT 1 / 0");
     EXPECT_EQ(translate(division), division);
     EXPECT_EQ(translate("Sequence X não existe!"), "Sequence X não existe!");
-    EXPECT_EQ(value(s_conn, "SELECT pkg_erro.mensagem_erro(NULL)"), std::nullopt);
+    EXPECT_EQ(scalar(s_conn, "SELECT pkg_erro.mensagem_erro(NULL)"), "<null>");
 }
 
 } // namespace

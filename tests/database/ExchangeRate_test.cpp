@@ -1,11 +1,8 @@
-#include "tests/database/SqlHelpers.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
 
-using dbtest::rows;
-using dbtest::value;
-using testsupport::exec;
+using namespace testsupport;
 
 namespace {
 
@@ -24,16 +21,16 @@ TEST_F(ExchangeRate, RateOfTheDayOrTheLatestBefore) {
     struct Case {
         const char* indice;
         const char* data;
-        std::optional<QString> taxa;
+        QString taxa;
     };
     const Case cases[] = {
         {"1", "2026-03-03", "5.23450000"}, {"1", "2026-03-03 14:30:00", "5.23450000"},
         {"1", "2026-03-05", "5.23450000"}, {"1", "2026-03-08", "5.30000000"},
-        {"1", "2026-03-02", "5.10000000"}, {"1", "2026-03-01", std::nullopt},
-        {"2", "2026-03-03", std::nullopt}, {"3", "2026-03-03", std::nullopt},
+        {"1", "2026-03-02", "5.10000000"}, {"1", "2026-03-01", "<null>"},
+        {"2", "2026-03-03", "<null>"},     {"3", "2026-03-03", "<null>"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(value(s_conn, "SELECT orvik_fin.valor_indice($1, $2)", {c.indice, c.data}),
+        EXPECT_EQ(scalar(s_conn, "SELECT orvik_fin.valor_indice($1, $2)", {c.indice, c.data}),
                   c.taxa)
             << c.indice << " " << c.data;
 }

@@ -1,14 +1,8 @@
-#include "tests/database/ScopedConnection.h"
-#include "tests/database/SqlHelpers.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
 
-using dbtest::errorOf;
-using dbtest::rows;
-using dbtest::ScopedConnection;
-using dbtest::value;
-using testsupport::exec;
+using namespace testsupport;
 
 namespace {
 
@@ -78,10 +72,10 @@ TEST_F(PendingInconsistency, BelongToTheSessionThatRecordedThem) {
     EXPECT_FALSE(
         errorOf(s_conn, "SELECT pkg_inconsistencia_contabil.simula_ctb_online(5, 2)").isEmpty());
     ScopedConnection other(s_conninfo);
-    EXPECT_EQ(value(other, "SELECT pkg_inconsistencia_contabil.qtde_pendente()"), "0");
+    EXPECT_EQ(scalar(other, "SELECT pkg_inconsistencia_contabil.qtde_pendente()"), "0");
     exec(other, "SELECT pkg_inconsistencia_contabil.grava_inconsistencia()");
     EXPECT_TRUE(stored(other).isEmpty());
-    EXPECT_EQ(value(s_conn, "SELECT pkg_inconsistencia_contabil.qtde_pendente()"), "2");
+    EXPECT_EQ(scalar(s_conn, "SELECT pkg_inconsistencia_contabil.qtde_pendente()"), "2");
 }
 
 TEST_F(PendingInconsistency, KeepAllColumnsAndTheOrderOfRecording) {

@@ -1,15 +1,9 @@
-#include "tests/database/ScopedConnection.h"
-#include "tests/database/SqlHelpers.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
-using dbtest::errorOf;
-using dbtest::rows;
-using dbtest::ScopedConnection;
-using dbtest::value;
-using testsupport::exec;
+using namespace testsupport;
 
 namespace {
 
@@ -58,6 +52,7 @@ protected:
         exec(s_conn, "SELECT pkg_inconsistencia_contabil.zera_inconsistencia()");
         exec(s_conn, "DELETE FROM orvik_fis.inconsistencia_contabilizacao");
         exec(s_conn, "DELETE FROM orvik_fis.lancamento_contabil");
+        exec(s_conn, "DELETE FROM orvik_fis.sequencial_dia_lancamento");
         exec(s_conn, "DELETE FROM orvik_fis.livro_icms");
         exec(s_conn, "UPDATE orvik_fis.conta_contabil SET estrutura_valida = 1");
         // March 2026: the head office, both branches and the affiliate; a history that is not
@@ -77,9 +72,8 @@ protected:
     static QString run(PGconn* conn, const QString& empresa, const QString& filial,
                        const QString& origem = "0", const QString& inicio = "2026-03-01",
                        const QString& fim = "2026-03-31 00:00:00") {
-        return value(conn, "SELECT pkg_contabilizacao.gera_contabilizacao($1, $2, $3, $4, $5)",
-                     {empresa, filial, inicio, fim, origem})
-            .value_or("");
+        return scalar(conn, "SELECT pkg_contabilizacao.gera_contabilizacao($1, $2, $3, $4, $5)",
+                      {empresa, filial, inicio, fim, origem});
     }
 
     // Each generated entry: company, day, document, value, then its items as type:account:branch.
@@ -136,8 +130,8 @@ TEST_F(PostingRun, BadArgumentsAreRefusedWithPlainTexts) {
     for (const auto& c : cases) {
         std::string err;
         try {
-            value(s_conn, "SELECT pkg_contabilizacao.gera_contabilizacao($1, $2, $3, $4, $5)",
-                  c.args);
+            scalar(s_conn, "SELECT pkg_contabilizacao.gera_contabilizacao($1, $2, $3, $4, $5)",
+                   c.args);
         } catch (const std::runtime_error& e) {
             err = e.what();
         }
@@ -154,12 +148,17 @@ TEST_F(PostingRun, EachLineBecomesABalancedEntryOnItsEstablishment) {
                                             "1|03|201|80.00|20|D:32:1:80.00 C:22:1:80.00",
                                             "1|31|301|40.25|10|D:12:2:40.25 C:22:2:40.25"}));
     EXPECT_EQ(problems(s_conn), QStringList{});
-    // The day numbers continue after the entries the day already has.
+    // Running again, the entries take the numbers of those they replace; a line more takes the
+    // next number after the entries the day already has.
     manualEntry("0", "NULL");
-    EXPECT_EQ(run(s_conn, "1", "1"), "2");
-    EXPECT_EQ(rows(s_conn, "SELECT origem, sequencial_dia FROM orvik_fis.lancamento_contabil "
+    exec(s_conn, "INSERT INTO orvik_fis.livro_icms (id_livro_icms, codigo_empresa, data, "
+                 "especie, documento, id_historico_icms, valor_icms) VALUES "
+                 "(9, 1, '2026-03-02', 'NF-e', '106', 1, 5.00)");
+    EXPECT_EQ(run(s_conn, "1", "1"), "3");
+    EXPECT_EQ(rows(s_conn, "SELECT origem, documento, sequencial_dia "
+                           "FROM orvik_fis.lancamento_contabil "
                            "WHERE data = '2026-03-02' ORDER BY sequencial_dia"),
-              (QStringList{"0|3", "20|4", "20|5"}));
+              (QStringList{"20|101|1", "20|102|2", "0|<null>|3", "20|106|4"}));
 
     // The affiliate posts its own book on its own branch row, to its head company's accounts;
     // a plain branch key and the head office key post only that establishment.
@@ -191,8 +190,8 @@ TEST_F(PostingRun, EachProblemIsOneInconsistencyRowOfTheSession) {
                   "1|100|NF-e|P10|Conta contábil de débito 34 exige objeto de custo.",
                   "3|120|NF-e|P12|Valor do ICMS negativo.",
               }));
-    EXPECT_EQ(value(s_conn, "SELECT count(*) FROM orvik_fis.lancamento_contabil "
-                            "WHERE data = '2026-03-10'"),
+    EXPECT_EQ(scalar(s_conn, "SELECT count(*) FROM orvik_fis.lancamento_contabil "
+                             "WHERE data = '2026-03-10'"),
               "0");
     // The rows are the session's own.
     ScopedConnection other(s_conninfo);
@@ -207,7 +206,7 @@ TEST_F(PostingRun, RunningAgainReplacesOnlyTheRunsOwnEntries) {
     const QStringList first = entries(s_conn);
     EXPECT_EQ(run(s_conn, "1", "0"), "4");
     EXPECT_EQ(entries(s_conn), first);
-    EXPECT_EQ(value(s_conn, "SELECT count(*) FROM orvik_fis.lancamento_contabil"), "7");
+    EXPECT_EQ(scalar(s_conn, "SELECT count(*) FROM orvik_fis.lancamento_contabil"), "7");
 
     // A branch key replaces that branch's entries only; an origin the run does not generate
     // neither writes nor deletes anything.
@@ -225,6 +224,74 @@ TEST_F(PostingRun, RunningAgainReplacesOnlyTheRunsOwnEntries) {
     // A one-day period replaces that day's entries only.
     EXPECT_EQ(run(s_conn, "1", "0", "20", "2026-03-03", "2026-03-03"), "1");
     EXPECT_EQ(entries(s_conn).size(), 4);
+}
+
+// Day numbers have six digits. Runs again and again over a day near the last number keep
+// working on the numbers of the entries they replace; a day whose numbers are all given stops
+// the run with its own text, and the run writes nothing.
+TEST_F(PostingRun, RunningAgainReusesTheDayNumbersAndAFullDayStopsTheRun) {
+    exec(s_conn, "INSERT INTO orvik_fis.lancamento_contabil (id_historico, codigo_empresa, data, "
+                 "sequencial_dia) VALUES (10, 1, '2026-03-02', 999997)");
+    const QString numbers = "SELECT string_agg(to_char(data, 'DD') || ':' || coalesce(documento, "
+                            "'-') || ':' || sequencial_dia, ' ' ORDER BY data, sequencial_dia) "
+                            "FROM orvik_fis.lancamento_contabil WHERE codigo_empresa = 1";
+    const QString first = "02:-:999997 02:101:999998 02:102:999999 03:201:1 31:301:1";
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(run(s_conn, "1", "0"), "4") << round;
+        EXPECT_EQ(scalar(s_other, numbers).toStdString(), first.toStdString()) << round;
+    }
+    const QStringList posted = entries(s_other);
+
+    // One line more on the full day: no number is left for it.
+    exec(s_conn, "INSERT INTO orvik_fis.livro_icms (id_livro_icms, codigo_empresa, data, "
+                 "especie, documento, id_historico_icms, valor_icms) VALUES "
+                 "(9, 1, '2026-03-02', 'NF-e', '106', 1, 5.00), "
+                 "(10, 1, '2026-03-04', 'NF-e', '107', 1, 6.00)");
+    const QString err = errorOf(s_conn, "SELECT pkg_contabilizacao.gera_contabilizacao(1, 0, "
+                                        "'2026-03-01', '2026-03-31', 0)");
+    EXPECT_TRUE(err.startsWith(QString::fromUtf8("ERROR:  Limite de lançamentos do dia "
+                                                 "atingido.\n")))
+        << err.toStdString();
+    EXPECT_EQ(scalar(s_other, numbers).toStdString(), first.toStdString());
+    EXPECT_EQ(entries(s_other), posted);
+    EXPECT_EQ(scalar(s_other, "SELECT max(ultimo) FROM orvik_fis.sequencial_dia_lancamento "
+                              "WHERE codigo_empresa = 1 AND data = '2026-03-04'"),
+              "<null>");
+    EXPECT_EQ(problems(s_conn), QStringList{});
+}
+
+// Book documents hold 60 characters, entry documents 40: a longer one is the line's problem.
+TEST_F(PostingRun, ABookDocumentTooLongForTheEntryIsReportedAndTheOtherLinesPost) {
+    const QString forty(40, QChar('D'));
+    const QString fortyOne = "NF-" + QString(38, QChar('9'));
+    const QString sixty = QString::fromUtf8("Ç") + QString(59, QChar('x'));
+    exec(s_conn, "INSERT INTO orvik_fis.livro_icms (id_livro_icms, codigo_empresa, data, "
+                 "especie, documento, id_historico_icms, valor_icms) VALUES "
+                 "(20, 1, '2026-03-09', 'NF-e', '" +
+                     forty +
+                     "', 1, 1), "
+                     "(21, 2, '2026-03-09', 'NF-e', '" +
+                     fortyOne +
+                     "', 1, 2), "
+                     "(22, 1, '2026-03-09', 'CT-e', '" +
+                     sixty + "', 2, -3)");
+    EXPECT_EQ(run(s_conn, "1", "0"), "5");
+    EXPECT_EQ(problems(s_conn),
+              (QStringList{
+                  "2|21|NF-e|" + fortyOne +
+                      QString::fromUtf8("|Documento com 41 caracteres; o documento do lançamento "
+                                        "contábil aceita até 40."),
+                  "1|22|CT-e|" + sixty +
+                      QString::fromUtf8("|Documento com 60 caracteres; o documento do lançamento "
+                                        "contábil aceita até 40."),
+                  "1|22|CT-e|" + sixty + "|Valor do ICMS negativo.",
+              }));
+    EXPECT_EQ(scalar(s_conn, "SELECT string_agg(DISTINCT to_char(data, 'DD/MM/YYYY'), ',') "
+                             "FROM orvik_fis.inconsistencia_contabilizacao"),
+              "09/03/2026");
+    EXPECT_EQ(rows(s_other, "SELECT to_char(data, 'DD'), documento "
+                            "FROM orvik_fis.lancamento_contabil ORDER BY data, documento"),
+              (QStringList{"02|101", "02|102", "03|201", "09|" + forty, "31|301"}));
 }
 
 TEST_F(PostingRun, ClosingOrUnvalidatedChartStopsTheRunWithPendingRows) {
@@ -277,12 +344,13 @@ TEST_F(PostingRun, ASecondRunOfTheCompanyWaitsAndReplaces) {
     ASSERT_EQ(PQsendQuery(b, "SELECT pkg_contabilizacao.gera_contabilizacao(1, 0, '2026-03-01', "
                              "'2026-03-31', 0)"),
               1);
-    for (int i = 0; i < 200 && value(s_conn, "SELECT count(*) FROM pg_locks "
-                                             "WHERE locktype = 'advisory' AND NOT granted") != "1";
+    for (int i = 0;
+         i < 200 && scalar(s_conn, "SELECT count(*) FROM pg_locks "
+                                   "WHERE locktype = 'advisory' AND NOT granted") != "1";
          ++i)
         exec(s_conn, "SELECT pg_sleep(0.02)");
-    EXPECT_EQ(value(s_conn, "SELECT count(*) FROM pg_locks "
-                            "WHERE locktype = 'advisory' AND NOT granted"),
+    EXPECT_EQ(scalar(s_conn, "SELECT count(*) FROM pg_locks "
+                             "WHERE locktype = 'advisory' AND NOT granted"),
               "1");
     // Another company's run does not wait.
     EXPECT_EQ(run(s_conn, "10", "4"), "1");
@@ -347,9 +415,9 @@ TEST_F(PostingRun, StructureValidationRecordsEachProblemAndMarksTheAccounts) {
         "20|512|PLANO DE CONTAS|6.1|Conta superior 6 não cadastrada.",
     };
     EXPECT_EQ(problems(s_conn), found);
-    EXPECT_EQ(value(s_conn, "SELECT string_agg(classificacao || '=' || estrutura_valida, ' ' "
-                            "ORDER BY codigo_conta_contabil) FROM orvik_fis.conta_contabil "
-                            "WHERE codigo_empresa = 20 AND codigo_conta_contabil > 500"),
+    EXPECT_EQ(scalar(s_conn, "SELECT string_agg(classificacao || '=' || estrutura_valida, ' ' "
+                             "ORDER BY codigo_conta_contabil) FROM orvik_fis.conta_contabil "
+                             "WHERE codigo_empresa = 20 AND codigo_conta_contabil > 500"),
               "5=1 5.1=1 5.1.01=0 5.1.02=0 5.1.003=0 5.1.02=0 5.1.x1=0 5.2.01=0 5.3=1 5.3.01=0 "
               "5.1.01.001=1 6.1=0");
 
@@ -359,9 +427,9 @@ TEST_F(PostingRun, StructureValidationRecordsEachProblemAndMarksTheAccounts) {
                  "WHERE codigo_conta_contabil IN (505, 506, 507, 508, 510)");
     exec(s_conn, "SELECT pkg_conta_contabil.atualizaestruturavalida(20, '5.1.')");
     EXPECT_EQ(problems(s_conn), (QStringList{found[5], found[6], found[7]}));
-    EXPECT_EQ(value(s_conn, "SELECT string_agg(classificacao || '=' || estrutura_valida, ' ' "
-                            "ORDER BY codigo_conta_contabil) FROM orvik_fis.conta_contabil "
-                            "WHERE codigo_empresa = 20 AND codigo_conta_contabil IN (503, 504)"),
+    EXPECT_EQ(scalar(s_conn, "SELECT string_agg(classificacao || '=' || estrutura_valida, ' ' "
+                             "ORDER BY codigo_conta_contabil) FROM orvik_fis.conta_contabil "
+                             "WHERE codigo_empresa = 20 AND codigo_conta_contabil IN (503, 504)"),
               "5.1.01=1 5.1.02=1");
     exec(s_conn, "DELETE FROM orvik_fis.lancamento_contabil");
     exec(s_conn, "DELETE FROM orvik_fis.conta_contabil WHERE codigo_empresa = 20 "

@@ -1,15 +1,8 @@
-#include "tests/database/ScopedConnection.h"
-#include "tests/database/SqlHelpers.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
 
-using dbtest::asUser;
-using dbtest::errorOf;
-using dbtest::rows;
-using dbtest::ScopedConnection;
-using dbtest::value;
-using testsupport::exec;
+using namespace testsupport;
 
 namespace {
 
@@ -74,7 +67,6 @@ TEST_F(Privileges, WritesWhatTheScreensWriteAndNothingElse) {
     exec(*m_user, "DELETE FROM orvik_fis.inconsistencia_contabilizacao");
     exec(*m_user, "INSERT INTO orvik.orvik_session VALUES ('*BDE*LANGUAGE', 1, '1')");
     exec(*m_user, "DELETE FROM orvik.orvik_session WHERE name LIKE '*BDE*%'");
-    exec(*m_user, "UPDATE orvik_fis.conta_contabil SET estrutura_valida = 1");
     exec(*m_user, "ROLLBACK");
 
     const char* refused[] = {
@@ -84,6 +76,11 @@ TEST_F(Privileges, WritesWhatTheScreensWriteAndNothingElse) {
         "DELETE FROM orvik_fis.empresa",
         "UPDATE orvik.direito_usuario SET no_insert = 0",
         "INSERT INTO orvik.usuario_empresa VALUES ('contador', 1)",
+        // The validation mark, the day counters and the day number are the server's.
+        "UPDATE orvik_fis.conta_contabil SET estrutura_valida = 1",
+        "INSERT INTO orvik_fis.sequencial_dia_lancamento VALUES (1, '2026-03-02', 999999)",
+        "UPDATE orvik_fis.sequencial_dia_lancamento SET ultimo = 999999",
+        "UPDATE orvik_fis.lancamento_contabil SET sequencial_dia = 999999",
     };
     for (const char* sql : refused)
         EXPECT_TRUE(errorOf(*m_user, sql).contains("permission denied")) << sql;

@@ -1,15 +1,8 @@
-#include "tests/database/ScopedConnection.h"
-#include "tests/database/SqlHelpers.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
 
-using dbtest::asUser;
-using dbtest::errorOf;
-using dbtest::rows;
-using dbtest::ScopedConnection;
-using dbtest::value;
-using testsupport::exec;
+using namespace testsupport;
 
 namespace {
 
@@ -25,23 +18,23 @@ protected:
 TEST_F(SessionPackage, CurrentCompanyBelongsToItsSession) {
     ScopedConnection first(s_conninfo);
     ScopedConnection second(s_conninfo);
-    EXPECT_EQ(value(first, "SELECT pkg_orvik.get_empresa()"), std::nullopt);
+    EXPECT_EQ(scalar(first, "SELECT pkg_orvik.get_empresa()"), "<null>");
 
     // Bound as the client binds it: an untyped parameter.
-    value(first, "SELECT pkg_orvik.set_empresa($1)", {"3"});
-    value(second, "SELECT pkg_orvik.set_empresa($1)", {"2"});
-    EXPECT_EQ(value(first, "SELECT pkg_orvik.get_empresa()"), "3");
-    EXPECT_EQ(value(second, "SELECT pkg_orvik.get_empresa()"), "2");
+    scalar(first, "SELECT pkg_orvik.set_empresa($1)", {"3"});
+    scalar(second, "SELECT pkg_orvik.set_empresa($1)", {"2"});
+    EXPECT_EQ(scalar(first, "SELECT pkg_orvik.get_empresa()"), "3");
+    EXPECT_EQ(scalar(second, "SELECT pkg_orvik.get_empresa()"), "2");
 
     // It holds across later transactions and inside table queries.
     exec(first, "BEGIN");
     exec(first, "COMMIT");
-    EXPECT_EQ(value(first, "SELECT razao_social FROM orvik_fis.empresa "
-                           "WHERE codigo_empresa = pkg_orvik.get_empresa()"),
+    EXPECT_EQ(scalar(first, "SELECT razao_social FROM orvik_fis.empresa "
+                            "WHERE codigo_empresa = pkg_orvik.get_empresa()"),
               "Três");
 
     exec(first, "SELECT pkg_orvik.set_empresa(NULL)");
-    EXPECT_EQ(value(first, "SELECT pkg_orvik.get_empresa()"), std::nullopt);
+    EXPECT_EQ(scalar(first, "SELECT pkg_orvik.get_empresa()"), "<null>");
 }
 
 TEST_F(SessionPackage, OnlyARegisteredCompanyBecomesTheSessionCompany) {
@@ -61,10 +54,10 @@ TEST_F(SessionPackage, OnlyARegisteredCompanyBecomesTheSessionCompany) {
         EXPECT_TRUE(err.startsWith(QString("ERROR:  Empresa %1 não cadastrada.\n").arg(c.shown)))
             << c.empresa << ": " << err.toStdString();
         // A refused company leaves the session company as it was.
-        EXPECT_EQ(value(conn, "SELECT pkg_orvik.get_empresa()"), "2") << c.empresa;
+        EXPECT_EQ(scalar(conn, "SELECT pkg_orvik.get_empresa()"), "2") << c.empresa;
     }
     exec(conn, "SELECT pkg_orvik.set_empresa(2.0)");
-    EXPECT_EQ(value(conn, "SELECT pkg_orvik.get_empresa()"), "2");
+    EXPECT_EQ(scalar(conn, "SELECT pkg_orvik.get_empresa()"), "2");
 }
 
 // Like package variables, the session company and the item alteration mark keep the value last
@@ -81,25 +74,25 @@ TEST_F(SessionPackage, SessionVariablesSurviveARollback) {
     exec(conn, "SELECT pkg_orvik.set_empresa(3), "
                "pkg_lancamento_contabil.set_v_alteracao_item_lancamento(0)");
     exec(conn, "ROLLBACK");
-    EXPECT_EQ(value(conn, company), "3");
-    EXPECT_EQ(value(conn, mark), "0");
+    EXPECT_EQ(scalar(conn, company), "3");
+    EXPECT_EQ(scalar(conn, mark), "0");
 
     exec(conn, "BEGIN");
     exec(conn, "SAVEPOINT acao");
     exec(conn, "SELECT pkg_orvik.set_empresa(2), "
                "pkg_lancamento_contabil.set_v_alteracao_item_lancamento(7)");
     exec(conn, "ROLLBACK TO SAVEPOINT acao");
-    EXPECT_EQ(value(conn, company), "2");
-    EXPECT_EQ(value(conn, mark), "7");
+    EXPECT_EQ(scalar(conn, company), "2");
+    EXPECT_EQ(scalar(conn, mark), "7");
     // A transaction that failed after setting them keeps them too.
     exec(conn, "SELECT pkg_orvik.set_empresa(1)");
     EXPECT_FALSE(errorOf(conn, "SELECT 1 / 0").isEmpty());
     exec(conn, "ROLLBACK");
-    EXPECT_EQ(value(conn, company), "1");
+    EXPECT_EQ(scalar(conn, company), "1");
 
     // Inside a table query.
-    EXPECT_EQ(value(conn, "SELECT razao_social FROM orvik_fis.empresa "
-                          "WHERE codigo_empresa = pkg_orvik.get_empresa()"),
+    EXPECT_EQ(scalar(conn, "SELECT razao_social FROM orvik_fis.empresa "
+                           "WHERE codigo_empresa = pkg_orvik.get_empresa()"),
               "Um");
 }
 
@@ -124,12 +117,12 @@ TEST_F(SessionPackage, PermittedCompaniesFollowTheLoginUser) {
                          "FROM orvik.empresas_permitidas";
 
     ScopedConnection contador(asUser(s_conninfo, "contador"));
-    EXPECT_EQ(value(contador, list), "2,3");
+    EXPECT_EQ(scalar(contador, list), "2,3");
     exec(contador, "SET ROLE orvik_user");
-    EXPECT_EQ(value(contador, list), "2,3");
+    EXPECT_EQ(scalar(contador, list), "2,3");
 
     // No row: the user is not restricted.
-    EXPECT_EQ(value(s_conn, list), "1,2,3");
+    EXPECT_EQ(scalar(s_conn, list), "1,2,3");
 }
 
 TEST_F(SessionPackage, ItemAlterationMarkIsASessionVariable) {
@@ -142,15 +135,15 @@ TEST_F(SessionPackage, ItemAlterationMarkIsASessionVariable) {
     exec(first, "BEGIN");
     exec(first, "SELECT pkg_lancamento_contabil.set_v_alteracao_item_lancamento(0)");
     exec(first, "COMMIT");
-    EXPECT_EQ(value(first, get), "0");
-    EXPECT_EQ(value(second, get), std::nullopt);
+    EXPECT_EQ(scalar(first, get), "0");
+    EXPECT_EQ(scalar(second, get), "<null>");
 }
 
 TEST_F(SessionPackage, LanguageParametersSetTheDateStyle) {
     ScopedConnection conn(s_conninfo);
     exec(conn, "SELECT orvik.set_nls_parameters()");
-    EXPECT_EQ(value(conn, "SHOW datestyle"), "ISO, DMY");
-    EXPECT_EQ(value(conn, "SELECT '2026-03-04'::date::text"), "2026-03-04");
+    EXPECT_EQ(scalar(conn, "SHOW datestyle"), "ISO, DMY");
+    EXPECT_EQ(scalar(conn, "SELECT '2026-03-04'::date::text"), "2026-03-04");
 }
 
 } // namespace

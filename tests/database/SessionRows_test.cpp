@@ -1,16 +1,9 @@
-#include "tests/database/ScopedConnection.h"
-#include "tests/database/SqlHelpers.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 
-using dbtest::asUser;
-using dbtest::errorOf;
-using dbtest::rows;
-using dbtest::ScopedConnection;
-using dbtest::value;
-using testsupport::exec;
+using namespace testsupport;
 
 namespace {
 
@@ -100,14 +93,14 @@ TEST_F(SessionRows, RowsOfAnEndedSessionAreRemovedAndNeverReachANewOne) {
             exec(*ended, t.insertA);
         }
         // The backend of the closed connection may take a moment to leave.
-        for (int i = 0; i < 100 && value(s_conn, "SELECT count(*) FROM pg_stat_activity "
-                                                 "WHERE usename = 'contador'") != "0";
+        for (int i = 0; i < 100 && scalar(s_conn, "SELECT count(*) FROM pg_stat_activity "
+                                                  "WHERE usename = 'contador'") != "0";
              ++i)
             exec(s_conn, "SELECT pg_sleep(0.05)");
         auto next = library();
         EXPECT_TRUE(rows(*next, t.read).isEmpty()) << t.name;
         exec(*next, t.insertB);
-        EXPECT_EQ(value(s_conn, "SELECT count(*) FROM " + base), "1") << t.name;
+        EXPECT_EQ(scalar(s_conn, "SELECT count(*) FROM " + base), "1") << t.name;
         exec(*next, t.clear);
     }
 }

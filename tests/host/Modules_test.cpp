@@ -19,19 +19,38 @@ using testsupport::modulePath;
 
 const char* const kModules[] = {"Ravenmoor", "Ravenmoor_2"};
 
-QSet<QString> definedDynamicSymbols(const char* path) {
-    const QString command = QString("nm -D --defined-only '%1'").arg(path);
+// The lines nm writes for the module's file with these options, without their line breaks.
+QStringList nmLines(const char* options, const char* path) {
+    const QString command = QString("nm %1 '%2'").arg(options, path);
     FILE* pipe = popen(command.toUtf8().constData(), "r");
     if (pipe == nullptr)
         throw std::runtime_error("cannot run nm");
-    QSet<QString> names;
+    QStringList lines;
     char line[4096];
-    while (fgets(line, sizeof line, pipe) != nullptr) {
-        const QStringList parts = QString::fromUtf8(line).split(' ', Qt::SkipEmptyParts);
-        if (!parts.isEmpty())
-            names << parts.last().trimmed();
-    }
+    while (fgets(line, sizeof line, pipe) != nullptr)
+        lines << QString::fromUtf8(line).trimmed();
     pclose(pipe);
+    return lines;
+}
+
+// The symbols a host can find in the module with dlsym: the global and weak ones of its dynamic
+// table. A sanitizer build also lists a few local typeinfo entries there, which no host can reach.
+QSet<QString> definedDynamicSymbols(const char* path) {
+    QSet<QString> names;
+    for (const QString& line : nmLines("-D --defined-only --extern-only", path)) {
+        const QStringList parts = line.split(' ', Qt::SkipEmptyParts);
+        if (!parts.isEmpty())
+            names << parts.last();
+    }
+    return names;
+}
+
+// The names of the functions the module's file defines, the hidden ones included, as nm writes
+// them without their argument lists (address, kind, name).
+QSet<QString> definedFunctions(const char* path) {
+    QSet<QString> names;
+    for (const QString& line : nmLines("-C --defined-only", path))
+        names << line.section(' ', 2).section('(', 0, 0);
     return names;
 }
 
@@ -69,6 +88,21 @@ TEST_F(Modules, OnlyTheHostsCallsAndScreenFunctionsAreExported) {
     for (const auto& [m, names] : exported)
         EXPECT_EQ(definedDynamicSymbols(modulePath(m).toUtf8().constData()), names) << m;
 }
+TEST_F(Modules, OnlyTheAccountingLibraryCarriesItsOwnRoutines) {
+    const QSet<QString> accounting =
+        definedFunctions(modulePath("Ravenmoor").toUtf8().constData());
+    const QSet<QString> fiscal = definedFunctions(modulePath("Ravenmoor_2").toUtf8().constData());
+    // Routines both carry, so that the symbol table is known to list them.
+    for (const char* shared : {"GetEmpresa", "GetDataServidor"}) {
+        EXPECT_TRUE(accounting.contains(shared)) << shared;
+        EXPECT_TRUE(fiscal.contains(shared)) << shared;
+    }
+    for (const char* own : {"GetUsuario", "GetValor", "GetConfig"}) {
+        EXPECT_TRUE(accounting.contains(own)) << own;
+        EXPECT_FALSE(fiscal.contains(own)) << own;
+    }
+}
+
 TEST_F(Modules, StartTableObjectsLiveFromLoadToLibExitInTableOrder) {
     const QStringList search = {"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5"};
     const QStringList tail = {"F_Erro", "DataModule_Library"};

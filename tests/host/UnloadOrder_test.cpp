@@ -20,9 +20,12 @@ namespace {
 
 using DBSyncFn = void (*)(void*, void*, void*);
 using LibExitFn = void (*)();
+using ScreenFn = void (*)(void*, unsigned char);
 
 const char* const kPaths[] = {RAVENMOOR_MODULE, RAVENMOOR_2_MODULE};
 const char* const kNames[] = {"Ravenmoor", "Ravenmoor_2"};
+// The screen function of each module that the cases open modeless.
+const char* const kScreens[] = {"Ex_F_Lancamento", "Ex_F_HistoricoICMS"};
 
 std::string clusterConnInfo() {
     const char* state = std::getenv("RAVENMOOR_PG_STATE");
@@ -68,7 +71,8 @@ public:
     void TearDown() override { runAdmin("DROP DATABASE IF EXISTS " + name() + " WITH (FORCE)"); }
 };
 
-enum class Op { Load, Sync, Exit, Close };
+// Modeless: the module's screen, shown modeless, as a host's menu opens it.
+enum class Op { Load, Sync, Modeless, Exit, Close };
 struct Step {
     Op op;
     int module; // 0 Ravenmoor, 1 Ravenmoor_2
@@ -78,6 +82,7 @@ struct Loaded {
     void* handle = nullptr;
     DBSyncFn dbSync = nullptr;
     LibExitFn libExit = nullptr;
+    ScreenFn screen = nullptr;
 };
 
 // What the child does: the host's calls in the given order on one connection. Returns the
@@ -97,7 +102,8 @@ std::string runHost(const std::vector<Step>& steps) {
                 return dlerror();
             m.dbSync = reinterpret_cast<DBSyncFn>(dlsym(m.handle, "DBSync"));
             m.libExit = reinterpret_cast<LibExitFn>(dlsym(m.handle, "LibExit"));
-            if (m.dbSync == nullptr || m.libExit == nullptr)
+            m.screen = reinterpret_cast<ScreenFn>(dlsym(m.handle, kScreens[step.module]));
+            if (m.dbSync == nullptr || m.libExit == nullptr || m.screen == nullptr)
                 return name + " lacks its exports";
             break;
         case Op::Sync:
@@ -105,6 +111,13 @@ std::string runHost(const std::vector<Step>& steps) {
                 m.dbSync(nullptr, conn, nullptr);
             } catch (const std::exception& e) {
                 return name + " DBSync: " + e.what();
+            }
+            break;
+        case Op::Modeless:
+            try {
+                m.screen(nullptr, 0);
+            } catch (const std::exception& e) {
+                return name + " " + kScreens[step.module] + ": " + e.what();
             }
             break;
         case Op::Exit:
@@ -170,6 +183,13 @@ const Case kCases[] = {
     // A host that unloads without calling LibExit: the unload itself cleans up.
     {"UnloadWithoutLibExit",
      concat({loadAndSync(0, 1), {{Op::Close, 0}, {Op::Sync, 1}, {Op::Close, 1}}})},
+    // Modeless screens still open when the host stops: after LibExit the process ends without
+    // unloading, or unloads first.
+    {"ExitWithModelessScreensAfterLibExit", concat({loadAndSync(0, 1),
+                                                    {{Op::Modeless, 0}, {Op::Modeless, 1}},
+                                                    {{Op::Exit, 0}, {Op::Exit, 1}}})},
+    {"UnloadWithModelessScreensAfterLibExit",
+     concat({loadAndSync(0, 1), {{Op::Modeless, 0}, {Op::Modeless, 1}}, stop(1), stop(0)})},
 };
 
 class UnloadOrder : public ::testing::TestWithParam<Case> {};

@@ -1,11 +1,16 @@
 #include "tests/support/TestDatabase.h"
 
+#include <QByteArray>
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QStringList>
 #include <libpq-fe.h>
 #include <stdexcept>
 #include <unistd.h>
+#include <vector>
 
 namespace testsupport {
 
@@ -35,6 +40,35 @@ struct DropAtExit {
 };
 DropAtExit dropAtExit;
 
+QString cellText(const PGresult* r, int row, int column) {
+    return PQgetisnull(r, row, column) ? QStringLiteral("<null>")
+                                       : QString::fromUtf8(PQgetvalue(r, row, column));
+}
+
+// Runs a statement that returns rows; the caller clears the result.
+PGresult* query(PGconn* conn, const QString& sql, const QStringList& params = {}) {
+    PGresult* r = nullptr;
+    if (params.isEmpty()) {
+        r = PQexec(conn, sql.toUtf8().constData());
+    } else {
+        std::vector<QByteArray> data;
+        std::vector<const char*> values;
+        data.reserve(params.size());
+        for (const QString& p : params) {
+            data.push_back(p.toUtf8());
+            values.push_back(p.isNull() ? nullptr : data.back().constData());
+        }
+        r = PQexecParams(conn, sql.toUtf8().constData(), int(values.size()), nullptr,
+                         values.data(), nullptr, nullptr, 0);
+    }
+    if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+        const std::string err = PQresultErrorMessage(r);
+        PQclear(r);
+        throw std::runtime_error("query failed: " + sql.toStdString() + "\n" + err);
+    }
+    return r;
+}
+
 } // namespace
 
 QString clusterConnInfo() {
@@ -47,6 +81,16 @@ QString clusterConnInfo() {
     QString info = QString::fromUtf8(f.readAll()).trimmed();
     info.replace(" dbname=postgres", "");
     return info;
+}
+
+QString asUser(const QString& conninfo, const QString& user) {
+    QString result = conninfo;
+    static const QRegularExpression userPart(QStringLiteral("\\buser=\\S+"));
+    if (result.contains(userPart))
+        result.replace(userPart, QStringLiteral("user=") + user);
+    else
+        result += QStringLiteral(" user=") + user;
+    return result;
 }
 
 PGconn* connect(const QString& conninfo) {
@@ -68,20 +112,102 @@ void exec(PGconn* conn, const QString& sql) {
         throw std::runtime_error("statement failed: " + sql.toStdString() + "\n" + err);
 }
 
-QString scalar(PGconn* conn, const QString& sql) {
-    PGresult* r = PQexec(conn, sql.toUtf8().constData());
-    const ExecStatusType st = PQresultStatus(r);
-    if (st != PGRES_TUPLES_OK) {
-        const std::string err = PQresultErrorMessage(r);
-        PQclear(r);
-        throw std::runtime_error("query failed: " + sql.toStdString() + "\n" + err);
-    }
-    QString v;
-    if (PQntuples(r) > 0)
-        v = PQgetisnull(r, 0, 0) ? QStringLiteral("<null>")
-                                 : QString::fromUtf8(PQgetvalue(r, 0, 0));
+ScopedConnection::ScopedConnection(const QString& conninfo)
+    : m_conn(connect(conninfo)) {}
+
+ScopedConnection::~ScopedConnection() {
+    PQfinish(m_conn);
+}
+
+QString scalar(PGconn* conn, const QString& sql, const QStringList& params) {
+    PGresult* r = query(conn, sql, params);
+    const QString v = PQntuples(r) > 0 ? cellText(r, 0, 0) : QString();
     PQclear(r);
     return v;
+}
+
+QStringList rows(PGconn* conn, const QString& sql) {
+    PGresult* r = query(conn, sql);
+    QStringList out;
+    for (int i = 0; i < PQntuples(r); ++i) {
+        QStringList columns;
+        for (int j = 0; j < PQnfields(r); ++j)
+            columns << cellText(r, i, j);
+        out << columns.join('|');
+    }
+    PQclear(r);
+    return out;
+}
+
+QString errorOf(PGconn* conn, const QString& sql) {
+    PGresult* r = PQexec(conn, sql.toUtf8().constData());
+    const ExecStatusType st = PQresultStatus(r);
+    QString err;
+    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK)
+        err = QString::fromUtf8(PQresultErrorMessage(r));
+    PQclear(r);
+    return err;
+}
+
+QString sqlStateOf(PGconn* conn, const QString& sql) {
+    PGresult* r = PQexec(conn, sql.toUtf8().constData());
+    const ExecStatusType st = PQresultStatus(r);
+    QString state;
+    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK)
+        state = QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
+    PQclear(r);
+    return state;
+}
+
+int runPsqlFile(const QString& conninfo, const QString& file, QString* errors) {
+    QProcess psql;
+    psql.start(QStringLiteral("psql"),
+               {conninfo, QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"),
+                QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-f"), file});
+    if (!psql.waitForFinished(-1)) {
+        *errors = QStringLiteral("psql did not run: ") + psql.errorString();
+        return -1;
+    }
+    *errors = QString::fromUtf8(psql.readAllStandardError());
+    return psql.exitStatus() == QProcess::NormalExit ? psql.exitCode() : -1;
+}
+
+QStringList plansOf(PGconn* conn, const QString& sql) {
+    QStringList plans;
+    const PQnoticeProcessor before = PQsetNoticeProcessor(
+        conn, [](void* out, const char* m) { static_cast<QStringList*>(out)->append(m); }, &plans);
+    const auto run = [conn](const QString& statement) {
+        PGresult* r = PQexec(conn, statement.toUtf8().constData());
+        const ExecStatusType st = PQresultStatus(r);
+        const std::string err = PQresultErrorMessage(r);
+        PQclear(r);
+        return st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK ? std::string() : err;
+    };
+    std::string err;
+    for (const char* setting :
+         {"LOAD 'auto_explain'", "SET auto_explain.log_min_duration = 0",
+          "SET auto_explain.log_nested_statements = on", "SET client_min_messages = log"})
+        if (err.empty())
+            err = run(QString::fromLatin1(setting));
+    if (err.empty())
+        err = run(sql);
+    run(QStringLiteral("RESET client_min_messages"));
+    PQsetNoticeProcessor(conn, before, nullptr);
+    if (!err.empty())
+        throw std::runtime_error("query failed: " + sql.toStdString() + "\n" + err);
+    return plans;
+}
+
+void loadDemoData(const QString& conninfo) {
+    const QDir demo(qEnvironmentVariable("RAVENMOOR_SOURCE_DIR") + "/database/demo");
+    const QStringList files = demo.entryList({"*.sql"}, QDir::Files, QDir::Name);
+    if (files.isEmpty())
+        ADD_FAILURE() << "no demo files in " << demo.path().toStdString();
+    for (const QString& f : files) {
+        QString errors;
+        EXPECT_EQ(runPsqlFile(conninfo, demo.filePath(f), &errors), 0) << f.toStdString() << "\n"
+                                                                       << errors.toStdString();
+    }
 }
 
 QString createDatabase(const QString& tag) {

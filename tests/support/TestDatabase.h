@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 struct pg_conn;
@@ -17,13 +18,56 @@ QString clusterConnInfo();
 QString createDatabase(const QString& tag = QString());
 void dropDatabase(const QString& conninfo);
 
+// The connection string with its user replaced, for sessions of other login roles.
+QString asUser(const QString& conninfo, const QString& user);
+
 // Opens a libpq connection (the caller owns it; close with PQfinish). Throws on failure.
 PGconn* connect(const QString& conninfo);
 
-// Runs one statement on the connection and fails the test with the server's text when it fails.
+// A connection of its own for a test, closed when it goes out of scope.
+class ScopedConnection {
+public:
+    explicit ScopedConnection(const QString& conninfo);
+    ~ScopedConnection();
+    ScopedConnection(const ScopedConnection&) = delete;
+    ScopedConnection& operator=(const ScopedConnection&) = delete;
+
+    PGconn* get() const { return m_conn; }
+    operator PGconn*() const { return m_conn; }
+
+private:
+    PGconn* m_conn;
+};
+
+// What the statement helpers below read, a null is written "<null>", so that a null and an
+// empty text, or a null and no row, never read alike. A statement that fails throws with the
+// server's text, which fails the test; errorOf() is for the statements expected to fail.
+
+// Runs one statement on the connection.
 void exec(PGconn* conn, const QString& sql);
-// First column of the first row as text; empty when there is no row, "<null>" for a null.
-QString scalar(PGconn* conn, const QString& sql);
+// First column of the first row as text; empty when there is no row. The text parameters
+// $1, $2 ... are bound in order, a null QString as NULL; several statements in one text may be
+// run only without parameters.
+QString scalar(PGconn* conn, const QString& sql, const QStringList& params = {});
+// Every row, its columns joined by '|'.
+QStringList rows(PGconn* conn, const QString& sql);
+// Runs the statement and returns the server's whole error text as libpq gives it; empty when it
+// succeeds.
+QString errorOf(PGconn* conn, const QString& sql);
+// Runs the statement and returns the SQLSTATE of its failure; empty when it succeeds.
+QString sqlStateOf(PGconn* conn, const QString& sql);
+
+// The plans the server logs through auto_explain while sql runs on conn, nested statements
+// included: one entry per statement. Throws with the server's text when sql fails.
+QStringList plansOf(PGconn* conn, const QString& sql);
+
+// Runs a file with psql -X -v ON_ERROR_STOP=1; returns psql's exit code, -1 when it did not
+// run, and leaves its error output in *errors.
+int runPsqlFile(const QString& conninfo, const QString& file, QString* errors);
+
+// Loads the demo data (database/demo/*.sql in name order) with psql, as the demo does; each
+// file that fails fails the test with psql's errors.
+void loadDemoData(const QString& conninfo);
 
 // One session parameter row of orvik.orvik_session as a host writes it before DBSync: the name
 // without its "*BDE*" prefix, its value as text.

@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 namespace testsupport {
 
@@ -35,7 +36,45 @@ QString keyText(int key) {
     }
 }
 
+// Parent of the polls of whenVisible, each named after its window: the active ones still wait;
+// the stopped ones ran their steps and go at the end of the test.
+QObject& waits() {
+    static auto* holder = new QObject(qApp);
+    return *holder;
+}
+
+// The show handler runs inside the widget's show event, before its native window is shown; a
+// modal window is the application's modal one only once that has happened.
+bool isUp(QWidget* form) {
+    if (form == nullptr || form->windowHandle() == nullptr || !form->windowHandle()->isVisible())
+        return false;
+    return !form->isModal() || QApplication::activeModalWidget() == form;
+}
+
 } // namespace
+
+void UiDriver::whenVisible(const QString& name, std::function<void(QWidget*)> steps) {
+    auto* poll = new QTimer(&waits());
+    poll->setObjectName(name);
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, name, steps = std::move(steps)] {
+        QWidget* form = findForm(name);
+        if (!isUp(form))
+            return;
+        poll->stop();
+        activate(form);
+        steps(form);
+    });
+    poll->start();
+}
+
+void UiDriver::endWaits() {
+    for (QTimer* poll : waits().findChildren<QTimer*>(Qt::FindDirectChildrenOnly)) {
+        if (poll->isActive())
+            ADD_FAILURE() << poll->objectName().toStdString() << " never came up";
+        delete poll;
+    }
+}
 
 void UiDriver::whenShown(std::function<void()> steps) {
     QTimer::singleShot(0, qApp, [steps = std::move(steps)] {

@@ -38,6 +38,19 @@ public:
     // and fails the test when the steps never ran, i.e. when no modal loop ran.
     static void whileModal(const std::function<void()>& open, std::function<void()> steps);
 
+    // Runs `steps` with the top-level window of this objectName once a user could act on it:
+    // visible, its show handler returned, and not under another modal window when it is modal
+    // itself. Forms let queued events run in the middle of their show handler and some open
+    // inside handlers that do so, so a step queued for the next turn of the loop can come before
+    // the window is up; this one polls from the event loop instead. The window is made the
+    // active one first. A window still awaited when the test ends fails that test (see
+    // endWaits).
+    static void whenVisible(const QString& name, std::function<void(QWidget*)> steps);
+    // Fails the running test for each whenVisible window that never came up, and drops every
+    // whenVisible's steps, which hold references into the test that has ended. test_main runs
+    // it after every test.
+    static void endWaits();
+
     // Shows a window modeless and waits until it is the active one, so that focus and keys behave
     // as on a desktop.
     static void showActive(QWidget* window);

@@ -1,13 +1,24 @@
 #pragma once
 
-class QWidget;
+#include "tools/host/DemoTour.h"
 
-// What a scripted demo run does in a screen before it is photographed, so that the picture
-// shows the screen at work rather than empty: the journal browser lists the last month. The
-// host links nothing of the modules; it reaches their controls by objectName through Qt.
-namespace DemoSteps {
+#include <QString>
+#include <functional>
+#include <vector>
 
-// Acts on every visible screen that has a demo step; returns whether any did.
-bool prepareVisibleScreens();
+// The scripted demo's walk through every screen a user of the demo data can open, one picture
+// of each: the journal browser with a listed month, its filter builder, header editor, search,
+// item editor, double-entry dialog and delete question; the posting run with its trial's
+// inconsistency list and the structure validation; the ICMS history browser, its editor, its
+// listing and the error dialog. It works the screens by their controls' names, as the screen
+// tests do, and writes nothing: every editor is left by cancelling or answering No. (The
+// structure validation commits by itself, so the demo runs the walk on a copy of its database.)
+namespace demo_steps {
 
-} // namespace DemoSteps
+// Opens a screen of the loaded modules modally, as its menu entry does; returns when the screen
+// has closed.
+using OpenScreen = std::function<void(const QString& exportName)>;
+
+std::vector<DemoStep> tour(const OpenScreen& open);
+
+} // namespace demo_steps

@@ -1,6 +1,7 @@
 #include "tools/host/HostConnection.h"
 
 #include <QByteArray>
+#include <QStringList>
 #include <libpq-fe.h>
 #include <memory>
 #include <string>
@@ -13,10 +14,20 @@ struct ResultDeleter {
 };
 using Result = std::unique_ptr<PGresult, ResultDeleter>;
 
+// A failure as the host shows it: what failed on the first line, then libpq's message, whose
+// continuation lines begin with a tab and whose last line ends with a line break.
+ConnectionError failure(const char* what, const char* libpqText) {
+    QStringList lines;
+    for (const QString& line : QString::fromUtf8(libpqText).split('\n'))
+        if (!line.trimmed().isEmpty())
+            lines.append(line.trimmed());
+    return ConnectionError((QString::fromUtf8(what) + '\n' + lines.join('\n')).toStdString());
+}
+
 void check(PGconn* conn, const Result& r, const char* what) {
     const ExecStatusType st = PQresultStatus(r.get());
     if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK)
-        throw ConnectionError(std::string(what) + ": " + PQerrorMessage(conn));
+        throw failure(what, PQerrorMessage(conn));
 }
 
 // Seconds a connection attempt may take when neither the connection string nor PGCONNECT_TIMEOUT
@@ -48,10 +59,11 @@ HostConnection::HostConnection(const QString& conninfo)
     : m_conn(connectWithTimeout(conninfo)) {
     if (PQstatus(m_conn) != CONNECTION_OK) {
         // libpq's message names host, port and user, never the password.
-        const std::string text = PQerrorMessage(m_conn);
+        const ConnectionError error =
+            failure("Não foi possível conectar ao banco de dados.", PQerrorMessage(m_conn));
         PQfinish(m_conn);
         m_conn = nullptr;
-        throw ConnectionError("não foi possível conectar ao banco: " + text);
+        throw error;
     }
     PQsetClientEncoding(m_conn, "UTF8");
 }
@@ -71,7 +83,7 @@ QString HostConnection::userName() const {
 
 void HostConnection::exec(const char* sql) {
     Result r(PQexec(m_conn, sql));
-    check(m_conn, r, "gravação dos parâmetros da sessão");
+    check(m_conn, r, "Não foi possível gravar os parâmetros da sessão.");
 }
 
 void HostConnection::writeSessionRows(int language, int company) {
@@ -100,7 +112,7 @@ void HostConnection::writeSessionRows(int language, int company) {
                                   "INSERT INTO orvik.orvik_session (name, n_value, c_value) "
                                   "VALUES ($1, $2::numeric, $3)",
                                   3, nullptr, params, nullptr, nullptr, 0));
-            check(m_conn, r, "gravação dos parâmetros da sessão");
+            check(m_conn, r, "Não foi possível gravar os parâmetros da sessão.");
         }
         // The host's session works for its current company, as the ERP's session does; the
         // screens open on it. A company that is not registered leaves the session without one.
@@ -110,7 +122,7 @@ void HostConnection::writeSessionRows(int language, int company) {
                               "SELECT pkg_orvik.set_empresa(e.codigo_empresa) "
                               "FROM orvik_fis.empresa e WHERE e.codigo_empresa = $1::numeric",
                               1, nullptr, params, nullptr, nullptr, 0));
-        check(m_conn, r, "gravação da empresa da sessão");
+        check(m_conn, r, "Não foi possível escolher a empresa da sessão.");
         if (own)
             exec("COMMIT");
     } catch (...) {

@@ -57,6 +57,8 @@ HostOptions HostOptions::parse(const QStringList& arguments) {
         {"open-all", "Abre, modal, cada tela que os módulos carregados oferecem."},
         {"screenshots", "Grava PNGs das janelas visíveis após cada abertura.", "dir"},
         {"quit-after-open", "Encerra após as aberturas programadas."},
+        {"demo", "Percorre as telas com os dados de demonstração, fotografando cada uma em "
+                 "--screenshots, e encerra."},
     });
     if (!parser.parse(arguments))
         throw UsageError(parser.errorText().toStdString());
@@ -92,5 +94,6 @@ HostOptions HostOptions::parse(const QStringList& arguments) {
     o.openAll = parser.isSet("open-all");
     o.screenshotDir = parser.value("screenshots");
     o.quitAfterOpen = parser.isSet("quit-after-open");
+    o.demo = parser.isSet("demo");
     return o;
 }

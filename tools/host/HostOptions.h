@@ -21,9 +21,12 @@ struct HostOptions {
     bool openAll = false; // every screen the loaded modules offer, modal, after the listed ones
     QString screenshotDir;
     bool quitAfterOpen = false;
+    // The scripted walk through every screen of the demo data (DemoSteps), a picture of each
+    // into screenshotDir; the host ends when it is over.
+    bool demo = false;
 
     bool scripted() const {
-        return quitAfterOpen || openAll || !screenshotDir.isEmpty() || !opens.empty();
+        return quitAfterOpen || openAll || demo || !screenshotDir.isEmpty() || !opens.empty();
     }
 
     // Reads the options from the application's arguments; --help and --version exit the process.

@@ -1,6 +1,7 @@
 #include "tools/host/HostWindow.h"
 
 #include "tools/host/DemoSteps.h"
+#include "tools/host/DemoTour.h"
 #include "tools/host/HostConnection.h"
 #include "tools/host/PluginModule.h"
 
@@ -40,7 +41,7 @@ HostWindow::HostWindow(const HostOptions& options, HostConnection& connection)
     , m_connection(connection)
     , m_watcher([this] {
         if (!m_shotTag.isEmpty())
-            photograph(m_shotTag);
+            grabWindows(m_shotTag);
     }) {
     setObjectName("HostWindow");
     setWindowTitle(QStringLiteral("Ravenmoor — host de demonstração"));
@@ -79,11 +80,19 @@ void HostWindow::start() {
 }
 
 void HostWindow::loadModule(const QString& path) {
+    const QString what = QStringLiteral("carregamento do módulo");
     std::unique_ptr<PluginModule> module;
     try {
         module = std::make_unique<PluginModule>(path);
     } catch (const std::exception& e) {
-        reportFailure(QStringLiteral("carregamento de %1").arg(path), QString::fromUtf8(e.what()));
+        reportFailure(what, QString::fromUtf8(e.what()));
+        m_exitCode = 1;
+        return;
+    }
+    // Without DBSync the module cannot be given the session: it offers nothing and is unloaded.
+    if (!module->hasDbSync()) {
+        reportFailure(what,
+                      QStringLiteral("%1 não exporta DBSync; não é um módulo do host").arg(path));
         m_exitCode = 1;
         return;
     }
@@ -99,8 +108,10 @@ void HostWindow::addMenu(PluginModule& module) {
     menu->setObjectName(module.name());
     for (const QString& screen : module.screens()) {
         for (const bool modal : {true, false}) {
+            // The screen's caption for the user, the export's name for whoever scripts the host.
             QAction* a = menu->addAction(
-                QStringLiteral("%1 (%2)").arg(screen, modal ? "modal" : "não modal"));
+                QStringLiteral("%1 — %2 (%3)")
+                    .arg(PluginModule::caption(screen), screen, modal ? "modal" : "não modal"));
             a->setObjectName(actionName(module, screen, modal));
             connect(a, &QAction::triggered, this,
                     [this, &module, screen, modal] { openScreen(module, screen, modal); });
@@ -134,8 +145,9 @@ void HostWindow::openScreen(PluginModule& module, const QString& screen, bool mo
 
 bool HostWindow::callExport(const QString& what, bool modalCall,
                             const std::function<void()>& call) {
-    // A scripted run has nobody to answer a modal window, the host's own error box included.
-    if (m_options.scripted())
+    // A scripted run has nobody to answer a modal window, the host's own error box included;
+    // the demo's walk answers its windows itself.
+    if (m_options.scripted() && !m_options.demo)
         m_watcher.arm(modalCall);
     bool ok = true;
     try {
@@ -156,6 +168,10 @@ void HostWindow::reportFailure(const QString& what, const QString& message) {
     // Whoever runs a script reads the exit code, not the window.
     if (m_options.scripted())
         m_exitCode = 1;
+    if (m_tour != nullptr) {
+        m_tour->fail(QStringLiteral("erro em %1: %2").arg(what, message));
+        return;
+    }
     QMessageBox box(QMessageBox::Critical, windowTitle(),
                     QStringLiteral("Erro em %1:\n%2").arg(what, message), QMessageBox::Ok,
                     isVisible() ? this : nullptr);
@@ -169,6 +185,10 @@ void HostWindow::reportFailure(const QString& what, const QString& message) {
 }
 
 void HostWindow::runScripted() {
+    if (m_options.demo) {
+        runDemo();
+        return;
+    }
     std::vector<ScriptedOpen> opens = m_options.opens;
     if (m_options.openAll)
         for (const auto& module : m_modules)
@@ -182,35 +202,21 @@ void HostWindow::runScripted() {
         grabWindows(QStringLiteral("host"));
     }
     for (const ScriptedOpen& open : opens) {
-        QAction* action = nullptr;
-        for (const auto& module : m_modules) {
-            action = menuBar()->findChild<QAction*>(
-                actionName(*module, open.exportName, open.modal), Qt::FindChildrenRecursively);
-            if (action)
-                break;
-        }
-        if (!action) {
-            complain(QStringLiteral("erro: nenhum módulo carregado oferece a tela %1")
-                         .arg(open.exportName));
-            m_exitCode = 1;
-            continue;
-        }
-        say(QStringLiteral("abrindo %1 (%2)")
-                .arg(open.exportName, open.modal ? "modal" : "não modal"));
         m_shotTag = m_options.screenshotDir.isEmpty()
                         ? QString()
                         : open.exportName + (open.modal ? "" : "-modeless");
         // A modal screen is photographed by the watcher while its loop runs; a modeless one is
         // still open when the call returns and is photographed after a moment to paint.
-        action->trigger();
-        if (!open.modal) {
+        if (!trigger(open.exportName, open.modal)) {
+            m_exitCode = 1;
+        } else if (!open.modal) {
             m_watcher.arm(false);
             QEventLoop pause;
             QTimer::singleShot(1000, &pause, &QEventLoop::quit);
             pause.exec();
             m_watcher.disarm();
             if (!m_shotTag.isEmpty())
-                photograph(m_shotTag);
+                grabWindows(m_shotTag);
         }
         m_shotTag.clear();
     }
@@ -218,14 +224,42 @@ void HostWindow::runScripted() {
         QCoreApplication::exit(m_exitCode);
 }
 
-void HostWindow::photograph(const QString& tag) {
-    if (DemoSteps::prepareVisibleScreens()) {
-        // The screens repaint what their demo step listed before the picture is taken.
-        QEventLoop pause;
-        QTimer::singleShot(500, &pause, &QEventLoop::quit);
-        pause.exec();
+void HostWindow::runDemo() {
+    auto open = [this](const QString& screen) {
+        if (!trigger(screen, true))
+            m_tour->fail(QStringLiteral("a tela %1 não pôde ser aberta").arg(screen));
+    };
+    m_tour = new DemoTour(
+        demo_steps::tour(open), m_options.screenshotDir,
+        [this](int exitCode) {
+            if (exitCode != 0) {
+                complain(QStringLiteral("erro: %1").arg(m_tour->reason()));
+                m_exitCode = exitCode;
+            }
+            QCoreApplication::exit(m_exitCode);
+        },
+        this);
+    // A module that did not load or synchronise leaves nothing worth walking through.
+    if (m_exitCode != 0)
+        m_tour->fail(QStringLiteral("os módulos não carregaram"));
+    m_tour->start();
+}
+
+bool HostWindow::trigger(const QString& screen, bool modal) {
+    QAction* action = nullptr;
+    for (const auto& module : m_modules) {
+        action = menuBar()->findChild<QAction*>(actionName(*module, screen, modal),
+                                                Qt::FindChildrenRecursively);
+        if (action)
+            break;
     }
-    grabWindows(tag);
+    if (!action) {
+        complain(QStringLiteral("erro: nenhum módulo carregado oferece a tela %1").arg(screen));
+        return false;
+    }
+    say(QStringLiteral("abrindo %1 (%2)").arg(screen, modal ? "modal" : "não modal"));
+    action->trigger();
+    return true;
 }
 
 void HostWindow::grabWindows(const QString& tag) {

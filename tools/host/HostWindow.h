@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+class DemoTour;
 class HostConnection;
 class PluginModule;
 class QMenu;
@@ -37,16 +38,19 @@ private:
     void synchronise(PluginModule& module);
     void openScreen(PluginModule& module, const QString& screen, bool modal);
     void runScripted();
+    void runDemo();
+    // Triggers the menu entry of a screen; false when no loaded module offers it.
+    bool trigger(const QString& screen, bool modal);
     bool callExport(const QString& what, bool modalCall, const std::function<void()>& call);
     void reportFailure(const QString& what, const QString& message);
-    // A screen's demo step (DemoSteps), then a picture of every visible window.
-    void photograph(const QString& tag);
+    // A picture of every visible window.
     void grabWindows(const QString& tag);
 
     const HostOptions& m_options;
     HostConnection& m_connection;
     std::vector<std::unique_ptr<PluginModule>> m_modules;
     ModalWatcher m_watcher;
+    DemoTour* m_tour = nullptr;
     QString m_shotTag;
     int m_shotCount = 0;
     int m_exitCode = 0;

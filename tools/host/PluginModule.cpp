@@ -1,6 +1,7 @@
 #include "tools/host/PluginModule.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <dlfcn.h>
 
 const QStringList& PluginModule::knownScreens() {
@@ -9,14 +10,31 @@ const QStringList& PluginModule::knownScreens() {
     return names;
 }
 
+QString PluginModule::caption(const QString& screen) {
+    static const QHash<QString, QString> captions = {
+        {"Ex_F_Lancamento", QStringLiteral("Lançamento")},
+        {"Ex_F_ProcessarContabilizacao", QStringLiteral("Processar Contabilização")},
+        {"Ex_F_HistoricoICMS", QStringLiteral("Histórico ICMS")},
+    };
+    return captions.value(screen, screen);
+}
+
 PluginModule::PluginModule(const QString& path)
     : m_path(path) {
     // RTLD_LOCAL keeps the two modules' copies of the shared framework apart; RTLD_NOW makes a
     // missing symbol fail here rather than in the middle of a screen. Loading runs the module's
     // start block from its constructor.
     m_handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
-    if (!m_handle)
-        throw ModuleError("não foi possível carregar " + path.toStdString() + ": " + dlerror());
+    if (!m_handle) {
+        if (!QFileInfo::exists(path))
+            throw ModuleError((path + QStringLiteral(" não existe")).toStdString());
+        // dlerror's text begins with the path, which the message names once.
+        QString reason = QString::fromLocal8Bit(dlerror());
+        if (reason.startsWith(path + ": "))
+            reason = reason.mid(path.size() + 2);
+        throw ModuleError(
+            (path + QStringLiteral(" não pôde ser carregado: ") + reason).toStdString());
+    }
     m_dbSync = reinterpret_cast<DBSyncFn>(symbol("DBSync"));
     m_libExit = reinterpret_cast<LibExitFn>(symbol("LibExit"));
     for (const QString& screen : knownScreens())

@@ -18,6 +18,8 @@ class PluginModule {
 public:
     // The screen functions a module may offer; the host looks each one up by name.
     static const QStringList& knownScreens();
+    // The caption of the screen a known screen function opens.
+    static QString caption(const QString& screen);
 
     explicit PluginModule(const QString& path);
     ~PluginModule();
@@ -29,6 +31,7 @@ public:
     QString name() const;
     // The known screens that this module exports, in the order of knownScreens().
     const QStringList& screens() const { return m_screens; }
+    bool hasDbSync() const { return m_dbSync != nullptr; }
     bool hasLibExit() const { return m_libExit != nullptr; }
 
     void dbSync(PGconn* conn);

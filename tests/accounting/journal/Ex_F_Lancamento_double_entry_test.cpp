@@ -2,16 +2,12 @@
 // history and a value, then Tab, which opens the dialog because the configuration does not ask
 // for the single-item editor. What the dialog wrote is read over a second connection.
 #include "tests/accounting/journal/ItemEditorFixture.h"
-#include "tests/accounting/journal/JournalFixture.h"
-#include "tests/support/ModuleDriver.h"
+#include "tests/accounting/journal/JournalScreen.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDateEdit>
-#include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QTableView>
 #include <QTimer>
 #include <libpq-fe.h>
@@ -20,11 +16,10 @@ namespace {
 
 using testsupport::LoadedModule;
 
-class DoubleEntryScreen : public testsupport::ModuleSuite {
+class DoubleEntryScreen : public JournalScreen {
 protected:
     static void SetUpTestSuite() {
-        ModuleSuite::SetUpTestSuite();
-        loadJournalMasterData(s_conn);
+        JournalScreen::SetUpTestSuite();
         loadItemEditorData(s_conn);
         // An account that only the affiliate 10 holds itself: its entries post to company 1's.
         run("INSERT INTO orvik_fis.conta_contabil (codigo_conta_contabil, codigo_empresa, conta, "
@@ -32,56 +27,17 @@ protected:
         run("UPDATE orvik.config_orvik SET tela_item_lancamento_contabil = 'N', "
             "plano_contas_unificado = 1");
     }
-    void SetUp() override {
-        ModuleSuite::SetUp();
-        m_locale = QLocale();
-        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-        loadJournalEntries(s_conn);
-        run("SELECT pkg_orvik.set_empresa(2)");
-    }
     void TearDown() override {
         if (PQtransactionStatus(s_conn) != PQTRANS_IDLE)
             run("ROLLBACK");
-        QLocale::setDefault(m_locale);
-        ModuleSuite::TearDown();
+        JournalScreen::TearDown();
     }
 
-    static QAbstractButton* button(QWidget* form, const char* name) {
-        return control<QAbstractButton>(form, name);
-    }
-    static QLineEdit* edit(QWidget* form, const char* name) {
-        return control<QLineEdit>(form, name);
-    }
-    // Types into a field as a user does and leaves it with Tab, so its exit runs.
-    static void type(QWidget* form, const char* name, const QString& text) {
-        QLineEdit* e = edit(form, name);
-        activate(form->window());
-        e->setFocus();
-        e->clear();
-        typeText(e, text);
-        pressKey(e, Qt::Key_Tab);
-    }
     // The control that holds the dialog's focus (also while a box has just closed and the
     // dialog is not active again yet).
     static QString focusName(QWidget* dialog) {
         QWidget* w = dialog->focusWidget();
         return w != nullptr ? w->objectName() : QString();
-    }
-
-    // Runs `steps` once the browser finished showing (its start date is set by then).
-    static void onceShown(std::function<void()> steps, int tries = 200) {
-        QWidget* form = findForm("F_Lancamento");
-        auto* start =
-            form != nullptr ? form->findChild<QDateEdit*>("TervokDateTimeEdit1") : nullptr;
-        if (start != nullptr && !start->text().trimmed().isEmpty()) {
-            steps();
-            return;
-        }
-        if (tries == 0) {
-            ADD_FAILURE() << "the journal screen never finished showing";
-            return;
-        }
-        QTimer::singleShot(10, [steps = std::move(steps), tries] { onceShown(steps, tries - 1); });
     }
 
     // The browser on the fixture's month for `company` and the branch whose text contains
@@ -94,15 +50,8 @@ protected:
         LoadedModule module(testsupport::modulePath("Ravenmoor"));
         module.dbSync(s_conn);
         module.openModal("Ex_F_Lancamento", [&] {
-            onceShown([&] {
-                QWidget* form = findForm("F_Lancamento");
-                ASSERT_NE(form, nullptr);
-                auto* companies = control<QComboBox>(form, "DBLookupComboBox1");
-                companies->setFocus();
-                companies->showPopup();
-                companies->setCurrentIndex(companies->findText(company));
-                companies->hidePopup();
-                QCoreApplication::processEvents();
+            whenVisible("F_Lancamento", [&](QWidget* form) {
+                chooseCompany(form, company);
                 auto* branches = control<QComboBox>(form, "DBLookupComboBox2");
                 if (!branch.isEmpty())
                     for (int i = 0; i < branches->count(); ++i)
@@ -115,7 +64,7 @@ protected:
                            [&] {
                                QWidget* e = findForm("F_LancamentoDetalhe");
                                ASSERT_NE(e, nullptr);
-                               type(e, "DBEdit20", "13");
+                               retype(e, "DBEdit20", "13");
                                QLineEdit* valor = edit(e, "DBEdit1");
                                valor->setFocus();
                                typeText(valor, "250");
@@ -158,9 +107,6 @@ protected:
                    "WHERE l.documento IS NULL")
             .split(';', Qt::SkipEmptyParts);
     }
-
-private:
-    QLocale m_locale;
 };
 
 TEST_F(DoubleEntryScreen, ValueTabOpensTheDialogWhichRefusesEachBrokenRuleThenWritesBothItems) {
@@ -172,62 +118,62 @@ TEST_F(DoubleEntryScreen, ValueTabOpensTheDialogWhichRefusesEachBrokenRuleThenWr
         QString text;
         const char* focus; // empty: unchanged
     } cases[] = {
-        {"branch of another company", [](QWidget* d) { type(d, "NumFilial", "99"); },
+        {"branch of another company", [](QWidget* d) { retype(d, "NumFilial", "99"); },
          QMessageBox::Critical, "Filial inexistente nesta empresa !", "NumFilial"},
-        {"unknown account", [](QWidget* d) { type(d, "NumContaDebito", "4242"); },
+        {"unknown account", [](QWidget* d) { retype(d, "NumContaDebito", "4242"); },
          QMessageBox::Critical, "Conta débito inexistente nesta empresa !", "NumContaDebito"},
-        {"parent account", [](QWidget* d) { type(d, "NumContaDebito", "1"); },
+        {"parent account", [](QWidget* d) { retype(d, "NumContaDebito", "1"); },
          QMessageBox::Critical, "Conta débito inexistente nesta empresa !", "NumContaDebito"},
         {"account only under the wrong company",
-         [](QWidget* d) { type(d, "NumContaDebito", "5001"); }, QMessageBox::Critical,
+         [](QWidget* d) { retype(d, "NumContaDebito", "5001"); }, QMessageBox::Critical,
          "Conta débito inexistente nesta empresa !", "NumContaDebito"},
-        {"debit cost object", [](QWidget* d) { type(d, "NumContaDebito", "1007"); },
+        {"debit cost object", [](QWidget* d) { retype(d, "NumContaDebito", "1007"); },
          QMessageBox::Warning, "Lançamento Débito: Objeto Custo é um campo necessário!",
          "NumObjetoDebito"},
         {"debit origin set back",
          [](QWidget* d) {
-             type(d, "NumContaDebito", "1002");
+             retype(d, "NumContaDebito", "1002");
              control<QComboBox>(d, "cxComboOrigemDebito")->setCurrentIndex(0);
          },
          QMessageBox::Warning, "Lançamento Débito: Código Analítico é um campo necessário!",
          "cxComboOrigemDebito"},
-        {"unknown credit account", [](QWidget* d) { type(d, "NumContaCredito", "4242"); },
+        {"unknown credit account", [](QWidget* d) { retype(d, "NumContaCredito", "4242"); },
          QMessageBox::Critical, "Conta crédito inexistente nesta empresa !", "NumContaCredito"},
-        {"credit cost object", [](QWidget* d) { type(d, "NumContaCredito", "1008"); },
+        {"credit cost object", [](QWidget* d) { retype(d, "NumContaCredito", "1008"); },
          QMessageBox::Warning, "Lançamento Crédito: Objeto Custo é um campo necessário!",
          "NumObjetoCredito"},
-        {"credit code 0", [](QWidget* d) { type(d, "NumCodigoAnaliticoCredito", "0"); },
+        {"credit code 0", [](QWidget* d) { retype(d, "NumCodigoAnaliticoCredito", "0"); },
          QMessageBox::Warning, "Lançamento Crédito: Código Analítico é um campo necessário!",
          "NumCodigoAnaliticoCredito"},
         {"debit apportionment",
          [](QWidget* d) {
-             type(d, "NumContaDebito", "1007");
-             type(d, "NumObjetoDebito", "101");
+             retype(d, "NumContaDebito", "1007");
+             retype(d, "NumObjetoDebito", "101");
          },
          QMessageBox::Critical, "Lançamento Débito: " + naoPermitido.arg("débito"), ""},
         {"credit apportionment",
          [](QWidget* d) {
-             type(d, "NumContaCredito", "1007");
-             type(d, "NumObjetoCredito", "101");
+             retype(d, "NumContaCredito", "1007");
+             retype(d, "NumObjetoCredito", "101");
          },
          QMessageBox::Critical, "Lançamento Crédito: " + naoPermitido.arg("crédito"), ""},
-        {"value 0", [](QWidget* d) { type(d, "NumValor", "0"); }, QMessageBox::Critical,
+        {"value 0", [](QWidget* d) { retype(d, "NumValor", "0"); }, QMessageBox::Critical,
          "O valor deve ser maior que ZERO !", "NumValor"},
         {"both accounts 0 and value 0",
          [](QWidget* d) {
-             type(d, "NumContaDebito", "0");
-             type(d, "NumContaCredito", "0");
-             type(d, "NumValor", "0");
+             retype(d, "NumContaDebito", "0");
+             retype(d, "NumContaCredito", "0");
+             retype(d, "NumValor", "0");
          },
          QMessageBox::Critical, "O valor deve ser maior que ZERO !", "NumValor"},
     };
     // A valid input: debit Caixa (no origin), credit Clientes with client 501.
     auto fillValid = [](QWidget* d) {
-        type(d, "NumContaDebito", "1001");
-        type(d, "NumObjetoDebito", "0");
-        type(d, "NumContaCredito", "1005");
-        type(d, "NumCodigoAnaliticoCredito", "501");
-        type(d, "NumValor", "250");
+        retype(d, "NumContaDebito", "1001");
+        retype(d, "NumObjetoDebito", "0");
+        retype(d, "NumContaCredito", "1005");
+        retype(d, "NumCodigoAnaliticoCredito", "501");
+        retype(d, "NumValor", "250");
     };
     QString preset, presetName;
     QStringList listedByEditor, totals;
@@ -235,10 +181,10 @@ TEST_F(DoubleEntryScreen, ValueTabOpensTheDialogWhichRefusesEachBrokenRuleThenWr
         "1-Orvik Alimentos", "Joinville",
         [&](QWidget* d) {
             preset = edit(d, "NumFilial")->text();
-            presetName = control<QLabel>(d, "lbNomeFilial")->text();
+            presetName = label(d, "lbNomeFilial");
             for (const auto& c : cases) {
                 SCOPED_TRACE(c.what);
-                type(d, "NumFilial", "2");
+                retype(d, "NumFilial", "2");
                 fillValid(d);
                 c.change(d);
                 const QString before = focusName(d);
@@ -252,7 +198,7 @@ TEST_F(DoubleEntryScreen, ValueTabOpensTheDialogWhichRefusesEachBrokenRuleThenWr
                 EXPECT_TRUE(d->isVisible());
                 EXPECT_EQ(written(), QStringList());
             }
-            type(d, "NumFilial", "2");
+            retype(d, "NumFilial", "2");
             fillValid(d);
             button(d, "SpeedButton2")->click();
         },
@@ -262,7 +208,7 @@ TEST_F(DoubleEntryScreen, ValueTabOpensTheDialogWhichRefusesEachBrokenRuleThenWr
                 listedByEditor << items->index(row, 0).data().toString() + "|" +
                                       items->index(row, 3).data().toString();
             for (const char* name : {"DBText3", "DBText4", "DBText5"})
-                totals << control<QLabel>(e, name)->text();
+                totals << label(e, name);
         });
     EXPECT_EQ(preset, "2");
     EXPECT_EQ(presetName, "Orvik Joinville");
@@ -279,10 +225,10 @@ TEST_F(DoubleEntryScreen, AffiliateWritesOnItsOwnRowWithItsParentsAccounts) {
     newEntryWithDialog("10-Catarinense Bebidas", "", [&](QWidget* d) {
         branch = edit(d, "NumFilial")->text();
         branchLocked = !edit(d, "NumFilial")->isEnabled() && !button(d, "b_filial")->isEnabled();
-        type(d, "NumContaDebito", "1001");
-        type(d, "NumContaCredito", "1002");
-        type(d, "NumCodigoAnaliticoCredito", "7001");
-        type(d, "NumValor", "250");
+        retype(d, "NumContaDebito", "1001");
+        retype(d, "NumContaCredito", "1002");
+        retype(d, "NumCodigoAnaliticoCredito", "7001");
+        retype(d, "NumValor", "250");
         button(d, "SpeedButton2")->click();
     });
     EXPECT_EQ(branch, "10");
@@ -306,10 +252,10 @@ TEST_F(DoubleEntryScreen, ServerErrorKeepsTheHostsOpenWorkAndTheDialogWithItsInp
         run("UPDATE orvik_fis.lancamento_contabil SET documento = 'HOST' "
             "WHERE id_lancamento_contabil = " +
             QString::number(entryKey("E1")));
-        type(d, "NumContaDebito", "1001");
-        type(d, "NumContaCredito", "1005");
-        type(d, "NumCodigoAnaliticoCredito", "501");
-        type(d, "NumValor", "250");
+        retype(d, "NumContaDebito", "1001");
+        retype(d, "NumContaCredito", "1005");
+        retype(d, "NumCodigoAnaliticoCredito", "501");
+        retype(d, "NumValor", "250");
         // Longer than the column takes: the server refuses the call.
         edit(d, "EditComplementoCredito")->setText(QString(300, 'x'));
         whileModal([&] { button(d, "SpeedButton2")->click(); },

@@ -2,41 +2,32 @@
 // journal screen opened through Ex_F_Lancamento, a new entry written through the header and item
 // editors with their real boxes answered, and what they wrote read over a second connection.
 #include "tests/accounting/journal/ItemEditorFixture.h"
-#include "tests/accounting/journal/JournalFixture.h"
-#include "tests/support/ModuleDriver.h"
+#include "tests/accounting/journal/JournalScreen.h"
 
 #include <QAbstractButton>
 #include <QDateEdit>
 #include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QTableView>
 #include <QTimer>
 
 namespace {
 
 using testsupport::LoadedModule;
 
-class JournalEditors : public testsupport::ModuleSuite {
+class JournalEditors : public JournalScreen {
 protected:
     static void SetUpTestSuite() {
-        ModuleSuite::SetUpTestSuite();
-        loadJournalMasterData(s_conn);
+        JournalScreen::SetUpTestSuite();
         loadItemEditorData(s_conn);
         run("UPDATE orvik.config_orvik SET plano_contas_unificado = 1");
     }
     void SetUp() override {
-        ModuleSuite::SetUp();
-        m_locale = QLocale();
-        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-        loadJournalEntries(s_conn);
+        JournalScreen::SetUp();
         run("DELETE FROM orvik.direito_usuario");
         run("DELETE FROM orvik_rh.funcionario");
         loadItemEditorEmployee(s_conn);
-        run("SELECT pkg_orvik.set_empresa(2)");
         s_errors.clear();
         // An error dialog nobody expects would wait forever: note its text and close it.
         m_errorWatch = new QTimer();
@@ -52,73 +43,12 @@ protected:
     void TearDown() override {
         delete m_errorWatch;
         EXPECT_TRUE(s_errors.isEmpty()) << s_errors.join("\n").toStdString();
-        QLocale::setDefault(m_locale);
-        ModuleSuite::TearDown();
-    }
-
-    // Runs `steps` once the top-level form of that name is visible and active: a form may let
-    // queued events run while it opens, before it shows.
-    static void onceVisible(const QString& name, std::function<void(QWidget*)> steps,
-                            int tries = 300) {
-        QTimer::singleShot(10, [name, steps = std::move(steps), tries]() mutable {
-            QWidget* form = findForm(name);
-            if (form != nullptr && form->isVisible()) {
-                activate(form);
-                steps(form);
-            } else if (tries == 0) {
-                ADD_FAILURE() << name.toStdString() << " never showed";
-            } else {
-                onceVisible(name, std::move(steps), tries - 1);
-            }
-        });
-    }
-    static QAbstractButton* button(QWidget* form, const char* name) {
-        return control<QAbstractButton>(form, name);
-    }
-    static QLineEdit* edit(QWidget* form, const char* name) {
-        return control<QLineEdit>(form, name);
-    }
-    // Types into an edit as a user does and leaves it with Tab.
-    static void fill(QWidget* form, const char* name, const QString& text) {
-        QLineEdit* e = edit(form, name);
-        focusAndPressKey(e, Qt::Key_End);
-        e->selectAll();
-        pressKey(e, Qt::Key_Backspace);
-        typeText(e, text);
-        pressKey(e, Qt::Key_Tab);
-    }
-    static QString label(QWidget* form, const char* name) {
-        return control<QLabel>(form, name)->text();
-    }
-    static QStringList totals(QWidget* form) {
-        return {label(form, "DBText1"), label(form, "DBText2"), label(form, "DBText3")};
-    }
-    // Accepts the search dialog's row whose first column shows `key`.
-    static void acceptSearchRow(QWidget* search, const QString& key) {
-        auto* grid = control<QTableView>(search, "DBGrid1");
-        for (int row = 0; row < grid->model()->rowCount(); ++row)
-            if (grid->model()->index(row, 0).data().toString() == key) {
-                grid->setCurrentIndex(grid->model()->index(row, 0));
-                button(search, "B_OK")->click();
-                return;
-            }
-        ADD_FAILURE() << "no row " << key.toStdString();
-        button(search, "B_Cancela")->click();
-    }
-    static void focusEntry(QWidget* form, const QString& name) {
-        auto* view = control(form, "cxGrid1DBTVLancamento")->findChild<QTableView*>();
-        for (int row = 0; row < view->model()->rowCount(); ++row)
-            if (view->model()->index(row, 5).data().toString() == name) {
-                view->setCurrentIndex(view->model()->index(row, 0));
-                return;
-            }
-        ADD_FAILURE() << "entry " << name.toStdString() << " is not listed";
+        JournalScreen::TearDown();
     }
 
     static inline QStringList s_errors;
 
 private:
-    QLocale m_locale;
     QTimer* m_errorWatch = nullptr;
 };
 
@@ -141,104 +71,97 @@ TEST_F(JournalEditors, NewEntryWithItsItemsThroughTheExportAndViewOnlyEntries) {
     bool viewOnlyClosed = false;
 
     module.openModal("Ex_F_Lancamento", [&] {
-        onceVisible("F_Lancamento", [&](QWidget* form) {
-            // Let the screen's show handler finish before acting on it.
-            QTimer::singleShot(50, [&, form] {
-                whileModal(
-                    [&] { button(form, "B_Novo")->click(); },
-                    [&] {
-                        onceVisible("F_LancamentoDetalhe", [&](QWidget* editor) {
-                            // The history by F3, then typed over.
-                            whileModal(
-                                [&] { focusAndPressKey(edit(editor, "DBEdit20"), Qt::Key_F3); },
-                                [&] {
-                                    onceVisible("F_PesquisaGlobal5", [&](QWidget* search) {
-                                        acceptSearchRow(search, "13");
-                                    });
-                                });
-                            historyByF3 = label(editor, "DBText7");
-                            fill(editor, "DBEdit20", "1");
-                            historyTyped = label(editor, "DBText7");
+        whenVisible("F_Lancamento", [&](QWidget* form) {
+            whileModal([&] { button(form, "B_Novo")->click(); },
+                       [&] {
+                           whenVisible("F_LancamentoDetalhe", [&](QWidget* editor) {
+                               // The history by F3, then typed over.
+                               whileModal(
+                                   [&] { focusAndPressKey(edit(editor, "DBEdit20"), Qt::Key_F3); },
+                                   [&] {
+                                       whenVisible("F_PesquisaGlobal5", [&](QWidget* search) {
+                                           acceptSearchRow(search, "13");
+                                       });
+                                   });
+                               historyByF3 = label(editor, "DBText7");
+                               retype(editor, "DBEdit20", "1");
+                               historyTyped = label(editor, "DBText7");
 
-                            // Leaving the value stores the header and opens the item editor.
-                            onceVisible("F_ItemLancamento", [&](QWidget* item) {
-                                headerStored = committed(header);
-                                // A debit on an account that needs a cost object.
-                                fill(item, "DBEdit3", "1007");
-                                fill(item, "DBEdit9", "100");
-                                button(item, "B_Grava")->click();
-                                fill(item, "DBEdit1", "102");
-                                button(item, "B_Grava")->click();
-                            });
-                            fill(editor, "DBEdit1", "100");
-
-                            // Debits only, with a history that forbids it: the editor stays.
-                            button(editor, "B_Sair")->click();
-                            stayedUnbalanced = editor->isVisible();
-
-                            onceVisible("F_ItemLancamento", [&](QWidget* item) {
-                                // A credit on a client account needs the client.
-                                for (QRadioButton* r :
-                                     control(item, "rgTipo")->findChildren<QRadioButton*>())
-                                    if (r->text() == "Crédito")
-                                        r->click();
-                                fill(item, "DBEdit3", "1005");
-                                fill(item, "DBEdit9", "613,62");
-                                button(item, "B_Novo")->click();
-                                fill(item, "DBEdit4", "501");
-                                button(item, "B_Novo")->click();
-                                // The next one, in foreign currency: date and rate come by
-                                // themselves, the value from the rate.
-                                onceVisible("F_ItemLancamento", [&](QWidget* next) {
-                                    fill(next, "DBEdit3", "1006");
-                                    fill(next, "DBEdit6", "100,25");
-                                    rateShown = edit(next, "DBEdit7")->text();
-                                    focusAndPressKey(edit(next, "DBEdit7"), Qt::Key_Tab);
-                                    valueShown = edit(next, "DBEdit5")->text();
-                                    button(next, "B_Grava")->click();
-                                });
-                            });
-                            button(editor, "SpeedButton1")->click();
-                            button(editor, "B_Sair")->click();
-                        });
-                    });
-                listAfter.clear();
-                auto* view = control(form, "cxGrid1DBTVLancamento")->findChild<QTableView*>();
-                for (int row = 0; row < view->model()->rowCount(); ++row)
-                    listAfter << view->model()->index(row, 3).data().toString();
-                totalsAfter = totals(form);
-
-                // An integration entry opens view-only with its item commands off.
-                control<QDateEdit>(form, "TervokDateTimeEdit1")->setDate(monthStart());
-                control<QDateEdit>(form, "cxDateEdit1")->setDate(monthEnd());
-                button(form, "B_Localiza")->click();
-                focusEntry(form, "E3");
-                whileModal([&] { button(form, "B_Altera")->click(); },
-                           [&] {
-                               onceVisible("F_LancamentoDetalhe", [&](QWidget* editor) {
-                                   integrationItemCommandsOff =
-                                       !button(editor, "SpeedButton1")->isEnabled() &&
-                                       !button(editor, "SpeedButton2")->isEnabled() &&
-                                       !button(editor, "SpeedButton3")->isEnabled() &&
-                                       !button(editor, "B_Grava")->isEnabled();
-                                   button(editor, "B_Sair")->click();
+                               // Leaving the value stores the header and opens the item editor.
+                               whenVisible("F_ItemLancamento", [&](QWidget* item) {
+                                   headerStored = committed(header);
+                                   // A debit on an account that needs a cost object.
+                                   retype(item, "DBEdit3", "1007");
+                                   retype(item, "DBEdit9", "100");
+                                   button(item, "B_Grava")->click();
+                                   retype(item, "DBEdit1", "102");
+                                   button(item, "B_Grava")->click();
                                });
-                           });
+                               retype(editor, "DBEdit1", "100");
 
-                // Without the update right an unbalanced entry is shown and may be left.
-                run("INSERT INTO orvik.direito_usuario VALUES (session_user, 0, 1, 0)");
-                focusEntry(form, "E2");
-                whileModal([&] { button(form, "B_Altera")->click(); },
-                           [&] {
-                               onceVisible("F_LancamentoDetalhe", [&](QWidget* editor) {
-                                   button(editor, "B_Sair")->click();
-                                   viewOnlyClosed = !editor->isVisible();
-                                   if (!viewOnlyClosed)
-                                       editor->hide();
+                               // Debits only, with a history that forbids it: the editor stays.
+                               button(editor, "B_Sair")->click();
+                               stayedUnbalanced = editor->isVisible();
+
+                               whenVisible("F_ItemLancamento", [&](QWidget* item) {
+                                   // A credit on a client account needs the client.
+                                   for (QRadioButton* r :
+                                        control(item, "rgTipo")->findChildren<QRadioButton*>())
+                                       if (r->text() == "Crédito")
+                                           r->click();
+                                   retype(item, "DBEdit3", "1005");
+                                   retype(item, "DBEdit9", "613,62");
+                                   button(item, "B_Novo")->click();
+                                   retype(item, "DBEdit4", "501");
+                                   button(item, "B_Novo")->click();
+                                   // The next one, in foreign currency: date and rate come by
+                                   // themselves, the value from the rate.
+                                   whenVisible("F_ItemLancamento", [&](QWidget* next) {
+                                       retype(next, "DBEdit3", "1006");
+                                       retype(next, "DBEdit6", "100,25");
+                                       rateShown = edit(next, "DBEdit7")->text();
+                                       focusAndPressKey(edit(next, "DBEdit7"), Qt::Key_Tab);
+                                       valueShown = edit(next, "DBEdit5")->text();
+                                       button(next, "B_Grava")->click();
+                                   });
                                });
+                               button(editor, "SpeedButton1")->click();
+                               button(editor, "B_Sair")->click();
                            });
-                button(form, "B_Sair")->click();
-            });
+                       });
+            listAfter = listed(form);
+            totalsAfter = totals(form);
+
+            // An integration entry opens view-only with its item commands off.
+            control<QDateEdit>(form, "TervokDateTimeEdit1")->setDate(monthStart());
+            control<QDateEdit>(form, "cxDateEdit1")->setDate(monthEnd());
+            button(form, "B_Localiza")->click();
+            focusEntry(form, "E3");
+            whileModal([&] { button(form, "B_Altera")->click(); },
+                       [&] {
+                           whenVisible("F_LancamentoDetalhe", [&](QWidget* editor) {
+                               integrationItemCommandsOff =
+                                   !button(editor, "SpeedButton1")->isEnabled() &&
+                                   !button(editor, "SpeedButton2")->isEnabled() &&
+                                   !button(editor, "SpeedButton3")->isEnabled() &&
+                                   !button(editor, "B_Grava")->isEnabled();
+                               button(editor, "B_Sair")->click();
+                           });
+                       });
+
+            // Without the update right an unbalanced entry is shown and may be left.
+            run("INSERT INTO orvik.direito_usuario VALUES (session_user, 0, 1, 0)");
+            focusEntry(form, "E2");
+            whileModal([&] { button(form, "B_Altera")->click(); },
+                       [&] {
+                           whenVisible("F_LancamentoDetalhe", [&](QWidget* editor) {
+                               button(editor, "B_Sair")->click();
+                               viewOnlyClosed = !editor->isVisible();
+                               if (!viewOnlyClosed)
+                                   editor->hide();
+                           });
+                       });
+            button(form, "B_Sair")->click();
         });
     });
 

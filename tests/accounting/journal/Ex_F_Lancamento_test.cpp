@@ -1,110 +1,18 @@
 // The journal screen as the host opens it: Ravenmoor.so loaded with dlopen, synchronised with
 // the host's connection and Ex_F_Lancamento called modally; the screen is driven through Qt
 // alone, its real boxes answered by caption, and what it wrote read over a second connection.
-#include "tests/accounting/journal/JournalFixture.h"
-#include "tests/support/ModuleDriver.h"
+#include "tests/accounting/journal/JournalScreen.h"
 
 #include <QAbstractButton>
 #include <QColor>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDateEdit>
-#include <QLabel>
-#include <QLocale>
 #include <QRadioButton>
 #include <QTableView>
-#include <QTimer>
 
 namespace {
 
 using testsupport::LoadedModule;
-
-class JournalScreen : public testsupport::ModuleSuite {
-protected:
-    static void SetUpTestSuite() {
-        ModuleSuite::SetUpTestSuite();
-        loadJournalMasterData(s_conn);
-    }
-    void SetUp() override {
-        ModuleSuite::SetUp();
-        m_locale = QLocale();
-        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-        loadJournalEntries(s_conn);
-        run("SELECT pkg_orvik.set_empresa(2)");
-    }
-    void TearDown() override {
-        QLocale::setDefault(m_locale);
-        ModuleSuite::TearDown();
-    }
-
-    static QTableView* headers(QWidget* form) {
-        QWidget* view = control(form, "cxGrid1DBTVLancamento");
-        return view != nullptr ? view->findChild<QTableView*>() : nullptr;
-    }
-    // The listed entries by their document, which is the fixture's name of each.
-    static QStringList listed(QWidget* form) {
-        QStringList names;
-        QTableView* view = headers(form);
-        for (int row = 0; row < view->model()->rowCount(); ++row)
-            names << view->model()->index(row, 5).data().toString();
-        return names;
-    }
-    static QStringList totals(QWidget* form) {
-        QStringList shown;
-        for (const char* name : {"DBText1", "DBText2", "DBText3"})
-            shown << control<QLabel>(form, name)->text();
-        return shown;
-    }
-    static void focusEntry(QWidget* form, const QString& name) {
-        QTableView* view = headers(form);
-        for (int row = 0; row < view->model()->rowCount(); ++row)
-            if (view->model()->index(row, 5).data().toString() == name) {
-                view->setCurrentIndex(view->model()->index(row, 0));
-                return;
-            }
-        ADD_FAILURE() << "entry " << name.toStdString() << " is not listed";
-    }
-    static QAbstractButton* button(QWidget* form, const char* name) {
-        return control<QAbstractButton>(form, name);
-    }
-    static void chooseFilter(QWidget* form, const QString& caption) {
-        for (QRadioButton* r : control(form, "TervokRadioGroup1")->findChildren<QRadioButton*>())
-            if (r->text() == caption)
-                r->click();
-    }
-    // Picks a company from the list as a user does: open the list, choose, close it.
-    static void chooseCompany(QWidget* form, const QString& text) {
-        auto* box = control<QComboBox>(form, "DBLookupComboBox1");
-        box->setFocus();
-        box->showPopup();
-        box->setCurrentIndex(box->findText(text));
-        box->hidePopup();
-        // The close-up handler runs once the closing is through.
-        QCoreApplication::processEvents();
-    }
-
-    // Runs `steps` once the screen's show handler has finished: the browse base lets pending
-    // events run in the middle of it, which is where the driver's first turn of the loop comes.
-    static void onceShown(std::function<void()> steps, int tries = 200) {
-        QWidget* form = findForm("F_Lancamento");
-        auto* start =
-            form != nullptr ? form->findChild<QDateEdit*>("TervokDateTimeEdit1") : nullptr;
-        if (start != nullptr && !start->text().trimmed().isEmpty()) {
-            steps();
-            return;
-        }
-        if (tries == 0) {
-            ADD_FAILURE() << "the journal screen never finished showing";
-            if (form != nullptr)
-                form->close();
-            return;
-        }
-        QTimer::singleShot(10, [steps = std::move(steps), tries] { onceShown(steps, tries - 1); });
-    }
-
-private:
-    QLocale m_locale;
-};
 
 TEST_F(JournalScreen, ListsSearchesFiltersConsultsLocksAndDeletesThroughTheExport) {
     LoadedModule module(testsupport::modulePath("Ravenmoor"));
@@ -115,9 +23,7 @@ TEST_F(JournalScreen, ListsSearchesFiltersConsultsLocksAndDeletesThroughTheExpor
     answer({"No", "Yes"});
     QString afterNo;
     module.openModal("Ex_F_Lancamento", [&] {
-        onceShown([&] {
-            QWidget* form = findForm("F_Lancamento");
-            ASSERT_NE(form, nullptr);
+        whenVisible("F_Lancamento", [&](QWidget* form) {
             EXPECT_EQ(form->windowTitle(), "Lançamento");
             auto* company = control<QComboBox>(form, "DBLookupComboBox1");
             auto* branch = control<QComboBox>(form, "DBLookupComboBox2");

@@ -11,7 +11,6 @@
 #include "platform/ui/SpeedButton.h"
 
 #include <QApplication>
-#include <QTimer>
 #include <utility>
 
 void ItemEditorSuite::SetUpTestSuite() {
@@ -62,17 +61,10 @@ void ItemEditorSuite::withItemEditor(Browser& b, Operation op,
         });
 }
 
-void ItemEditorSuite::whenItemEditorShown(std::function<void(TF_ItemLancamento&)> steps,
-                                          int tries) {
-    QTimer::singleShot(tries == 200 ? 0 : 10, qApp, [steps = std::move(steps), tries]() mutable {
-        if (F_ItemLancamento != nullptr && F_ItemLancamento->isVisible()) {
-            activate(F_ItemLancamento);
-            steps(*F_ItemLancamento);
-        } else if (tries == 0) {
-            ADD_FAILURE() << "the item editor never showed";
-        } else {
-            whenItemEditorShown(std::move(steps), tries - 1);
-        }
+void ItemEditorSuite::whenItemEditorShown(std::function<void(TF_ItemLancamento&)> steps) {
+    whenVisible(QStringLiteral("F_ItemLancamento"), [steps = std::move(steps)](QWidget* form) {
+        ASSERT_EQ(form, F_ItemLancamento) << "the editor up is not the one published";
+        steps(*F_ItemLancamento);
     });
 }
 

@@ -20,10 +20,8 @@ protected:
     // while it is up. An editor the steps leave open is left without saving.
     static void withItemEditor(Browser& b, Operation op,
                                const std::function<void(TF_ItemLancamento&)>& steps);
-    // Runs `steps` once the item editor that the header editor opens is up (it may let queued
-    // events run while it opens, before it is visible).
-    static void whenItemEditorShown(std::function<void(TF_ItemLancamento&)> steps,
-                                    int tries = 200);
+    // Runs `steps` once the item editor that the header editor opens is up (whenVisible).
+    static void whenItemEditorShown(std::function<void(TF_ItemLancamento&)> steps);
     // Runs `steps` with the search dialog once it is up and tells whether it came up; the
     // steps end it. Anything that should open it is called by `open`.
     static bool withSearch(const std::function<void()>& open, const std::function<void()>& steps);

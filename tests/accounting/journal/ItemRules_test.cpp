@@ -14,11 +14,11 @@ class AccountLetter : public ::testing::TestWithParam<LetterCase> {};
 
 TEST_P(AccountLetter, SelectsTheOriginByItsFirstUpperCaseLetter) {
     const LetterCase& c = GetParam();
-    const ItemRules::AnalyticOrigin& o =
-        ItemRules::originForAccount(QString::fromUtf8(c.origemAnalitica));
+    const item_rules::AnalyticOrigin& o =
+        item_rules::originForAccount(QString::fromUtf8(c.origemAnalitica));
     EXPECT_STREQ(o.code, c.code);
     EXPECT_EQ(o.index, c.index);
-    EXPECT_EQ(ItemRules::originOfCode(QString::fromUtf8(c.code)).index, c.index);
+    EXPECT_EQ(item_rules::originOfCode(QString::fromUtf8(c.code)).index, c.index);
 }
 
 INSTANTIATE_TEST_SUITE_P(Letters, AccountLetter,
@@ -36,10 +36,10 @@ TEST(ItemRules, AmountsRoundHalfAwayFromZeroToCentsDespiteBinaryNoise) {
                  {-1.005, -1.01},           {0.004999, 0.0}, {12.5, 12.5}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.amount);
-        EXPECT_DOUBLE_EQ(ItemRules::roundToCents(c.amount), c.cents);
+        EXPECT_DOUBLE_EQ(item_rules::roundToCents(c.amount), c.cents);
     }
-    EXPECT_TRUE(ItemRules::isZeroInCents(100.0 - 99.999));
-    EXPECT_FALSE(ItemRules::isZeroInCents(0.01));
+    EXPECT_TRUE(item_rules::isZeroInCents(100.0 - 99.999));
+    EXPECT_FALSE(item_rules::isZeroInCents(0.01));
 }
 
 } // namespace

@@ -29,9 +29,11 @@ struct ItemEditorStub : ItemEditorCalls {
         return facts;
     }
     void focusExchangeDate() override { ++exchangeDateFocused; }
+    void focusAccount() override { ++accountFocused; }
 
     int branchNamesShown = 0;
     int exchangeDateFocused = 0;
+    int accountFocused = 0;
     QList<double> verified;
     AccountFacts facts;
 };
@@ -204,6 +206,7 @@ struct ItemRefusal {
     MessageType type;
     const char* text;
     int exchangeDateFocused;
+    int accountFocused;
 };
 
 class ItemRefusals : public RecordsTest, public ::testing::WithParamInterface<ItemRefusal> {};
@@ -232,6 +235,7 @@ TEST_P(ItemRefusals, TheItemIsRefusedWithItsMessageAndNothingIsWritten) {
     EXPECT_EQ(boxes()[0].text, QString::fromUtf8(c.text));
     EXPECT_EQ(boxes()[0].buttons, platform::ui::Buttons(Button::Ok));
     EXPECT_EQ(editor.stub.exchangeDateFocused, c.exchangeDateFocused);
+    EXPECT_EQ(editor.stub.accountFocused, c.accountFocused);
     EXPECT_EQ(q.state(), DataSet::State::Insert);
     EXPECT_FALSE(b->MainTable->database().inTransaction());
     EXPECT_EQ(itemsOf(QString::fromUtf8(c.entry)), before);
@@ -244,37 +248,46 @@ INSTANTIATE_TEST_SUITE_P(
     Checks, ItemRefusals,
     ::testing::Values(
         ItemRefusal{"CostObjectRequired", "E4", false, 1003, 10, 0, kNone, kNone, 0, 0,
-                    MessageType::Warning, "Objeto Custo é um campo necessário!", 0},
+                    MessageType::Warning, "Objeto Custo é um campo necessário!", 0, 0},
         ItemRefusal{"AnalyticCodeRequired", "E4", false, 1002, 10, 0, kNone, kNone, 0, 0,
-                    MessageType::Warning, "Código Analítico é um campo necessário!", 0},
+                    MessageType::Warning, "Código Analítico é um campo necessário!", 0, 0},
         ItemRefusal{"InactiveAccount", "E4", false, 1004, 10, 0, kNone, kNone, 0, 0,
-                    MessageType::Error, "A conta informada não está ativa !", 0},
+                    MessageType::Error, "A conta informada não está ativa !", 0, 0},
         ItemRefusal{"AccountWithChildren", "E4", false, 1, 10, 0, kNone, kNone, 0, 0,
-                    MessageType::Error, "A conta informada não aceita lançamentos !", 0},
+                    MessageType::Error, "A conta informada não aceita lançamentos !", 0, 0},
         ItemRefusal{"ForeignAmountWithoutRate", "E4", false, 1001, kNone, 0, kNone, kNone, 10, 0,
                     MessageType::Error,
                     "Se informar a moeda estrangeira, é necessário informar data e valor de "
                     "câmbio!",
-                    1},
+                    1, 0},
         ItemRefusal{"NoValue", "E4", false, 1001, kNone, 0, kNone, kNone, 0, 0, MessageType::Error,
-                    "O valor deve ser maior que ZERO !", 0},
+                    "O valor deve ser maior que ZERO !", 0, 0},
         ItemRefusal{"ZeroValue", "E4", false, 1001, 0, 0, kNone, kNone, 0, 0, MessageType::Error,
-                    "O valor deve ser maior que ZERO !", 0},
+                    "O valor deve ser maior que ZERO !", 0, 0},
         ItemRefusal{"NegativeValue", "E4", false, 1001, -5, 0, kNone, kNone, 0, 0,
-                    MessageType::Error, "O valor deve ser maior que ZERO !", 0},
+                    MessageType::Error, "O valor deve ser maior que ZERO !", 0, 0},
+        // Under one cent it is the 0,00 it would be written as.
+        ItemRefusal{"ValueUnderOneCent", "E4", false, 1001, 0.004, 0, kNone, kNone, 0, 0,
+                    MessageType::Error, "O valor deve ser maior que ZERO !", 0, 0},
         ItemRefusal{"UnknownBranch", "E4", false, 1001, 10, 7, kNone, kNone, 0, 0,
-                    MessageType::Error, "Filial inexistente nesta empresa !", 0},
+                    MessageType::Error, "Filial inexistente nesta empresa !", 0, 0},
         // The affiliate has no branch 2 of its own; company 1 has.
         ItemRefusal{"BranchOfAnotherCompany", "E10", false, 1001, 10, 2, kNone, kNone, 0, 0,
-                    MessageType::Error, "Filial inexistente nesta empresa !", 0},
+                    MessageType::Error, "Filial inexistente nesta empresa !", 0, 0},
         // The affiliate's accounts are its head company's: they are checked all the same.
         ItemRefusal{"AffiliateItemChecked", "E10", false, 1003, 10, 10, kNone, kNone, 0, 0,
-                    MessageType::Warning, "Objeto Custo é um campo necessário!", 0},
+                    MessageType::Warning, "Objeto Custo é um campo necessário!", 0, 0},
         ItemRefusal{"CostObjectNotApportioned", "E4", true, 1003, 10, 0, 101, kNone, 0, 0,
                     MessageType::Error,
                     "Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela "
                     "de Rateio! ",
-                    0}),
+                    0, 0},
+        // An account the entry's company does not hold, or none: refused before the write,
+        // with the focus back on the account.
+        ItemRefusal{"UnknownAccount", "E4", false, 9999, 10, 0, kNone, kNone, 0, 0,
+                    MessageType::Error, "Conta 9999 inexistente nesta empresa !", 0, 1},
+        ItemRefusal{"NoAccount", "E4", false, kNone, 10, 0, kNone, kNone, 0, 0,
+                    MessageType::Warning, "Conta é um campo necessário!", 0, 1}),
     [](const ::testing::TestParamInfo<ItemRefusal>& testInfo) {
         return std::string(testInfo.param.name);
     });
@@ -320,8 +333,10 @@ TEST_F(RecordsTest, AcceptedItemsAreWrittenUnderTheHeadCompanysAccountAndTheEntr
         {"E4", false, 2, 25, 0, 0, {}, {}, "9002 1 25.00 -"},
         {"E4", false, 0, 25, 0, 0, {}, {}, "9002 - 25.00 -"},
         {"E10", false, 10, 10, 0, 0, {}, {}, "9002 3 10.00 -"},
-        // The value of a foreign amount is the amount times the rate.
+        // The value of a foreign amount is the amount times the rate, in cents half away
+        // from zero (the double of 1.005 lies just below it).
         {"E4", false, 0, {}, 10, 5.0, {}, {}, "9002 - 50.00 -"},
+        {"E4", false, 0, {}, 1, 1.005, {}, {}, "9002 - 1.01 -"},
         // Unified chart: an account without cost centre loses its cost object; one allowed
         // by the apportionment table keeps it.
         {"E4", true, 0, 25, 0, 0, 101, {true, 0, 0, 9002}, "9002 - 25.00 -"},
@@ -368,7 +383,7 @@ TEST_F(RecordsTest, DeletedItemIsWrittenBeforeTheTotalsUnlessItsEntryIsAnIntegra
 
     b.focus(entry("E1"));
     b->Q_Lancamento->first();
-    editor.form->ExcluiRegistro(*b->Q_Lancamento, false, platform::ui::ModalResult::Yes);
+    editor.form->ExcluiRegistro(*b->Q_Lancamento, false, platform::ui::modal_result::Yes);
     EXPECT_EQ(itemsOf(QStringLiteral("E1")), QStringLiteral("1"));
     EXPECT_EQ(b->Q_Lancamento->recordCount(), 1);
     const QString remaining = b->Q_Lancamento->fieldByName(QStringLiteral("Tipo")).asString();
@@ -381,7 +396,7 @@ TEST_F(RecordsTest, DeletedItemIsWrittenBeforeTheTotalsUnlessItsEntryIsAnIntegra
     b.focus(entry("E3"));
     b->Q_Lancamento->first();
     EXPECT_THROW(
-        editor.form->ExcluiRegistro(*b->Q_Lancamento, false, platform::ui::ModalResult::Yes),
+        editor.form->ExcluiRegistro(*b->Q_Lancamento, false, platform::ui::modal_result::Yes),
         platform::ui::Abort);
     ASSERT_EQ(boxes().size(), 1);
     EXPECT_EQ(boxes()[0].type, MessageType::Error);

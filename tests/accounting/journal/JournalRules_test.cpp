@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-using JournalRules::EditAction;
+using journal_rules::EditAction;
 
 namespace {
 
@@ -18,10 +18,10 @@ class OriginRule : public ::testing::TestWithParam<OriginCase> {};
 
 TEST_P(OriginRule, AlterCaptionNamesTheActionAndOnlyManualEntriesAreDeleted) {
     const OriginCase& c = GetParam();
-    EXPECT_EQ(JournalRules::editActionFor(c.origin, c.permiteAlterar), c.action);
-    EXPECT_EQ(JournalRules::alterCaptionFor(c.origin, c.permiteAlterar),
+    EXPECT_EQ(journal_rules::editActionFor(c.origin, c.permiteAlterar), c.action);
+    EXPECT_EQ(journal_rules::alterCaptionFor(c.origin, c.permiteAlterar),
               QString::fromUtf8(c.caption));
-    EXPECT_EQ(JournalRules::deletableFromBrowser(c.origin), c.deletable);
+    EXPECT_EQ(journal_rules::deletableFromBrowser(c.origin), c.deletable);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -47,7 +47,7 @@ TEST(NewEntryDate, EarlierOfPeriodStartAndServerDateAndServerDateWithoutStart) {
         {QDate(), server},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(JournalRules::newEntryDate(c.start, server), c.expected)
+        EXPECT_EQ(journal_rules::newEntryDate(c.start, server), c.expected)
             << c.start.toString(Qt::ISODate).toStdString();
 }
 

@@ -16,6 +16,8 @@
 
 #include <QApplication>
 #include <QHash>
+#include <QKeyEvent>
+#include <QLineEdit>
 
 void JournalSuite::SetUpTestSuite() {
     setUpLibrary(testsupport::LibraryOptions());
@@ -123,4 +125,21 @@ QStringList Browser::listed() const {
 
 QStringList Browser::totals() const {
     return {m_form->DBText1->text(), m_form->DBText2->text(), m_form->DBText3->text()};
+}
+
+void JournalSuite::typeAndLeave(QWidget* edit, const QString& text) {
+    edit->setFocus(Qt::OtherFocusReason);
+    if (auto* line = qobject_cast<QLineEdit*>(edit))
+        line->selectAll();
+    pressKey(edit, Qt::Key_Backspace);
+    typeText(edit, text);
+    pressKey(edit, Qt::Key_Tab);
+    QApplication::processEvents();
+}
+
+void JournalSuite::sendAsOneKey(QWidget* widget, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &release);
 }

@@ -26,6 +26,11 @@ protected:
     static void setUnifiedChart(bool on);
     // Forgets the boxes shown so far in this test.
     static void clearBoxes();
+    // Types `text` over what the edit holds, leaves it with Tab and lets the event loop run, as
+    // a user would before the next step (a refused value takes the focus back then).
+    static void typeAndLeave(QWidget* edit, const QString& text);
+    // A key event that carries all of `text`, as an input method sends it.
+    static void sendAsOneKey(QWidget* widget, const QString& text);
 };
 
 // The journal browser for the length of a test, created as the screen function creates it and

@@ -14,6 +14,7 @@
 #include "platform/ui/DBText.h"
 #include "platform/ui/SpeedButton.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 
@@ -183,6 +184,42 @@ TEST_F(ItemEditorTest, ForeignAmountFillsDateAndRateAndTheRateExitSetsTheValueIn
     EXPECT_EQ(b.totals(), (QStringList{"693,62", "130,00", "563,62"}));
 }
 
+// What the user types into the item is held as the editor shows it or refused in Portuguese:
+// an account with decimals (it was written as the root account 1, past the account checks
+// that looked up 1,4), amounts that are no finite number or read two ways, and a value under
+// a cent, which is judged as the 0,00 it would be written as. Nothing is written.
+TEST_F(ItemEditorTest, TypedKeysAndAmountsAreStoredAsShownOrRefused) {
+    Browser b;
+    b.searchMonth();
+    b.focus(entry("E4"));
+    QStringList refusedFocus;
+    QString valueShown;
+    withItemEditor(b, Operation::New, [&](TF_ItemLancamento& e) {
+        typeAndLeave(e.DBEdit3, QStringLiteral("1,4"));
+        refusedFocus << e.activeControl()->objectName();
+        EXPECT_TRUE(field(b, "Conta").isNull());
+        typeAndLeave(e.DBEdit3, QStringLiteral("1006")); // takes foreign amounts
+        for (const char* amount : {"inf", "1e309", "1,234.56"}) {
+            typeAndLeave(e.DBEdit6, QString::fromUtf8(amount));
+            refusedFocus << e.activeControl()->objectName();
+        }
+        EXPECT_EQ(field(b, "Moeda Estrangeira").asFloat(), 0.0);
+        typeAndLeave(e.DBEdit6, QStringLiteral("0"));
+        typeAndLeave(e.DBEdit5, QStringLiteral("0,001"));
+        valueShown = e.DBEdit5->text();
+        clearBoxes();
+        e.B_Grava->click();
+        EXPECT_TRUE(e.isVisible());
+    });
+    EXPECT_EQ(refusedFocus, (QStringList{"DBEdit3", "DBEdit6", "DBEdit6", "DBEdit6"}));
+    EXPECT_EQ(valueShown, QStringLiteral("0,00"));
+    EXPECT_EQ(boxTexts(), QStringList{"O valor deve ser maior que ZERO !"});
+    EXPECT_EQ(committed(QStringLiteral("SELECT count(*) FROM orvik_fis.item_lancamento_contabil "
+                                       "WHERE id_lancamento_contabil = %1")
+                            .arg(entry("E4"))),
+              QStringLiteral("0"));
+}
+
 TEST_F(ItemEditorTest, AffiliateItemsTakeTheAffiliatesBranchLocked) {
     Browser b;
     const struct {
@@ -294,3 +331,30 @@ TEST_F(ItemEditorTest, LookupsListWhatTheItemMayTakeAndTheChoiceRunsTheFieldsExi
 }
 
 } // namespace
+
+// The editor as the user sees it: the value edit under the national-currency panel starts at
+// the x of the fields above it, and a long account name is cut at its end instead of widening
+// the editor.
+TEST_F(ItemEditorTest, ValueLinesUpWithTheFieldsAboveAndALongNameKeepsTheWidth) {
+    run(QStringLiteral("UPDATE orvik_fis.conta_contabil SET descricao = 'Clientes a receber de "
+                       "vendas a prazo no mercado interno e externo' WHERE conta = 1005"));
+    Browser b;
+    b.searchMonth();
+    b.focus(entry("E1"));
+    withItemEditor(b, Operation::Alter, [&](TF_ItemLancamento& e) {
+        ASSERT_TRUE(e.PanelValorNacional->isVisible());
+        const int width = e.width();
+        auto xOf = [&](QWidget* w) { return w->mapTo(&e, QPoint(0, 0)).x(); };
+        for (QWidget* w : {static_cast<QWidget*>(e.DBEdit2), static_cast<QWidget*>(e.DBEdit3),
+                           static_cast<QWidget*>(e.DBEdit8)})
+            EXPECT_EQ(xOf(e.DBEdit9), xOf(w)) << w->objectName().toStdString();
+        field(b, "Conta").setValue(1005);
+        e.DBEdit3Exit();
+        QApplication::processEvents();
+        EXPECT_EQ(e.DBText3->text(), QStringLiteral("Clientes a receber de vendas a prazo no "
+                                                    "mercado interno e externo"));
+        EXPECT_EQ(e.width(), width);
+        EXPECT_LE(QRect(e.DBText3->mapTo(&e, QPoint(0, 0)), e.DBText3->size()).right(), e.width());
+        screenshot(&e, "journal_item_editor");
+    });
+}

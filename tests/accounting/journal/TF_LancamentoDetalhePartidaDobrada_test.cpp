@@ -14,11 +14,17 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/FormOwner.h"
 #include "platform/ui/SpeedButton.h"
+#include "platform/ui/TranslationDispatcher.h"
+#include "tests/support/Ink.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 
 using platform::ui::MessageType;
 using Dialog = TF_LancamentoDetalhePartidaDobrada;
@@ -295,9 +301,28 @@ TEST_F(DoubleEntryTest, OkRefusesEachBrokenRuleInOrderAndWritesNothing) {
             // The input stays as typed.
             EXPECT_EQ(d.EditComplementoDebito->text(), QStringLiteral("Pagamento"));
         });
-        EXPECT_EQ(result, platform::ui::ModalResult::Cancel);
+        EXPECT_EQ(result, platform::ui::modal_result::Cancel);
         EXPECT_EQ(written(entry("E4")), QStringList());
     }
+}
+
+// The dialog has no translation table of its own: its refusals take the journal browser's, in
+// the language the host chose (Spanish "Error", where the dialog service alone says "Erro").
+TEST_F(DoubleEntryTest, RefusalsTakeTheJournalBrowsersCaptions) {
+    Browser b;
+    b.searchMonth();
+    b.focus(entry("E4"));
+    platform::ui::TranslationDispatcher* dispatcher = DataModule_Library->siLangDispatcher_Main;
+    dispatcher->setActiveLanguage(2);
+    const auto portuguese = qScopeGuard([dispatcher] { dispatcher->setActiveLanguage(1); });
+    withDialog(b, 2, [&](Dialog& d) {
+        fillValid(d);
+        enter(d.NumValor, 0);
+        ok(d);
+    });
+    ASSERT_EQ(boxes().size(), 1) << boxTexts().join(" | ").toStdString();
+    EXPECT_EQ(boxes()[0].text, QStringLiteral("O valor deve ser maior que ZERO !"));
+    EXPECT_EQ(boxes()[0].title, QStringLiteral("Error"));
 }
 
 TEST_F(DoubleEntryTest, OkWritesBothItemsCommitsAndEnds) {
@@ -312,9 +337,44 @@ TEST_F(DoubleEntryTest, OkWritesBothItemsCommitsAndEnds) {
         ok(d);
         EXPECT_TRUE(boxes().isEmpty());
     });
-    EXPECT_EQ(result, platform::ui::ModalResult::Ok);
+    EXPECT_EQ(result, platform::ui::modal_result::Ok);
     EXPECT_EQ(written(entry("E4")), (QStringList{"D|9003|1|<null>|250.00|DAB|7001|Pagamento",
                                                  "C|9006|1|<null>|250.00|DAC|501|Recebimento"}));
+}
+
+// The numeric fields take what a key event carrying several characters brings only as its
+// characters typed one by one would go (a "NaN" over the debit account left it reading 0, so a
+// credit-only entry was written; "1e309" showed while 1309 was written), a paste in the form
+// every list shows is read as it shows, and a NUL typed into a complement no longer cuts it.
+TEST_F(DoubleEntryTest, TypedAndPastedNumbersAreWrittenAsShown) {
+    Browser b;
+    b.searchMonth();
+    b.focus(entry("E4"));
+    QStringList shown;
+    const int result = withDialog(b, 2, [&](Dialog& d) {
+        fillValid(d);
+        d.NumContaDebito->setFocus();
+        sendAsOneKey(d.NumContaDebito, QStringLiteral("NaN"));
+        shown << d.NumContaDebito->text();
+        d.NumValor->setFocus();
+        sendAsOneKey(d.NumValor, QStringLiteral("1e309"));
+        shown << d.NumValor->text();
+        QGuiApplication::clipboard()->setText(QStringLiteral("1.234,56"));
+        d.NumValor->selectAll();
+        pressKey(d.NumValor, Qt::Key_V, Qt::ControlModifier);
+        shown << d.NumValor->text();
+        d.EditComplementoDebito->setFocus();
+        d.EditComplementoDebito->selectAll();
+        sendAsOneKey(d.EditComplementoDebito,
+                     QStringLiteral("Pago") + QChar(0) + QStringLiteral(" em dinheiro"));
+        ok(d);
+        EXPECT_TRUE(boxes().isEmpty()) << boxTexts().join('|').toStdString();
+    });
+    EXPECT_EQ(shown, (QStringList{"1001", "1309", "1234,56"}));
+    EXPECT_EQ(result, platform::ui::modal_result::Ok);
+    EXPECT_EQ(written(entry("E4")),
+              (QStringList{"D|9002|1|<null>|1234.56|.|<null>|Pago em dinheiro",
+                           "C|9006|1|<null>|1234.56|DAC|501|Recebimento"}));
 }
 
 TEST_F(DoubleEntryTest, OneSideOrNoneIsWrittenAndTheAffiliateUsesItsParentsAccounts) {
@@ -327,7 +387,7 @@ TEST_F(DoubleEntryTest, OneSideOrNoneIsWrittenAndTheAffiliateUsesItsParentsAccou
                              enter(d.NumContaCredito, 0);
                              ok(d);
                          }),
-              platform::ui::ModalResult::Ok);
+              platform::ui::modal_result::Ok);
     EXPECT_EQ(written(entry("E4")), QStringList{"D|9002|1|<null>|250.00|.|<null>|Pagamento"});
 
     b.chooseCompany(10);
@@ -340,14 +400,14 @@ TEST_F(DoubleEntryTest, OneSideOrNoneIsWrittenAndTheAffiliateUsesItsParentsAccou
                              enter(d.NumValor, 10);
                              ok(d);
                          }),
-              platform::ui::ModalResult::Ok);
+              platform::ui::modal_result::Ok);
     EXPECT_EQ(written(entry("E10")), QStringList());
     EXPECT_EQ(withDialog(b, 0,
                          [&](Dialog& d) {
                              fillValid(d);
                              ok(d);
                          }),
-              platform::ui::ModalResult::Ok);
+              platform::ui::modal_result::Ok);
     EXPECT_EQ(written(entry("E10")), (QStringList{"D|9002|3|<null>|250.00|.|<null>|Pagamento",
                                                   "C|9006|3|<null>|250.00|DAC|501|Recebimento"}));
 }
@@ -407,7 +467,7 @@ TEST_F(DoubleEntryTest, FailedWriteKeepsTheHostsOpenWorkAndTheDialog) {
         ok(d);
         EXPECT_TRUE(boxes().isEmpty());
     });
-    EXPECT_EQ(result, platform::ui::ModalResult::Ok);
+    EXPECT_EQ(result, platform::ui::modal_result::Ok);
     EXPECT_FALSE(DataModule_Library->Database1->inTransaction());
     EXPECT_EQ(committed(hostRow), QStringLiteral("HOST"));
     EXPECT_EQ(written(entry("E4")).size(), 2);
@@ -454,6 +514,55 @@ TEST_F(DoubleEntryTest, LookupsOfferWhatTheChecksAcceptAndF3OpensThemOnlyWhileEn
                                    F_PesquisaGlobal5->B_Cancela->performClick();
                                }));
         EXPECT_EQ(d.NumObjetoDebito->Value(), 0);
+    });
+}
+
+} // namespace
+
+namespace {
+
+// The dialog as the user sees it: it keeps the size it opens with when the names of the
+// accounts are shown, a long name is cut at its end inside the dialog, and the digits of the
+// number fields stand where the complement edit's text does in its own box.
+TEST_F(DoubleEntryTest, KeepsItsSizeForLongNamesAndShowsDigitsLikeTheOtherEdits) {
+    const QString longName =
+        QStringLiteral("Clientes a receber de vendas a prazo no mercado interno e externo");
+    run(QStringLiteral("UPDATE orvik_fis.conta_contabil SET descricao = '%1' WHERE conta = 1005")
+            .arg(longName));
+    Browser b;
+    b.searchMonth();
+    b.focus(entry("E4"));
+    withDialog(b, 2, [&](Dialog& d) {
+        QApplication::processEvents();
+        const QSize size = d.size();
+        EXPECT_EQ(size, QSize(714, 496));
+        enter(d.NumContaDebito, 1001);
+        enter(d.NumContaCredito, 1005);
+        d.EditComplementoDebito->setText(QStringLiteral("1001"));
+        d.NumValor->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        EXPECT_EQ(d.size(), size);
+        EXPECT_EQ(d.lbNomeContaCredito->text(), longName);
+        const QRect name(d.lbNomeContaCredito->mapTo(&d, QPoint(0, 0)),
+                         d.lbNomeContaCredito->size());
+        EXPECT_LE(name.right(), d.width());
+        const QImage picture = d.grab().toImage();
+        screenshot(&d, "journal_double_entry");
+        // The ink of a text from the middle of its edit's box, up and down.
+        auto offsets = [&](QWidget* edit) {
+            const QRect box(edit->mapTo(&d, QPoint(0, 0)), edit->size());
+            const QRect ink = testsupport::inkBox(picture, box.adjusted(2, 2, -2, -2),
+                                                  edit->palette().color(QPalette::Base));
+            return std::make_pair(ink.top() - box.top(), box.bottom() - ink.bottom());
+        };
+        const auto [lineAbove, lineBelow] = offsets(d.EditComplementoDebito);
+        for (TNumEdit* num : {d.NumFilial, d.NumContaDebito, d.NumContaCredito}) {
+            SCOPED_TRACE(num->objectName().toStdString());
+            const auto [above, below] = offsets(num);
+            // Centred in their box as the line edit centres its text: the room over the digits
+            // exceeds the room under them by as much.
+            EXPECT_EQ(above - below, lineAbove - lineBelow);
+        }
     });
 }
 

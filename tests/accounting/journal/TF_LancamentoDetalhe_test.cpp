@@ -5,9 +5,14 @@
 #include "accounting/journal/TF_ItemLancamento.h"
 #include "accounting/journal/TF_Lancamento.h"
 #include "accounting/journal/TF_LancamentoDetalhe.h"
+#include "accounting/journal/TF_LancamentoDetalhePartidaDobrada.h"
+#include "framework/forms/TNumEdit.h"
 #include "framework/search/TF_PesquisaGlobal5.h"
+#include "framework/shell/TDataModule_Library.h"
+#include "platform/data/Database.h"
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBText.h"
@@ -15,6 +20,9 @@
 #include "platform/ui/SpeedButton.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <libpq-fe.h>
 
 using platform::ui::Button;
 using platform::ui::MessageType;
@@ -184,6 +192,43 @@ TEST_F(HeaderEditorTest, ClosingAnUnbalancedManualEntryIsRefusedUnlessItCannotBe
               QStringLiteral("Não é permitido partida simples para este histórico !"));
 }
 
+// What the user types into the header is stored as the editor shows it, or refused in
+// Portuguese with nothing written: a history with decimals is no history to look up (it was
+// written as history 1, whose single-sided check it had skipped), an amount that is no finite
+// number never reaches the header, an amount under a cent is held as the cents it is written
+// with, and a NUL typed amid the document is dropped instead of cutting it.
+TEST_F(HeaderEditorTest, TypedValuesAreStoredAsShownOrRefused) {
+    Browser b;
+    b.searchMonth();
+    QStringList focusAfterRefusal;
+    QString valueShown;
+    // E2: debits only, under a history that forbids single-sided entries.
+    openEntry(b, "E2", [&](TF_LancamentoDetalhe& e) {
+        typeAndLeave(e.DBEdit20, QStringLiteral("1,4"));
+        focusAfterRefusal << e.activeControl()->objectName();
+        typeAndLeave(e.DBEdit20, QStringLiteral("13"));
+        typeAndLeave(e.DBEdit1, QStringLiteral("NaN"));
+        focusAfterRefusal << e.activeControl()->objectName();
+        typeAndLeave(e.DBEdit1, QStringLiteral("0,005"));
+        valueShown = e.DBEdit1->text();
+        e.DBEdit2->setFocus();
+        e.DBEdit2->selectAll();
+        sendAsOneKey(e.DBEdit2, QStringLiteral("NF") + QChar(0) + QStringLiteral(" 88"));
+        e.B_Grava->performClick();
+    });
+    EXPECT_EQ(focusAfterRefusal, (QStringList{"DBEdit20", "DBEdit1"}));
+    EXPECT_EQ(boxTexts(),
+              (QStringList{"'1,4' não é um número inteiro válido para o campo 'Histórico'.",
+                           "'NaN' não é um número válido para o campo 'Valor'."}));
+    EXPECT_EQ(valueShown, QStringLiteral("0,01"));
+    EXPECT_EQ(committed(QStringLiteral("SELECT h.codigo_historico || ' ' || l.valor || ' ' || "
+                                       "l.documento FROM orvik_fis.lancamento_contabil l JOIN "
+                                       "orvik_fis.historico h USING (id_historico) "
+                                       "WHERE id_lancamento_contabil = %1")
+                            .arg(entry("E2"))),
+              QStringLiteral("13 0.01 NF 88"));
+}
+
 TEST_F(HeaderEditorTest, AlterAndDeleteItemsFromTheGrid) {
     run(QStringLiteral("UPDATE orvik_fis.item_lancamento_contabil SET origem_analitica = 'DAC', "
                        "codigo_analitico = 501 WHERE tipo = 'C' AND id_lancamento_contabil = %1")
@@ -218,6 +263,189 @@ TEST_F(HeaderEditorTest, AlterAndDeleteItemsFromTheGrid) {
     });
     EXPECT_EQ(codeName, QStringLiteral("Mercado Central"));
     EXPECT_EQ(deleted, QStringLiteral("1"));
+}
+
+TEST_F(HeaderEditorTest, ConsultationAfterAViewOnlyShowingRunsTheEditorsOwnShowing) {
+    Browser b;
+    b.searchMonth();
+    // Without the update right an alteration of the manual E1 is view-only.
+    run(QStringLiteral("INSERT INTO orvik.direito_usuario VALUES (session_user, 0, 1, 0)"));
+    openEntry(b, "E1", [&](TF_LancamentoDetalhe& e) {
+        EXPECT_FALSE(e.B_Grava->isEnabled());
+        e.B_Sair->performClick();
+    });
+    // The integration entry E3 is only consulted; its showing follows the configuration of now.
+    run(QStringLiteral("DELETE FROM orvik.direito_usuario"));
+    run(QStringLiteral("UPDATE orvik.config_orvik SET tela_item_lancamento_contabil = 'N'"));
+    bool doubleEntryShown = true;
+    openEntry(b, "E3", [&](TF_LancamentoDetalhe& e) {
+        doubleEntryShown = e.b_PartidaDobrada->isVisibleTo(&e);
+        e.B_Sair->performClick();
+    });
+    EXPECT_FALSE(doubleEntryShown);
+}
+
+TEST_F(HeaderEditorTest, DoubleEntryOfANewEntryBeforeAnySearchWritesItsItems) {
+    run(QStringLiteral("UPDATE orvik.config_orvik SET tela_item_lancamento_contabil = 'N'"));
+    // Nothing was searched yet: the list and the totals have no period.
+    Browser b;
+    bool dialogShown = false;
+    whileModal([&] { b->B_Novo->performClick(); },
+               [&] {
+                   TF_LancamentoDetalhe& e = *b->F_LancamentoDetalhe;
+                   b->MainTable->fieldByName(QStringLiteral("Histórico")).setValue(13);
+                   e.DBEdit20Exit(e.DBEdit20);
+                   b->MainTable->fieldByName(QStringLiteral("Valor")).setValue(250);
+                   whenVisible(QStringLiteral("F_LancamentoDetalhePartidaDobrada"), [&](QWidget*) {
+                       dialogShown = true;
+                       TF_LancamentoDetalhePartidaDobrada& d = *F_LancamentoDetalhePartidaDobrada;
+                       d.NumContaDebito->setValue(1001);
+                       d.NumContaCredito->setValue(1001);
+                       d.NumValor->setValue(250);
+                       d.SpeedButton2->click();
+                       if (d.modalResult() == 0) {
+                           ADD_FAILURE() << "the dialog refused its input";
+                           d.SpeedButton1->click();
+                       }
+                   });
+                   platform::ui::Application::dispatch(
+                       [&] { e.b_PartidaDobrada->performClick(); });
+                   e.B_Sair->performClick();
+                   if (e.isVisible()) {
+                       ADD_FAILURE() << "the header editor stayed open";
+                       e.Cancela();
+                       e.hide();
+                   }
+               });
+    EXPECT_TRUE(dialogShown);
+    EXPECT_EQ(boxTexts(), QStringList());
+    EXPECT_EQ(committed(QStringLiteral("SELECT string_agg(i.tipo || ' ' || i.valor, ', ' ORDER BY "
+                                       "i.tipo DESC) FROM orvik_fis.item_lancamento_contabil i "
+                                       "JOIN orvik_fis.lancamento_contabil l USING "
+                                       "(id_lancamento_contabil) WHERE l.valor = 250")),
+              QStringLiteral("D 250.00, C 250.00"));
+    EXPECT_FALSE(b->F_LancamentoDetalhe->isVisible());
+}
+
+// The library on a connection that another session ends while the screens are open, as an
+// administrator or a server restart ends it.
+class LostConnectionTest : public HeaderEditorTest {
+protected:
+    void TearDown() override {
+        useConnection(s_conn);
+        HeaderEditorTest::TearDown();
+    }
+    // The library's statements run on a connection of their own from now on.
+    void connectAgain() {
+        PGconn* fresh = testsupport::connect(s_conninfo);
+        testsupport::exec(fresh, QStringLiteral("SELECT pkg_orvik.set_empresa(2)"));
+        useConnection(fresh);
+    }
+    void endConnection() {
+        run(QStringLiteral("SELECT pg_terminate_backend(%1, 5000)").arg(PQbackendPID(m_doomed)));
+    }
+
+private:
+    void useConnection(PGconn* conn) {
+        platform::data::Database& db = *DataModule_Library->Database1;
+        db.detach();
+        if (m_doomed != nullptr)
+            PQfinish(std::exchange(m_doomed, nullptr));
+        db.attach(conn);
+        if (conn != s_conn)
+            m_doomed = conn;
+    }
+
+    PGconn* m_doomed = nullptr;
+};
+
+TEST_F(LostConnectionTest, EveryWindowClosesAfterTheFailureIsShown) {
+    run(QStringLiteral("UPDATE orvik.config_orvik SET tela_item_lancamento_contabil = 'S'"));
+    // The connection ends while the user works in one of the journal's windows, which then
+    // fails to save; every window closes after that, also the header of an entry that is
+    // unbalanced under a history that forbids it (E2), which cannot be left while connected.
+    const struct {
+        const char* where;
+        std::function<void(Browser&, TF_LancamentoDetalhe&)> steps;
+        const char* window;
+    } cases[] = {
+        {"item editor",
+         [this](Browser& b, TF_LancamentoDetalhe& e) {
+             whenItemEditorShown([&](TF_ItemLancamento& item) {
+                 endConnection();
+                 b->Q_Lancamento->fieldByName(QStringLiteral("Complemento"))
+                     .setValue(QStringLiteral("revisto"));
+                 item.B_Grava->click();
+                 item.B_Sair->click();
+                 if (item.isVisible()) {
+                     ADD_FAILURE() << "the item editor stayed open";
+                     item.Cancela();
+                     item.hide();
+                 }
+             });
+             platform::ui::Application::dispatch([&] { e.DBGrid1DblClick(e.DBGrid1); });
+         },
+         "F_ItemLancamento"},
+        {"double-entry dialog",
+         [this](Browser&, TF_LancamentoDetalhe& e) {
+             whenVisible(QStringLiteral("F_LancamentoDetalhePartidaDobrada"), [&](QWidget*) {
+                 TF_LancamentoDetalhePartidaDobrada& d = *F_LancamentoDetalhePartidaDobrada;
+                 endConnection();
+                 d.NumContaDebito->setValue(1001);
+                 d.NumContaCredito->setValue(1001);
+                 d.NumValor->setValue(50);
+                 d.SpeedButton2->click();
+                 d.SpeedButton1->click();
+                 if (d.modalResult() == 0) {
+                     ADD_FAILURE() << "the dialog stayed open";
+                     d.setModalResult(platform::ui::modal_result::Cancel);
+                 }
+             });
+             e.b_PartidaDobrada->click();
+         },
+         "F_LancamentoDetalhePartidaDobrada"},
+        {"header editor",
+         [this](Browser& b, TF_LancamentoDetalhe& e) {
+             endConnection();
+             b->MainTable->fieldByName(QStringLiteral("Documento")).setValue(QStringLiteral("X"));
+             e.B_Grava->click();
+         },
+         "F_LancamentoDetalhe"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        connectAgain();
+        clearBoxes();
+        Browser b;
+        b.searchMonth();
+        QStringList failures;
+        QStringList stillOpen;
+        openEntry(b, "E2", [&](TF_LancamentoDetalhe& e) {
+            c.steps(b, e);
+            failures = boxTexts();
+            clearBoxes();
+            e.B_Sair->click();
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->objectName().startsWith(QLatin1String("F_")) &&
+                    w != b.operator->())
+                    stillOpen << w->objectName();
+            if (e.isVisible())
+                e.hide();
+        });
+        EXPECT_EQ(stillOpen, QStringList());
+        // The failed save was told (the dialog's cancel, which leaves its field, tells it
+        // again); closing the header told nothing more.
+        ASSERT_FALSE(failures.isEmpty());
+        // libpq reports the server's own notice when it had read it before the socket closed.
+        EXPECT_TRUE(failures[0].contains(QRegularExpression(
+            QStringLiteral("server closed the connection|terminating connection"))))
+            << failures[0].toStdString();
+        for (const QString& failure : failures)
+            EXPECT_TRUE(failure.contains(QLatin1String("connection"))) << failure.toStdString();
+        EXPECT_EQ(boxTexts(), QStringList());
+        b->close();
+        EXPECT_FALSE(b->isVisible());
+    }
 }
 
 } // namespace

@@ -11,8 +11,11 @@
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/SpeedButton.h"
 
+#include <QApplication>
 #include <QColor>
+#include <QMouseEvent>
 #include <QRadioButton>
+#include <QSplitter>
 
 using platform::ui::Button;
 using platform::ui::MessageType;
@@ -38,9 +41,9 @@ TEST_P(BrowserOpening, StartsOnTheSessionsHeadCompanyTodayWithNothingListed) {
     EXPECT_EQ(b->DBLookupComboBox1->currentText(), QString::fromUtf8(c.company));
     EXPECT_EQ(b->DBLookupComboBox2->currentText(), QString::fromUtf8(c.branch));
     EXPECT_EQ(b->DBLookupComboBox2->isEnabled(), !c.branchLocked);
-    EXPECT_EQ(b->inicioPeriodo(), QDate::currentDate());
-    EXPECT_EQ(b->fimPeriodo(), QDate::currentDate());
-    EXPECT_EQ(b->filtro(), 0);
+    EXPECT_EQ(b->periodStart(), QDate::currentDate());
+    EXPECT_EQ(b->periodEnd(), QDate::currentDate());
+    EXPECT_EQ(b->chosenFilter(), 0);
     EXPECT_TRUE(b->MainTable->active());
     EXPECT_TRUE(b->MainTable->isEmpty());
     EXPECT_FALSE(b->Q_Lancamento->active() && !b->Q_Lancamento->isEmpty());
@@ -71,6 +74,23 @@ TEST_F(BrowserTest, CompanyListOmitsPlainBranchesAndCompaniesTheUserMayNotSee) {
     ASSERT_EQ(restricted->DBLookupComboBox1->count(), 1);
     EXPECT_EQ(restricted->DBLookupComboBox1->listText(0),
               QStringLiteral("10-Catarinense Bebidas"));
+}
+
+TEST_F(BrowserTest, SearchWhileTheCompanyFieldShowsNoneListsNothing) {
+    // The session's company is not among those the user may see: the field starts empty,
+    // while the list it offers still has a current row.
+    run(QStringLiteral("INSERT INTO orvik.usuario_empresa VALUES (session_user, 10)"));
+    Browser b;
+    run(QStringLiteral("DELETE FROM orvik.usuario_empresa"));
+    ASSERT_EQ(b->DBLookupComboBox1->itemIndex(), -1);
+    b->TervokDateTimeEdit1->setDate(monthStart());
+    b->cxDateEdit1->setDate(monthEnd());
+    b->B_Localiza->performClick();
+    EXPECT_EQ(b.listed(), QStringList());
+    EXPECT_EQ(b.totals(), (QStringList{QString(), QString(), QString()}));
+    b.chooseCompany(10);
+    b.searchMonth();
+    EXPECT_EQ(b.listed(), QStringList{QStringLiteral("E10")});
 }
 
 TEST_F(BrowserTest, SearchListsTheMonthInDailyOrderAndTotalsIgnoreTheFilter) {
@@ -208,7 +228,7 @@ TEST_F(BrowserTest, AffiliateLocksTheBranchOnItsOwnRowAndAnotherCompanyUnlocksIt
     b.chooseCompany(10);
     EXPECT_FALSE(b->DBLookupComboBox2->isEnabled());
     EXPECT_EQ(b->DBLookupComboBox2->currentText(), QStringLiteral("( 10) Catarinense Bebidas"));
-    EXPECT_EQ(b->filialEscolhida().toInt(), 4);
+    EXPECT_EQ(b->chosenBranch().toInt(), 4);
     b.chooseCompany(1);
     EXPECT_TRUE(b->DBLookupComboBox2->isEnabled());
     // The first row of the list: its branches by name, then the head office and all branches.
@@ -280,3 +300,42 @@ TEST_F(BrowserTest, DeleteAsksFirstAndTotalsStayThoseOfTheLastSearch) {
 }
 
 } // namespace
+
+namespace {
+
+// Drags the splitter's handle by `dy` pixels, as the mouse does.
+void dragHandle(QSplitterHandle* handle, int dy) {
+    const QPoint start(handle->width() / 2, handle->height() / 2);
+    auto send = [&](QEvent::Type type, const QPoint& at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, handle->mapToGlobal(at), Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(handle, &event);
+    };
+    send(QEvent::MouseButtonPress, start, Qt::LeftButton);
+    send(QEvent::MouseMove, start + QPoint(0, dy), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, start + QPoint(0, dy), Qt::NoButton);
+    QApplication::processEvents();
+}
+
+} // namespace
+
+// The splitter under the selection panel moves: down, the panel takes room from the header
+// grid; back up, the panel returns to its 94 pixels.
+TEST_F(BrowserTest, SplitterGivesTheHeaderGridsRoomToTheSelectionPanelAndBack) {
+    Browser b;
+    b.searchMonth();
+    QApplication::processEvents();
+    QWidget* panel = b->Panel_Template;
+    QWidget* grid = b->cxGrid1;
+    EXPECT_EQ(panel->height(), 94);
+    const int gridHeight = grid->height();
+    QSplitterHandle* handle = b->Splitter1->handle(1);
+    ASSERT_NE(handle, nullptr);
+    dragHandle(handle, 40);
+    EXPECT_EQ(panel->height(), 134);
+    EXPECT_EQ(grid->height(), gridHeight - 40);
+    screenshot(&*b, "journal_browser_splitter_moved");
+    dragHandle(handle, -40);
+    EXPECT_EQ(panel->height(), 94);
+    EXPECT_EQ(grid->height(), gridHeight);
+}

@@ -2,26 +2,9 @@
 
 #include "tests/support/TestDatabase.h"
 
-#include <QDir>
-#include <QProcess>
-#include <gtest/gtest.h>
 #include <libpq-fe.h>
 
 namespace posting_test {
-
-void loadDemoData(const QString& conninfo) {
-    const QDir demo(qEnvironmentVariable("RAVENMOOR_SOURCE_DIR") + "/database/demo");
-    const QStringList files = demo.entryList({"*.sql"}, QDir::Files, QDir::Name);
-    ASSERT_FALSE(files.isEmpty()) << demo.path().toStdString();
-    for (const QString& f : files) {
-        QProcess psql;
-        psql.start("psql",
-                   {conninfo, "-X", "-q", "-v", "ON_ERROR_STOP=1", "-f", demo.filePath(f)});
-        ASSERT_TRUE(psql.waitForFinished(300000)) << f.toStdString();
-        ASSERT_EQ(psql.exitCode(), 0)
-            << f.toStdString() << ": " << psql.readAllStandardError().toStdString();
-    }
-}
 
 void resetDemoState(PGconn* conn) {
     const char* statements[] = {

@@ -13,9 +13,6 @@ typedef struct pg_conn PGconn;
 
 namespace posting_test {
 
-// Loads the demo files into the database (psql, committed).
-void loadDemoData(const QString& conninfo);
-
 // Puts back what the tests change, on a connection in autocommit: no generated entry, the
 // demo's validation flags and closings, an empty work table, no pending row, no user
 // restriction, and the validation log and failing roots emptied.

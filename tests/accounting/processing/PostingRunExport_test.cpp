@@ -2,7 +2,6 @@
 // module loaded as a host loads it, its real boxes answered, its forms found by name, and what
 // it committed read back over a second connection.
 #include "tests/accounting/processing/DemoData.h"
-#include "tests/accounting/processing/WhenFormUp.h"
 #include "tests/support/ModuleDriver.h"
 
 #include <QAbstractButton>
@@ -10,7 +9,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QTimer>
 #include <libpq-fe.h>
 
 namespace {
@@ -52,7 +50,7 @@ class PostingRunExport : public testsupport::ModuleSuite {
 protected:
     static void SetUpTestSuite() {
         ModuleSuite::SetUpTestSuite();
-        posting_test::loadDemoData(s_conninfo);
+        testsupport::loadDemoData(s_conninfo);
         posting_test::installValidationLog(s_conn);
     }
     void SetUp() override {
@@ -67,7 +65,10 @@ protected:
     // call returns when the screen has closed.
     static void openPosting(LoadedModule& module, const std::function<void(QWidget*)>& steps) {
         bool ran = false;
-        posting_test::whenFormUp("F_ProcessarContabilizacao", steps, &ran);
+        whenVisible("F_ProcessarContabilizacao", [&](QWidget* form) {
+            ran = true;
+            steps(form);
+        });
         module.openScreen("Ex_F_ProcessarContabilizacao", LoadedModule::Showing::Modal);
         EXPECT_TRUE(ran) << "the posting run never came up";
     }
@@ -81,18 +82,16 @@ protected:
     }
     // Closes the inconsistency list once it is up and tells how many rows it showed.
     static void readListWhenUp(int* rows, bool* ran, QString* firstDocument = nullptr) {
-        posting_test::whenFormUp(
-            "F_ProcessarContabilizacaoInconsistencia",
-            [=](QWidget* list) {
-                QWidget* view = control(list, "cxGrid1DBTableView1");
-                auto* grid = view != nullptr ? view->findChild<QAbstractItemView*>() : nullptr;
-                *rows = grid != nullptr ? grid->model()->rowCount() : -1;
-                if (firstDocument != nullptr && grid != nullptr)
-                    *firstDocument = grid->model()->index(0, 4).data().toString();
-                screenshot(list, "posting_run_inconsistencies");
-                click(list, "B_Sair");
-            },
-            ran);
+        whenVisible("F_ProcessarContabilizacaoInconsistencia", [=](QWidget* list) {
+            *ran = true;
+            QWidget* view = control(list, "cxGrid1DBTableView1");
+            auto* grid = view != nullptr ? view->findChild<QAbstractItemView*>() : nullptr;
+            *rows = grid != nullptr ? grid->model()->rowCount() : -1;
+            if (firstDocument != nullptr && grid != nullptr)
+                *firstDocument = grid->model()->index(0, 4).data().toString();
+            screenshot(list, "posting_run_inconsistencies");
+            click(list, "B_Sair");
+        });
     }
     QStringList boxTexts() const {
         QStringList out;

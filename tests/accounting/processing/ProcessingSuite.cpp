@@ -9,7 +9,7 @@
 
 void ProcessingSuite::SetUpTestSuite() {
     setUpLibrary(testsupport::LibraryOptions());
-    posting_test::loadDemoData(s_conninfo);
+    testsupport::loadDemoData(s_conninfo);
     posting_test::installValidationLog(s_conn);
 }
 

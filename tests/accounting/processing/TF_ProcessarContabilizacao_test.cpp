@@ -2,7 +2,6 @@
 // default company, the branch rule, the keys the generation receives, the closing check, the
 // trial run after a stop, and the refusal without a company.
 #include "tests/accounting/processing/ProcessingSuite.h"
-#include "tests/accounting/processing/WhenFormUp.h"
 
 #include "accounting/processing/PostingRules.h"
 #include "accounting/processing/TF_ValidacaoEstruturaPlanoContas.h"
@@ -12,7 +11,12 @@
 #include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/SpeedButton.h"
 
+#include "platform/report/LaidOutDocument.h"
+#include "platform/report/Printout.h"
+
 #include <QApplication>
+#include <QScopeGuard>
+#include <libpq-fe.h>
 
 using platform::ui::Button;
 using platform::ui::MessageType;
@@ -24,6 +28,9 @@ const QString kOferta = QString::fromUtf8(
     "Algumas informações não foram geradas devido a existência de inconsitências, deseja "
     "visualizá-las ?");
 const QString kConcluido = QString::fromUtf8("Processamento concluído !");
+const QString kEncerramento = QString::fromUtf8(
+    "Existe um processamento de encerramento do exercício nessa data que impede de processar a "
+    "contabilidade. E necessário cancela-lo para prosseguir com a operação.");
 
 QDate today() {
     return QDate::currentDate();
@@ -42,6 +49,30 @@ protected:
     // The rows the inconsistency list showed, read while it is up.
     static int listedRows() {
         return F_ProcessarContabilizacaoInconsistencia->Q_Inconsistencia->recordCount();
+    }
+    // Sends `sql` on `conn` and tells whether it had to wait for a lock: either it finishes
+    // (its result must be a success) or the server shows it waiting for a lock, and it is then
+    // left to finish once the lock is given up (collect it with finish()).
+    static bool waitsForALock(PGconn* conn, const QString& sql) {
+        const QString waiting = QString("SELECT count(*) FROM pg_stat_activity WHERE pid = %1 "
+                                        "AND wait_event_type = 'Lock'")
+                                    .arg(PQbackendPID(conn));
+        EXPECT_EQ(PQsendQuery(conn, sql.toUtf8().constData()), 1) << PQerrorMessage(conn);
+        for (;;) {
+            PQconsumeInput(conn);
+            if (!PQisBusy(conn)) {
+                finish(conn);
+                return false;
+            }
+            if (committed(waiting) == "1")
+                return true;
+        }
+    }
+    static void finish(PGconn* conn) {
+        while (PGresult* r = PQgetResult(conn)) {
+            EXPECT_NE(PQresultStatus(r), PGRES_FATAL_ERROR) << PQresultErrorMessage(r);
+            PQclear(r);
+        }
     }
 };
 
@@ -201,14 +232,12 @@ TEST_F(PostingScreen, AClosingInForceStopsTheRunAndTheTrialShowsItsRow) {
     int shown = -1;
     QString period;
     bool listed = false;
-    posting_test::whenFormUp(
-        "F_ProcessarContabilizacaoInconsistencia",
-        [&](QWidget* list) {
-            shown = listedRows();
-            period = F_ProcessarContabilizacaoInconsistencia->sPeriodoContabil;
-            list->close();
-        },
-        &listed);
+    whenVisible("F_ProcessarContabilizacaoInconsistencia", [&](QWidget* list) {
+        listed = true;
+        shown = listedRows();
+        period = F_ProcessarContabilizacaoInconsistencia->sPeriodoContabil;
+        list->close();
+    });
     form->b_inconsitencia->performClick();
     EXPECT_TRUE(listed);
     EXPECT_EQ(shown, 1);
@@ -223,18 +252,16 @@ TEST_F(PostingScreen, TheTrialRunShowsWhatTheGenerationWouldRecordAndTakesItBack
     setPeriod(form, firstOfMonth(), today());
     QStringList listed;
     bool up = false;
-    posting_test::whenFormUp(
-        "F_ProcessarContabilizacaoInconsistencia",
-        [&](QWidget*) {
-            auto* list = F_ProcessarContabilizacaoInconsistencia;
-            for (list->Q_Inconsistencia->first(); !list->Q_Inconsistencia->eof();
-                 list->Q_Inconsistencia->next())
-                listed << list->Q_Inconsistencia->fieldByName("DESCRICAO").asString();
-            EXPECT_EQ(list->sEmpresaContabil,
-                      QString::fromUtf8(" 01-Orvik Comércio de Alimentos Ltda"));
-            list->close();
-        },
-        &up);
+    whenVisible("F_ProcessarContabilizacaoInconsistencia", [&](QWidget*) {
+        up = true;
+        auto* list = F_ProcessarContabilizacaoInconsistencia;
+        for (list->Q_Inconsistencia->first(); !list->Q_Inconsistencia->eof();
+             list->Q_Inconsistencia->next())
+            listed << list->Q_Inconsistencia->fieldByName("DESCRICAO").asString();
+        EXPECT_EQ(list->sEmpresaContabil,
+                  QString::fromUtf8(" 01-Orvik Comércio de Alimentos Ltda"));
+        list->close();
+    });
     form->b_inconsitencia->performClick();
     EXPECT_TRUE(up);
     EXPECT_EQ(listed, QStringList{"Valor do ICMS negativo."});
@@ -243,6 +270,97 @@ TEST_F(PostingScreen, TheTrialRunShowsWhatTheGenerationWouldRecordAndTakesItBack
     EXPECT_EQ(workRows(), QStringList());
     EXPECT_EQ(value("SELECT count(*) FROM pg_stat_activity WHERE pid = pg_backend_pid() AND "
                     "state = 'idle in transaction'"),
+              "0");
+}
+
+// The trial's work is taken back before its list is shown: while the user reads it, other
+// sessions save entries of the days it posted and run the company's postings without waiting
+// for it, and the list and its print show the rows the trial recorded. With a transaction of the
+// host's open, the trial's own work goes back to its savepoint all the same.
+TEST_F(PostingScreen, TheTrialsListHoldsNoLocksWhileItIsRead) {
+    const QString day = value("SELECT to_char(data, 'YYYY-MM-DD') FROM orvik_fis.livro_icms "
+                              "WHERE codigo_empresa = 1 AND documento = '000101'");
+    const QString entry =
+        "INSERT INTO orvik_fis.lancamento_contabil (id_historico, codigo_empresa, data, "
+        "documento) SELECT min(id_historico), 1, '" +
+        day + "', 'OUTRO USUARIO' FROM orvik_fis.historico";
+    const QString otherRun = "BEGIN; SELECT pkg_contabilizacao.gera_contabilizacao(1, 0, '" +
+                             firstOfMonth().toString(Qt::ISODate) + "', '" +
+                             today().toString(Qt::ISODate) + "', 0); ROLLBACK";
+    const auto cleanUp = qScopeGuard([] {
+        run("DELETE FROM orvik_fis.lancamento_contabil WHERE documento = 'OUTRO USUARIO'");
+    });
+    TF_ProcessarContabilizacao* form = openScreen(1);
+    setPeriod(form, firstOfMonth(), today());
+    for (bool hostTransaction : {false, true}) {
+        SCOPED_TRACE(hostTransaction ? "host transaction" : "no transaction");
+        if (hostTransaction)
+            run("BEGIN");
+        testsupport::ScopedConnection other(s_conninfo);
+        bool up = false, entryWaited = true, runWaited = true;
+        QStringList listed, printed;
+        whenVisible("F_ProcessarContabilizacaoInconsistencia", [&](QWidget* list) {
+            up = true;
+            EXPECT_EQ(PQtransactionStatus(s_conn),
+                      hostTransaction ? PQTRANS_INTRANS : PQTRANS_IDLE);
+            entryWaited = waitsForALock(other, entry);
+            if (!entryWaited)
+                runWaited = waitsForALock(other, otherRun);
+            TF_ProcessarContabilizacaoInconsistencia* shown =
+                F_ProcessarContabilizacaoInconsistencia;
+            platform::data::Query* rows = shown->Q_Inconsistencia;
+            for (rows->first(); !rows->eof(); rows->next())
+                listed << rows->fieldByName("DOCUMENTO").asString() + "|" +
+                              rows->fieldByName("DESCRICAO").asString();
+            shown->setPrintTarget([&](const platform::report::Printout& printout) {
+                for (const auto& page : printout.document().pages)
+                    printed << page.textLines(platform::report::BandKind::Detail);
+            });
+            shown->B_Imprime->performClick();
+            list->close();
+        });
+        form->b_inconsitencia->performClick();
+        finish(other);
+        EXPECT_TRUE(up);
+        EXPECT_FALSE(entryWaited);
+        EXPECT_FALSE(runWaited);
+        EXPECT_EQ(listed, QStringList{"004533|Valor do ICMS negativo."});
+        EXPECT_EQ(printed.filter("004533").size(), 1) << printed.join('\n').toStdString();
+        EXPECT_EQ(printed.filter("Valor do ICMS negativo.").size(), 1);
+        EXPECT_EQ(committed("SELECT count(*) FROM orvik_fis.lancamento_contabil "
+                            "WHERE documento = 'OUTRO USUARIO'"),
+                  "1");
+        EXPECT_EQ(entries(), 0);
+        EXPECT_EQ(workRows(), QStringList());
+        if (hostTransaction)
+            run("ROLLBACK");
+        run("DELETE FROM orvik_fis.lancamento_contabil WHERE documento = 'OUTRO USUARIO'");
+    }
+}
+
+// A closing in force stops the run also when its explaining row cannot be written: the user
+// reads the closing's text in a message, and nothing is asked or posted.
+TEST_F(PostingScreen, AClosingWhoseRowCannotBeWrittenStopsTheRunWithItsText) {
+    run("CREATE FUNCTION public.recusa_inconsistencia() RETURNS trigger LANGUAGE plpgsql AS "
+        "$$ BEGIN RAISE EXCEPTION 'tabela de inconsistências indisponível'; END $$");
+    run("CREATE TRIGGER recusa_inconsistencia BEFORE INSERT ON "
+        "orvik_fis.inconsistencia_contabilizacao_linha FOR EACH ROW EXECUTE FUNCTION "
+        "public.recusa_inconsistencia()");
+    const auto restore = qScopeGuard([] {
+        run("DROP TRIGGER recusa_inconsistencia ON orvik_fis.inconsistencia_contabilizacao_linha");
+        run("DROP FUNCTION public.recusa_inconsistencia()");
+    });
+    TF_ProcessarContabilizacao* form = openScreen(1);
+    const int year = today().year() - 2;
+    setPeriod(form, QDate(year, 12, 31), QDate(year, 12, 31));
+    answer({Button::Ok});
+    form->b_processar->click();
+    ASSERT_EQ(boxes().size(), 1) << boxTexts().join('\n').toStdString();
+    EXPECT_EQ(boxes()[0].type, MessageType::Error);
+    EXPECT_EQ(boxes()[0].text, kEncerramento);
+    EXPECT_EQ(form->V_EstruturaPlanoContaValida, 0);
+    EXPECT_EQ(PQtransactionStatus(s_conn), PQTRANS_IDLE);
+    EXPECT_EQ(committed("SELECT count(*) FROM orvik_fis.lancamento_contabil WHERE origem = 20"),
               "0");
 }
 

@@ -9,7 +9,9 @@
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBRadioGroup.h"
 #include "platform/ui/DBText.h"
+#include "platform/ui/Look.h"
 #include "platform/ui/SpeedButton.h"
+#include "tests/support/Ink.h"
 
 #include <QApplication>
 #include <QRadioButton>
@@ -52,16 +54,30 @@ TEST_P(EnabledStates, FollowTypeAndPosting) {
     TF_HistoricoICMSDetalhe* e = screen.editor();
     alterOnlyRow(screen, [&] {
         EXPECT_EQ(e->DBCkB_ExtraApuracao->isEnabled(), c.extraEnabled);
-        const QColor colour = c.accountsEnabled ? TF_HistoricoICMSDetalhe::corHabilitado()
-                                                : TF_HistoricoICMSDetalhe::corDesabilitado();
+        const QColor colour = c.accountsEnabled ? TF_HistoricoICMSDetalhe::enabledColour()
+                                                : TF_HistoricoICMSDetalhe::disabledColour();
         for (platform::ui::DBEdit* edit :
              {e->DBEdt_CONTABIL_DEBITO, e->DBEdt_CONTABIL_CREDITO, e->DBEdt_HISTORICO}) {
             EXPECT_EQ(edit->isEnabled(), c.accountsEnabled) << edit->objectName().toStdString();
             EXPECT_EQ(edit->palette().color(QPalette::Base), colour)
                 << edit->objectName().toStdString();
         }
-        for (platform::ui::SpeedButton* b : {e->Spb_Debito, e->Spb_Credito, e->Spb_Historico})
+        QApplication::processEvents();
+        screenshot(e, QStringLiteral("icms_history_editor_") + QString::fromUtf8(c.name));
+        for (platform::ui::SpeedButton* b : {e->Spb_Debito, e->Spb_Credito, e->Spb_Historico}) {
             EXPECT_EQ(b->isEnabled(), c.accountsEnabled) << b->objectName().toStdString();
+            // The magnifier's dark lines show only while its search can be used; disabled, it
+            // is a grey shape no darker than the bevel's shadow.
+            const QImage picture = b->grab().toImage();
+            int dark = 0;
+            for (const QPoint& p :
+                 testsupport::inkPixels(picture, picture.rect(), picture.pixelColor(0, 0), 20))
+                dark += picture.pixelColor(p).lightness() <
+                                platform::ui::look::bevelShadow().lightness() - 4
+                            ? 1
+                            : 0;
+            EXPECT_EQ(dark > 0, c.accountsEnabled) << b->objectName().toStdString();
+        }
     });
 }
 
@@ -81,12 +97,12 @@ TEST_F(Editor, ClicksSwitchTheStatesAndKeepTheValues) {
         e->DBCkB_Contabilizar->click();
         EXPECT_FALSE(e->DBEdt_CONTABIL_DEBITO->isEnabled());
         EXPECT_EQ(e->DBEdt_HISTORICO->palette().color(QPalette::Base),
-                  TF_HistoricoICMSDetalhe::corDesabilitado());
+                  TF_HistoricoICMSDetalhe::disabledColour());
         EXPECT_EQ(e->DBText3->text(), "Caixa geral");
         e->DBCkB_Contabilizar->click();
         EXPECT_TRUE(e->Spb_Historico->isEnabled());
         EXPECT_EQ(e->DBEdt_CONTABIL_CREDITO->palette().color(QPalette::Base),
-                  TF_HistoricoICMSDetalhe::corHabilitado());
+                  TF_HistoricoICMSDetalhe::enabledColour());
         e->DBCkB_Contabilizar->click();
         e->B_Grava->click();
     });
@@ -189,6 +205,50 @@ TEST_P(FieldChecks, OnLeavingTheField) {
 
 INSTANTIATE_TEST_SUITE_P(Historico, FieldChecks, ::testing::ValuesIn(kCheckCases),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// What the editor shows is what it saves, or the save is refused. A code that is no finite
+// number is refused when its field is left, and a save asked for before the focus is back in
+// the field (keys typed ahead) is refused again instead of storing the row's earlier code
+// while the field shows the typed one. An account number with decimals is refused as well.
+TEST_F(Editor, ARefusedNumberIsNeverSavedAsAnotherValue) {
+    const int id = insertHistory("D", 0, "1", "9001", "9001", "10");
+    TestScreen screen;
+    TF_HistoricoICMSDetalhe* e = screen.editor();
+    QStringList focus;
+    bool stayedOpen = false;
+    alterOnlyRow(screen, [&] {
+        auto retype = [&](platform::ui::DBEdit* edit, const char* text) {
+            edit->setFocus();
+            edit->selectAll();
+            pressKey(edit, Qt::Key_Backspace);
+            typeText(edit, QString::fromUtf8(text));
+            pressKey(edit, Qt::Key_Tab);
+        };
+        retype(e->DBEdit1, "NaN");
+        e->B_Grava->click();
+        stayedOpen = e->isVisible();
+        QApplication::processEvents();
+        focus << e->activeControl()->objectName();
+        retype(e->DBEdit1, "12,345");
+        retype(e->DBEdt_CONTABIL_DEBITO, "1101,4");
+        QApplication::processEvents();
+        focus << e->activeControl()->objectName();
+        retype(e->DBEdt_CONTABIL_DEBITO, "2201");
+        e->B_Grava->click();
+    });
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(focus, (QStringList{"DBEdit1", "DBEdt_CONTABIL_DEBITO"}));
+    EXPECT_EQ(
+        boxTexts(),
+        (QStringList{"'NaN' não é um número válido para o campo 'Código'.",
+                     "'NaN' não é um número válido para o campo 'Código'.",
+                     "'1101,4' não é um número inteiro válido para o campo 'Conta Débito'."}))
+        << boxTexts().join('|').toStdString();
+    EXPECT_EQ(committed(QString("SELECT codigo_subitem || '/' || codigo_conta_contabil_debito "
+                                "FROM orvik_fis.historico_icms WHERE id_historico_icms = %1")
+                            .arg(id)),
+              "12.35/9007");
+}
 
 TEST_F(Editor, NoCheckRunsWhileTheRowIsNotBeingEdited) {
     // An account of an unrelated company, as an older row may hold it.

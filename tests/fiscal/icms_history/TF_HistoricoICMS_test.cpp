@@ -1,15 +1,18 @@
 // The ICMS history browser in process: the rules checked before a row is saved, the list's
-// order and double click, the filter's criteria lasting only until the list moves, and a
-// missing sequence.
+// order and double click, the filter's criteria lasting only until the list moves, a missing
+// sequence, and the language of the refusals.
 #include "tests/fiscal/icms_history/IcmsSuite.h"
 
 #include "framework/search/TF_FiltroGlobal2.h"
+#include "framework/shell/TDataModule_Library.h"
 #include "platform/data/MemoryDataSet.h"
 #include "platform/data/Query.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/SpeedButton.h"
+#include "platform/ui/TranslationDispatcher.h"
 
 #include <QApplication>
 #include <QScopeGuard>
@@ -198,6 +201,37 @@ TEST_F(Browser, AMissingSequenceShowsItsErrorAndLeavesNoHalfMadeRow) {
     EXPECT_EQ(boxTexts(), QStringList{"Sequence orvik_fis.sq_historico_icms não existe!"});
     EXPECT_EQ(screen->MainTable->state(), DataSet::State::Browse);
     EXPECT_EQ(screen->MainTable->recordCount(), 1);
+}
+
+// The refusals of both ICMS screens title their boxes from the translation table of the
+// screen's base form, in the language the host chose, as every box of the bases does: in
+// English "Warning", where the dialog service alone would say "Advertência".
+TEST_F(Browser, RefusalsTakeTheCaptionsOfTheChosenLanguage) {
+    platform::ui::TranslationDispatcher* dispatcher = DataModule_Library->siLangDispatcher_Main;
+    dispatcher->setActiveLanguage(3);
+    const auto portuguese = qScopeGuard([dispatcher] { dispatcher->setActiveLanguage(1); });
+    TestScreen screen;
+    TF_HistoricoICMSDetalhe* editor = screen.editor();
+    whileModal([&] { screen->B_Novo->click(); },
+               [&] {
+                   platform::data::Query& t = *screen->MainTable;
+                   t.fieldByName("Fundamentação Legal").setValue("Art. 1º do anexo");
+                   editor->DBCkB_Contabilizar->click();
+                   // The editor's check of the field: an account of an unrelated company.
+                   t.fieldByName("Conta Débito").setValue(3101);
+                   platform::ui::Application::dispatch(
+                       [&] { editor->DBEdt_CONTABIL_DEBITOExit(editor->DBEdt_CONTABIL_DEBITO); });
+                   // The browser's rule before the save: a posted row without its debit account.
+                   t.fieldByName("Conta Débito").clear();
+                   editor->DBEdit3->setFocus();
+                   editor->B_Grava->click();
+                   editor->hide();
+               });
+    EXPECT_EQ(boxTexts(), (QStringList{"Conta Débito não cadastrado.",
+                                       "Atenção! Conta Débito deve ser informada"}));
+    for (const platform::ui::MessageRecord& box : boxes())
+        EXPECT_EQ(box.title, "Warning") << box.text.toStdString();
+    EXPECT_EQ(committed("SELECT count(*) FROM orvik_fis.historico_icms"), "0");
 }
 
 } // namespace

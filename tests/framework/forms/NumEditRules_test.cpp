@@ -3,9 +3,10 @@
 
 #include <QLocale>
 #include <QRandomGenerator>
+#include <cmath>
 #include <gtest/gtest.h>
 
-using namespace NumEditRules;
+using namespace num_edit_rules;
 
 namespace {
 
@@ -49,6 +50,8 @@ TEST(NumEditRulesTest, TextToNumber) {
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(ParseText(QString::fromUtf8(c.text), kComma), c.value) << c.text;
+    // More digits than a double holds read as no finite number, which the control refuses.
+    EXPECT_TRUE(std::isinf(ParseText(QString(400, QLatin1Char('9')), kComma)));
 }
 
 TEST(NumEditRulesTest, FixedAndNumberForms) {
@@ -90,6 +93,10 @@ TEST(NumEditRulesTest, KeyChain) {
         {"digit inside full decimals", "12,34", 4, 0, QLatin1Char('9'), 2, "12,39", 5, false},
         {"backspace inside full decimals", "12,34", 4, 0, kBack, 2, "12,", 3, false},
         {"separator cuts to the decimals", "12345", 2, 0, kComma, 2, "12,34", 3, false},
+        // Over a partial selection the selected digits become the decimals.
+        {"separator over a partial selection", "12345", 1, 2, kComma, 2, "1,23", 2, false},
+        {"separator over the last digits", "12345", 3, 2, kComma, 2, "123,", 4, false},
+        {"separator over a negative's digits", "-12345", 2, 2, kComma, 2, "-1,23", 3, false},
         {"point types the separator", "12", 2, 0, QLatin1Char('.'), 2, "12,", 3, false},
         {"separator present moves the caret", "12,34", 1, 0, kComma, 2, "12,34", 3, false},
         {"separator without decimals", "12", 2, 0, kComma, 0, "12", 2, true},
@@ -113,8 +120,9 @@ TEST(NumEditRulesTest, KeyChain) {
         {"cut inside full decimals", "12,34", 3, 0, kCutKey, 2, "12,34", 3, false},
         // nothing goes in front of a lone minus, which reads as 0,
         {"digit in front of a lone minus", "-", 0, 0, QLatin1Char('7'), 2, "-", 0, true},
-        // the separator replaces a selection that holds the minus instead of landing before it,
-        {"separator over a selected minus", "-12345", 0, 2, kComma, 2, ",23", 1, false},
+        // a separator over a selection that starts on the minus keeps the minus in front,
+        {"separator over a selected minus", "-12345", 0, 2, kComma, 2, "-,12", 2, false},
+        {"separator over the minus alone", "-12", 0, 1, kComma, 2, "-,12", 2, false},
         // and the caret stays in the text when the minus in front of it goes.
         {"minus with the caret at the start", "-15,00", 0, 0, QLatin1Char('-'), 2, "15,00", 0,
          false},
@@ -129,7 +137,7 @@ TEST(NumEditRulesTest, KeyChain) {
     }
 }
 
-TEST(NumEditRulesTest, PastedTextMustBeANumberOfTheControl) {
+TEST(NumEditRulesTest, PasteIsARegionalNumberReadAsTheControlReadsText) {
     const struct {
         const char* text;
         int caret;
@@ -139,23 +147,37 @@ TEST(NumEditRulesTest, PastedTextMustBeANumberOfTheControl) {
         const char* result; // null: refused
     } cases[] = {
         {"", 0, 0, "1234,56", 2, "1234,56"},
+        {"0,00", 0, 4, "1.234,56", 2, "1234,56"}, // the form every list shows
+        {"", 0, 0, "-1.234.567", 0, "-1234567"},
         {"0,00", 0, 4, " 7,5\n", 2, "7,5"}, // blanks around a copied value are dropped
         {"12", 2, 0, "34", 2, "1234"},
-        {"", 0, 0, "1,234.56", 2, nullptr}, // read as 1,23456 by the plain rules
-        {"", 0, 0, "1.234,56", 2, nullptr}, // thousands separators are no part of the edit text
-        {"12", 2, 0, ",345", 2, nullptr},   // three decimals
-        {"-12", 0, 0, "5", 2, nullptr},     // in front of the minus
-        {"", 0, 0, "3,5", 0, nullptr},      // no decimals at all
+        {"12", 0, 0, ",5", 2, nullptr}, // "12" behind the decimals is no number
+        {"", 0, 0, ",5", 2, ",5"},
+        {"", 0, 0, "NaN", 2, nullptr},
+        {"", 0, 0, "inf", 2, nullptr},
+        {"", 0, 0, "1e309", 2, nullptr},
+        {"", 0, 0, "1,234.56", 2, nullptr}, // the other convention
+        {"", 0, 0, "1.5", 2, nullptr},      // a group of one digit
+        {"", 0, 0, "1,2,3", 2, nullptr},
+        {"", 0, 0, "0,001", 2, nullptr}, // more decimals than the control has
+        {"12", 2, 0, ",345", 2, nullptr},
+        {"-12", 0, 0, "5", 2, nullptr}, // in front of the minus
+        {"", 0, 0, "3,5", 0, nullptr},  // no decimals at all
+        {"", 0, 0, "12,", 0, nullptr},
+        {"", 0, 0, "-", 2, nullptr},
         {"", 0, 0, "abc", 2, nullptr},
         {"1", 1, 0, "-2", 2, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pasted);
-        const EditState pasted = pasteText({QString::fromUtf8(c.text), c.caret, c.selLength},
-                                           QString::fromUtf8(c.pasted));
-        EXPECT_EQ(isEditText(pasted.text, c.decimals, kComma), c.result != nullptr);
-        if (c.result) {
-            EXPECT_EQ(pasted.text, QString::fromUtf8(c.result));
+        const std::optional<EditState> pasted =
+            pasteText({QString::fromUtf8(c.text), c.caret, c.selLength},
+                      QString::fromUtf8(c.pasted), c.decimals, kBrazil);
+        ASSERT_EQ(pasted.has_value(), c.result != nullptr);
+        if (pasted) {
+            EXPECT_EQ(pasted->text, QString::fromUtf8(c.result));
+            EXPECT_EQ(pasted->caret, pasted->text.size() - QString::fromUtf8(c.text).size() +
+                                         c.caret + c.selLength);
         }
     }
 }
@@ -176,11 +198,13 @@ TEST(NumEditRulesTest, RangeCheck) {
 }
 
 TEST(NumEditRulesTest, PaintPosition) {
-    // Right edge exclusive, as the widget's width; the left margin is kept on the right too.
-    EXPECT_EQ(paintX(Alignment::Left, 0, 100, 30, 3), 3);
-    EXPECT_EQ(paintX(Alignment::Right, 0, 100, 30, 3), 66);
-    EXPECT_EQ(paintX(Alignment::Center, 0, 100, 30, 3), 35);
-    EXPECT_EQ(paintX(Alignment::Center, 1, 100, 30, 3), 35); // integer division
+    // A line from x 3, 94 wide, as the edit keeps it inside a 100-pixel box: a left text starts
+    // on it, a right one ends two pixels short of its end (the caret's pixel and the one the
+    // edit keeps behind it), a centred one splits the rest rounding down.
+    EXPECT_EQ(paintX(Alignment::Left, 3, 94, 30), 3);
+    EXPECT_EQ(paintX(Alignment::Right, 3, 94, 30), 65);
+    EXPECT_EQ(paintX(Alignment::Center, 3, 94, 30), 34);
+    EXPECT_EQ(paintX(Alignment::Center, 3, 94, 31), 34); // integer division
 }
 
 // Thousands of random key sequences, pastes and caret moves included: whatever the user does,
@@ -192,7 +216,8 @@ TEST(NumEditRulesTest, RandomWalkKeepsTheTextANumber) {
                           kComma,           QLatin1Char('.'), QLatin1Char('-'), kBack,
                           kCopyKey,         kCutKey,          kPasteKey,        QLatin1Char('x'),
                           QLatin1Char(' ')};
-    const char* clips[] = {"7", "-3", "12,5", "1,234.56", "0,001", ",", "-", "99", "a1", ""};
+    const char* clips[] = {"7", "-3", "12,5", "1,234.56", "1.234,5", "0,001", ",",
+                           "-", "99", "a1",   "",         "NaN",     "1e309"};
     for (int walk = 0; walk < 4000; ++walk) {
         const int decimals = int(random.bounded(4));
         EditState state{fixedText(0, decimals, kBrazil), 0, 0};
@@ -211,9 +236,9 @@ TEST(NumEditRulesTest, RandomWalkKeepsTheTextANumber) {
             const KeyStep step = keyPress(state, key, decimals, kComma);
             EditState next = step.swallowed() ? step.state : typeKey(step.state, step.key);
             if (!step.swallowed() && step.key == kPasteKey) {
-                const EditState pasted = pasteText(step.state, clip);
-                if (isEditText(pasted.text, decimals, kComma))
-                    next = pasted;
+                if (const std::optional<EditState> pasted =
+                        pasteText(step.state, clip, decimals, kBrazil))
+                    next = *pasted;
             }
             if (step.beep) {
                 ASSERT_EQ(next.text, state.text)

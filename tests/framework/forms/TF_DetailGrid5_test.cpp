@@ -451,13 +451,20 @@ TEST_F(DetailGrid5Test, ViewOnlyModeAndItsUndoing) {
         EXPECT_EQ(savedName(2), QStringLiteral("Bloco de notas"));
         EXPECT_TRUE(editor->showHandlerParked());
     }
-    // A view of the record after that runs without the screen's show handler.
+    // A view of the record after that is the screen's own again: its show handler runs, and
+    // the controls the view-only showing turned off have their states back.
     const int shows = editor->showsRun;
-    whenShown([&] { closeEditor(editor); });
+    bool gridWritable = false;
+    whenShown([&] {
+        gridWritable = !grid->isReadOnly();
+        closeEditor(editor);
+    });
     browser->viewOnly = true;
     browser->B_Altera->click();
     browser->viewOnly = false;
-    EXPECT_EQ(editor->showsRun, shows);
+    EXPECT_EQ(editor->showsRun, shows + 1);
+    EXPECT_TRUE(gridWritable);
+    EXPECT_FALSE(editor->showHandlerParked());
 
     // Two view-only showings later, a new record opens with the editor whole again.
     setRights(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"));
@@ -471,7 +478,7 @@ TEST_F(DetailGrid5Test, ViewOnlyModeAndItsUndoing) {
     EXPECT_TRUE(during.grava1);
     EXPECT_TRUE(during.novo1);
     EXPECT_FALSE(during.readOnly);
-    EXPECT_EQ(during.shows, shows + 1);
+    EXPECT_EQ(during.shows, shows + 2);
     EXPECT_FALSE(editor->Adiciona1->isEnabled());
     EXPECT_TRUE(editor->Modifica1->isEnabled());
     EXPECT_FALSE(editor->showHandlerParked());

@@ -199,14 +199,14 @@ TEST_F(TF_ErroTest, EnterOkAndFecharCloseTheDialog) {
             c.close();
             if (F_Erro->modalResult() == 0) { // would hang the test otherwise
                 ADD_FAILURE() << "still open";
-                F_Erro->setModalResult(platform::ui::ModalResult::Ok);
+                F_Erro->setModalResult(platform::ui::modal_result::Ok);
             }
         });
         F_Erro->Translate(nullptr, std::runtime_error("Falha de teste"));
         EXPECT_TRUE(open);
         EXPECT_TRUE(focused);
         EXPECT_FALSE(F_Erro->isVisible());
-        EXPECT_EQ(F_Erro->modalResult(), platform::ui::ModalResult::Ok);
+        EXPECT_EQ(F_Erro->modalResult(), platform::ui::modal_result::Ok);
     }
 }
 
@@ -322,6 +322,14 @@ const ServerFailure kServerFailures[] = {
      "O número informado é maior que o permitido para o campo."},
     {"no right", "INSERT INTO erro_pai VALUES (6, 'a')",
      "Você não tem permissão para esta operação (erro_pai).", "SET ROLE pg_read_all_data"},
+    {"statement timeout", "SELECT pg_sleep(1)",
+     "A operação demorou mais que o tempo permitido e foi cancelada. Tente novamente.",
+     "SET statement_timeout = '20ms'"},
+    {"text against a number column", "SELECT 1 FROM erro_pai WHERE n = 'abc'",
+     "O valor informado não é um número válido."},
+    {"deadlock", "DO $$ BEGIN RAISE EXCEPTION USING ERRCODE = 'deadlock_detected'; END $$",
+     "A operação esperava por dados que outro usuário também esperava e foi interrompida. "
+     "Repita a operação."},
 };
 
 class TF_ErroServerText : public TF_ErroTest, public ::testing::WithParamInterface<ServerFailure> {
@@ -346,6 +354,7 @@ TEST_P(TF_ErroServerText, ShowsTheDatabaseTextOrTheServersPrimaryMessage) {
         } catch (const std::exception& e) {
             raw = QString::fromUtf8(e.what());
             execOnDataBase(QStringLiteral("RESET ROLE"));
+            execOnDataBase(QStringLiteral("RESET statement_timeout"));
             throw;
         }
     });
@@ -363,6 +372,23 @@ INSTANTIATE_TEST_SUITE_P(Failures, TF_ErroServerText, ::testing::ValuesIn(kServe
                                  id += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
                              return id;
                          });
+
+TEST_F(TF_ErroTest, AnAbortedTransactionIsToldWithoutAskingTheDatabase) {
+    // A statement failed inside the host's transaction, which now refuses every statement.
+    run(QStringLiteral("BEGIN"));
+    const Seen first = runFailing([] { execOnDataBase(QStringLiteral("SELECT 1 / 0")); });
+    const Seen next = runFailing([] { execOnDataBase(QStringLiteral("SELECT 1")); });
+    const QString technical = copiedTechnicalText();
+    run(QStringLiteral("ROLLBACK"));
+    const QString aborted = QStringLiteral(
+        "Um erro anterior interrompeu a transação em andamento; a operação não foi concluída. "
+        "Repita a operação.");
+    EXPECT_EQ(first.memo, aborted);
+    EXPECT_EQ(next.memo, aborted);
+    EXPECT_TRUE(technical.contains("current transaction is aborted")) << technical.toStdString();
+    // The database's own text for it, once it can be asked again, is the same.
+    EXPECT_EQ(value(QStringLiteral("SELECT pkg_erro.mensagem_erro('x', '25P02')")), aborted);
+}
 
 TEST_F(TF_ErroTest, UpdateFailedReadsAsAChangedRecord) {
     const Seen seen = runFailing([] { throw platform::data::UpdateFailed(); });

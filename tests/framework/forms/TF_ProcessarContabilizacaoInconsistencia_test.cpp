@@ -11,10 +11,13 @@
 #include "platform/ui/GridTableView.h"
 #include "platform/ui/SpeedButton.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QFileInfo>
 #include <QFontInfo>
+#include <QPrintDialog>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -288,5 +291,35 @@ TEST_F(TF_ProcessarContabilizacaoInconsistenciaTest, ShownListShowsEveryRowAndTi
     EXPECT_EQ(form->cxGrid1DBTableView1->footerText(form->cxGrid1DBTableView1->column(0)),
               "Total:3");
     screenshot(form, QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
+    release(form);
+}
+
+// Printing opens Qt's own print dialog, which speaks Portuguese as the list does.
+TEST_F(TF_ProcessarContabilizacaoInconsistenciaTest, PrintOpensThePrintDialogInPortuguese) {
+    insertSampleRows();
+    auto* form = create();
+    form->show();
+    QString title;
+    QStringList buttons;
+    QStringList printers;
+    whileModal([&] { form->B_Imprime->click(); },
+               [&] {
+                   auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+                   ASSERT_NE(dialog, nullptr);
+                   title = dialog->windowTitle();
+                   for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
+                       if (b->isVisible() && !b->text().isEmpty())
+                           buttons << b->text();
+                   for (QComboBox* box : dialog->findChildren<QComboBox*>())
+                       for (int i = 0; i < box->count(); ++i)
+                           printers << box->itemText(i);
+                   screenshot(dialog, QStringLiteral("QPrintDialog"));
+                   dialog->reject();
+               });
+    EXPECT_EQ(title, "Imprimir");
+    EXPECT_TRUE(buttons.contains("&Imprimir")) << buttons.join('|').toStdString();
+    EXPECT_TRUE(buttons.contains("Cancelar")) << buttons.join('|').toStdString();
+    EXPECT_TRUE(printers.contains("Imprimir para arquivo (PDF)"))
+        << printers.join('|').toStdString();
     release(form);
 }

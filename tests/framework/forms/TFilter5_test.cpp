@@ -106,7 +106,7 @@ TEST_F(TFilter5Test, OkHandsOverTheTypedValueAndReturnsOk) {
         dialog->SpeedButton2->click();
         handedOver = dialog->query->fieldByName(QStringLiteral("razao_social")).asString();
     });
-    EXPECT_EQ(dialog->showModal(), platform::ui::ModalResult::Ok);
+    EXPECT_EQ(dialog->showModal(), platform::ui::modal_result::Ok);
     EXPECT_EQ(handedOver, "Nova Razao");
 
     // The numeric edit's exit handling runs once, from OK.
@@ -116,7 +116,7 @@ TEST_F(TFilter5Test, OkHandsOverTheTypedValueAndReturnsOk) {
         typeText(dialog->amount, QStringLiteral("42"));
         dialog->SpeedButton2->click();
     });
-    EXPECT_EQ(dialog->showModal(), platform::ui::ModalResult::Ok);
+    EXPECT_EQ(dialog->showModal(), platform::ui::modal_result::Ok);
     EXPECT_EQ(amountExits, 1);
     EXPECT_DOUBLE_EQ(dialog->amount->Value(), 42);
     dialog->query->cancel();
@@ -176,7 +176,7 @@ TEST_F(TFilter5Test, RefusedExitKeepsTheDialogOpen) {
             EXPECT_EQ(notices, c.notices);
             dialog->SpeedButton1->click();
         });
-        EXPECT_EQ(dialog->showModal(), platform::ui::ModalResult::Cancel);
+        EXPECT_EQ(dialog->showModal(), platform::ui::modal_result::Cancel);
         EXPECT_TRUE(open);
         EXPECT_EQ(resultAfterOk, 0);
         EXPECT_TRUE(focusKept);
@@ -194,7 +194,7 @@ TEST_F(TFilter5Test, CancelReturnsCancelAndWritesNothing) {
         typeText(dialog->name, QStringLiteral("Descartada"));
         dialog->SpeedButton1->click();
     });
-    EXPECT_EQ(dialog->showModal(), platform::ui::ModalResult::Cancel);
+    EXPECT_EQ(dialog->showModal(), platform::ui::modal_result::Cancel);
     EXPECT_EQ(companyName(), "Orvik Teste Ltda");
     EXPECT_NE(dialog->query->state(), DataSet::State::Browse); // handed over, not posted
     dialog->query->cancel();

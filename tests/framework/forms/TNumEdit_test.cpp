@@ -1,16 +1,23 @@
 #include "tests/framework/forms/FormsSuite.h"
 
 #include "framework/forms/TNumEdit.h"
+#include "tests/support/Ink.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QStyle>
 #include <QTest>
 #include <QVBoxLayout>
 #include <memory>
+
+namespace rules = num_edit_rules;
 
 namespace {
 
@@ -44,23 +51,24 @@ void type(QWidget* w, const char* keys) {
         QTest::keyClick(w, *k);
 }
 
-// Left- and rightmost columns that hold text ink, the background being the control's base.
-std::pair<int, int> inkColumns(QWidget* w, int frame) {
-    const QImage image = w->grab().toImage();
-    const QColor base = w->palette().color(QPalette::Base);
-    int first = -1;
-    int last = -1;
-    for (int x = frame; x < image.width() - frame; ++x)
-        for (int y = frame; y < image.height() - frame; ++y) {
-            const QColor c = image.pixelColor(x, y);
-            if (qAbs(c.lightness() - base.lightness()) > 60) {
-                if (first < 0)
-                    first = x;
-                last = x;
-                break;
-            }
-        }
-    return {first, last};
+// Opens the edit's context menu and chooses its paste item; false when there is none.
+bool pasteFromContextMenu(QWidget* w) {
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                w->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(w, &menuEvent);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr)
+        return false;
+    // The menu is Qt's, in the language of Qt's catalogue.
+    const QString pasteText = QCoreApplication::translate("QLineEdit", "&Paste");
+    QAction* paste = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text().startsWith(pasteText))
+            paste = a;
+    if (paste != nullptr)
+        paste->trigger();
+    menu->close();
+    return paste != nullptr;
 }
 
 int darkest(QWidget* w) {
@@ -186,18 +194,7 @@ TEST_F(TNumEditTest, PastedAndDroppedTextIsJudgedWhole) {
         clipboard->setText(QString::fromLatin1(clip));
         num->setText(QStringLiteral("99,5"));
         num->selectAll();
-        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5),
-                                    num->mapToGlobal(QPoint(5, 5)));
-        QApplication::sendEvent(num, &menuEvent);
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_NE(menu, nullptr);
-        QAction* paste = nullptr;
-        for (QAction* a : menu->actions())
-            if (a->text().startsWith(QLatin1String("&Paste")))
-                paste = a;
-        ASSERT_NE(paste, nullptr);
-        paste->trigger();
-        menu->close();
+        ASSERT_TRUE(pasteFromContextMenu(num));
         EXPECT_EQ(num->text(), QString::fromLatin1(expected)) << clip;
     }
 
@@ -220,6 +217,77 @@ TEST_F(TNumEditTest, PastedAndDroppedTextIsJudgedWhole) {
     }
 }
 
+// A key event that carries several characters, as an input method or a scripted key sends
+// it, goes through the chain one character at a time, as if each were typed: what the edit
+// then shows is what it reads as.
+TEST_F(TNumEditTest, KeyEventsCarryingSeveralCharactersGoThroughTheChain) {
+    TNumEdit* num = w->num;
+    auto send = [num](const QString& text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+        QApplication::sendEvent(num, &press);
+    };
+    const struct {
+        const char* before;
+        int decimals;
+        const char* typed;
+        const char* after;
+    } cases[] = {
+        {"0,00", 2, "1e309", "1309,00"}, // the letter is refused, the digits are typed
+        {"0,00", 2, "NaN", "0,00"},
+        {"0,00", 2, "12.345", "12,34"}, // the point is the separator, the third decimal full
+        {"0", 0, "1,4", "14"},          // a key field takes no separator
+        {"0", 0, "-inf", "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        num->setDecimals(c.decimals);
+        num->setText(QString::fromUtf8(c.before));
+        enter();
+        send(QString::fromUtf8(c.typed));
+        w->before->setFocus(Qt::OtherFocusReason);
+        EXPECT_EQ(rules::fixedText(num->Value(), c.decimals), QString::fromUtf8(c.after));
+        EXPECT_EQ(num->paintedText().remove(QLatin1Char('.')), QString::fromUtf8(c.after));
+    }
+
+    // An input method's text, a control character in it included, goes the same way.
+    num->setDecimals(2);
+    num->setValue(0);
+    enter();
+    QInputMethodEvent composed;
+    composed.setCommitString(QStringLiteral("7") + QChar(rules::kBackspace) +
+                             QStringLiteral("x8"));
+    QApplication::sendEvent(num, &composed);
+    EXPECT_EQ(num->text(), "78");
+}
+
+// A paste is a number in the form every list shows, read as the control reads text; anything
+// else beeps and changes nothing, by the keys and by the context menu alike.
+TEST_F(TNumEditTest, PasteTakesTheRegionalFormOnly) {
+    TNumEdit* num = w->num;
+    enter();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const struct {
+        const char* clip;
+        const char* after;
+    } cases[] = {
+        {"1.234,56", "1234,56"}, {"NaN", "99,5"},   {"1,234.56", "99,5"}, {"1.5", "99,5"},
+        {"1,2,3", "99,5"},       {"0,001", "99,5"}, {"-12", "-12"},       {"inf", "99,5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clip);
+        clipboard->setText(QString::fromUtf8(c.clip));
+        num->setText(QStringLiteral("99,5"));
+        num->selectAll();
+        QTest::keyClick(num, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(num->text(), QString::fromUtf8(c.after));
+
+        num->setText(QStringLiteral("99,5"));
+        num->selectAll();
+        ASSERT_TRUE(pasteFromContextMenu(num));
+        EXPECT_EQ(num->text(), QString::fromUtf8(c.after)) << "from the context menu";
+    }
+}
+
 TEST_F(TNumEditTest, TypingStopsAtTheVisibleWidth) {
     TNumEdit* num = w->num;
     num->setFixedWidth(60);
@@ -235,33 +303,68 @@ TEST_F(TNumEditTest, TypingStopsAtTheVisibleWidth) {
     EXPECT_EQ(num->text().size(), typed - 1);
 }
 
-TEST_F(TNumEditTest, PaintedTextPosition) {
+// The text the control paints without the focus stands where the focused edit shows the same
+// text, for each alignment: it does not move sideways, up or down when the focus comes or goes.
+TEST_F(TNumEditTest, TextStaysWhereItIsWhenTheFocusComesAndGoes) {
     TNumEdit* num = w->num;
+    num->setShowSeparator(false); // the same text in both forms
     num->setValue(1234.5);
-    QApplication::processEvents();
+    num->setReadOnly(true); // no caret in the focused picture
     const int frame = num->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, num);
-    const int textWidth = num->fontMetrics().horizontalAdvance(num->paintedText());
-    const int margin = frame + num->textMargins().left();
-    const struct {
-        TNumEdit::TAlignment alignment;
-        int expectedX;
-    } cases[] = {
-        {TNumEdit::TAlignment::Right, num->width() - textWidth - margin - 1},
-        {TNumEdit::TAlignment::Left, margin},
-        {TNumEdit::TAlignment::Center, (num->width() - textWidth) / 2},
-    };
-    for (const auto& c : cases) {
-        num->setAlignment(c.alignment);
-        const auto [first, last] = inkColumns(num, frame);
-        // Glyphs keep a pixel or two of bearing inside their advance.
-        EXPECT_GE(first, c.expectedX) << int(c.alignment);
-        EXPECT_LE(first, c.expectedX + 3) << int(c.alignment);
-        EXPECT_LE(last, c.expectedX + textWidth) << int(c.alignment);
-        EXPECT_GE(last, c.expectedX + textWidth - 4) << int(c.alignment);
+    // Inside the frame and the focus ring the focused edit draws around itself.
+    const QRect inside = num->rect().adjusted(frame + 1, frame + 1, -frame - 1, -frame - 1);
+    const QColor base = num->palette().color(QPalette::Base);
+    for (const auto alignment :
+         {TNumEdit::TAlignment::Right, TNumEdit::TAlignment::Left, TNumEdit::TAlignment::Center}) {
+        SCOPED_TRACE(int(alignment));
+        num->setAlignment(alignment);
+        w->before->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        const QRect unfocused = testsupport::inkBox(num->grab().toImage(), inside, base);
+        num->setFocus(Qt::OtherFocusReason);
+        num->deselect();
+        QApplication::processEvents();
+        const QRect focused = testsupport::inkBox(num->grab().toImage(), inside, base);
+        ASSERT_FALSE(focused.isNull());
+        EXPECT_EQ(unfocused, focused);
     }
+    w->before->setFocus(Qt::OtherFocusReason);
     const int enabledInk = darkest(num);
     num->setEnabled(false);
     EXPECT_GT(darkest(num), enabledInk + 40); // grey text
+}
+
+// Beside a line edit, in one row, the control's digits stand on the same line as the line
+// edit's text: its box is as high as its font needs, so its text at the top of the box sits
+// where the other edit centres its own.
+TEST_F(TNumEditTest, DigitsStandWhereALineEditsTextDoes) {
+    QWidget window;
+    auto* row = new QHBoxLayout(&window);
+    auto* focus = new QPushButton(QStringLiteral("OK"), &window);
+    auto* line = new QLineEdit(QStringLiteral("1234,50"), &window);
+    line->setAlignment(Qt::AlignRight);
+    auto* num = new TNumEdit(&window);
+    num->setShowSeparator(false);
+    num->setValue(1234.5);
+    for (QWidget* widget :
+         {static_cast<QWidget*>(focus), static_cast<QWidget*>(line), static_cast<QWidget*>(num)})
+        row->addWidget(widget);
+    showActive(&window);
+    focus->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    const QImage picture = window.grab().toImage();
+    screenshot(&window, QStringLiteral("num_edit_beside_line_edit"));
+    auto inkOf = [&](QWidget* edit) {
+        const QRect inside =
+            QRect(edit->mapTo(&window, QPoint(0, 0)), edit->size()).adjusted(2, 2, -2, -2);
+        return testsupport::inkBox(picture, inside, edit->palette().color(QPalette::Base));
+    };
+    const QRect lineInk = inkOf(line);
+    const QRect numInk = inkOf(num);
+    ASSERT_FALSE(numInk.isNull());
+    EXPECT_EQ(numInk.top(), lineInk.top());
+    EXPECT_EQ(numInk.bottom(), lineInk.bottom());
+    EXPECT_EQ(numInk.height(), lineInk.height()) << "the same digits in the same font";
 }
 
 TEST_F(TNumEditTest, OutOfRangeKeepsTheFocus) {

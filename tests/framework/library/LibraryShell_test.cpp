@@ -7,6 +7,7 @@
 #include "platform/ui/TranslationDispatcher.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 #include <iterator>
 #include <libpq-fe.h>
@@ -52,7 +53,7 @@ protected:
         // A modal showing ends as soon as its loop runs, as if the user closed it.
         QTimer::singleShot(0, this, [this] {
             if (isModalShowing())
-                setModalResult(platform::ui::ModalResult::Ok);
+                setModalResult(platform::ui::modal_result::Ok);
         });
     }
 };
@@ -124,7 +125,8 @@ protected:
         EXPECT_EQ(F_TestDialog, nullptr);
         EXPECT_EQ(DataModule_Library, nullptr);
         EXPECT_TRUE(TestDialog::dataModuleAtDestroy) << "not destroyed in creation order";
-        EXPECT_FALSE(Application::instance()->hasExceptionHandler());
+        // The application object went with them, its handler first.
+        EXPECT_EQ(Application::instance(), nullptr);
         library_shell::libFinalize();
         EXPECT_EQ(Application::instance(), nullptr);
         library_shell::setLocalClock(nullptr);
@@ -166,6 +168,7 @@ TEST_F(Shell, LibInitCreatesTheLibraryObjectsInOrderAndHidden) {
     EXPECT_EQ(language().activeLanguage(), 1);
 }
 
+// The language also picks Qt's catalogue for the toolkit's own dialogs.
 TEST_F(Shell, DBSyncTakesTheSessionRowsAndSelectsTheLanguage) {
     const QString hostUser = value("SELECT current_user");
     const struct {
@@ -173,12 +176,13 @@ TEST_F(Shell, DBSyncTakesTheSessionRowsAndSelectsTheLanguage) {
         int languageBefore;
         int language;
         QStringList params;
+        const char* save; // Qt's own text of a save button
     } cases[] = {
-        {{"DEFAULT COMPANY=7", "LANGUAGE=3"}, 1, 3, {"DEFAULT COMPANY=7", "LANGUAGE=3"}},
-        {{"LANGUAGE=2"}, 1, 2, {"LANGUAGE=2"}},
-        {{}, 2, 1, {}},
-        {{"LANGUAGE=abc"}, 2, 1, {"LANGUAGE=abc"}},
-        {{"LANGUAGE=2.5"}, 2, 1, {"LANGUAGE=2.5"}},
+        {{"DEFAULT COMPANY=7", "LANGUAGE=3"}, 1, 3, {"DEFAULT COMPANY=7", "LANGUAGE=3"}, "Save"},
+        {{"LANGUAGE=2"}, 1, 2, {"LANGUAGE=2"}, "Guardar"},
+        {{}, 2, 1, {}, "Salvar"},
+        {{"LANGUAGE=abc"}, 2, 1, {"LANGUAGE=abc"}, "Salvar"},
+        {{"LANGUAGE=2.5"}, 2, 1, {"LANGUAGE=2.5"}, "Salvar"},
     };
     for (const auto& c : cases) {
         const std::string what = c.rows.join(", ").toStdString();
@@ -186,6 +190,7 @@ TEST_F(Shell, DBSyncTakesTheSessionRowsAndSelectsTheLanguage) {
         writeSession(c.rows);
         dbSync();
         EXPECT_EQ(language().activeLanguage(), c.language) << what;
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Save"), c.save) << what;
         EXPECT_EQ(DataModule_Library->Database1->params(), c.params) << what;
         EXPECT_EQ(sessionRows(), 0) << what;
         EXPECT_TRUE(DataModule_Library->Database1->isAttached()) << what;
@@ -342,6 +347,25 @@ TEST_F(Shell, AFailingServerClockReadReachesTheHostAndLeavesTheFormHidden) {
     EXPECT_EQ(dialogs().records().at(0).type, MessageType::Error);
     F_TestScreen->release();
     F_TestScreen = nullptr;
+}
+
+// Before a DBSync that went through, and without settings for a connection of its own, a
+// screen function refuses at once with one Portuguese message for the host: no form is built,
+// and no box is shown for each statement the screen would have run.
+TEST_F(Shell, AScreenWithoutAConnectedDatabaseIsRefusedOnceBeforeItIsBuilt) {
+    DataModule_Library->Database1->close();
+    ASSERT_FALSE(DataModule_Library->Database1->hasConnectInfo());
+    try {
+        openScreen(F_TestScreen, true);
+        ADD_FAILURE() << "the screen opened";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "O banco de dados 'Data_Base' não está conectado: a sincronização "
+                               "com o host (DBSync) não foi concluída.");
+    }
+    EXPECT_EQ(TestScreen::created, 0);
+    EXPECT_EQ(F_TestScreen, nullptr);
+    EXPECT_TRUE(dialogs().records().isEmpty());
+    dbSync();
 }
 
 TEST_F(Shell, AScreenThatCannotBeBuiltReachesTheHostWithItsReferenceCleared) {

@@ -10,9 +10,12 @@
 #include "platform/ui/GridColumn.h"
 #include "platform/ui/GridTableView.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
+#include <QLabel>
 #include <QRegularExpression>
 
 namespace report = platform::report;
@@ -384,6 +387,43 @@ TEST_F(TF_Listagem5Test, PrintButtonPreviewsAndFreesTheListingWithoutMovingTheRo
     EXPECT_TRUE(text.contains("Listagem Contas")) << text.toStdString();
     EXPECT_TRUE(text.contains("Caixa geral"));
     EXPECT_TRUE(text.contains("Fornecedores"));
+}
+
+// The preview and the save dialog that its "Salvar como PDF" opens are Qt's own, and speak
+// Portuguese as the screens do.
+TEST_F(TF_Listagem5Test, PreviewAndItsSaveDialogSpeakPortuguese) {
+    DBGrid g;
+    g.setDataSource(&m_source);
+    g.setColumns(gridColumns({60, 200}));
+    QStringList tools;
+    QString fileLabel;
+    QStringList buttons;
+    whenShown([&] {
+        report::Preview* preview = shownPreview();
+        ASSERT_NE(preview, nullptr);
+        for (const QAction* action : preview->findChildren<QAction*>())
+            tools << action->text();
+        whenShown([&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            if (auto* label = dialog->findChild<QLabel*>(QStringLiteral("fileNameLabel")))
+                fileLabel = label->text();
+            for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
+                if (b->isVisible() && !b->text().isEmpty())
+                    buttons << b->text();
+            screenshot(dialog, QStringLiteral("QFileDialog-pdf"));
+            dialog->reject();
+        });
+        preview->saveAsPdfAction()->trigger();
+        preview->reject();
+    });
+    printListing(&g, nullptr, nullptr, QStringLiteral("Listagem Contas"));
+
+    EXPECT_TRUE(tools.contains("Próxima página")) << tools.join('|').toStdString();
+    EXPECT_TRUE(tools.contains("Imprimir")) << tools.join('|').toStdString();
+    EXPECT_EQ(fileLabel, "&Nome do arquivo:");
+    EXPECT_TRUE(buttons.contains("&Salvar")) << buttons.join('|').toStdString();
+    EXPECT_TRUE(buttons.contains("Cancelar")) << buttons.join('|').toStdString();
 }
 
 TEST_F(TF_Listagem5Test, PrintButtonListsTheFirstGridThatIsSet) {

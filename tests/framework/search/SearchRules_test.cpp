@@ -36,6 +36,42 @@ const PatternCase kPatterns[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, WordSearchPattern, ::testing::ValuesIn(kPatterns));
 
+struct NothingCase {
+    const char* label;
+    const char* op;
+    const char* typed;
+    search_rules::CaseMode mode;
+    platform::data::FieldType type;
+    bool nothing;
+};
+
+class MatchesNothing : public ::testing::TestWithParam<NothingCase> {};
+
+TEST_P(MatchesNothing, OnlyAPlainComparisonOfANumberColumnWithOtherText) {
+    const NothingCase& c = GetParam();
+    EXPECT_EQ(search_rules::matchesNothing(QString::fromUtf8(c.op), QString::fromUtf8(c.typed),
+                                           c.mode, c.type),
+              c.nothing);
+}
+
+using platform::data::FieldType;
+using search_rules::CaseMode;
+
+const NothingCase kNothing[] = {
+    {"text on a number column", "=", "abc", CaseMode::Identical, FieldType::Float, true},
+    {"a regional decimal comma", "<", "1,5", CaseMode::Identical, FieldType::Float, true},
+    {"a number, blanks around", ">=", " -12.5 ", CaseMode::Identical, FieldType::Float, false},
+    {"a fraction on a whole-number column", "=", "1.5", CaseMode::Identical, FieldType::Integer,
+     true},
+    {"a whole number on one", "<>", "15", CaseMode::Identical, FieldType::Integer, false},
+    {"LIKE compares the column's text", "Contendo", "abc", CaseMode::Identical, FieldType::Float,
+     false},
+    {"capitals compare the column's text", "=", "abc", CaseMode::Upper, FieldType::Float, false},
+    {"a text column", "=", "abc", CaseMode::Identical, FieldType::String, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, MatchesNothing, ::testing::ValuesIn(kNothing));
+
 struct SortCase {
     const char* label;
     const char* statement;
@@ -55,7 +91,7 @@ TEST_P(SortedStatement, KeepsHeadAndConditionAndTogglesTheDirection) {
 
 const SortCase kSorts[] = {
     {"no condition, no sort", "select a, b from t\n", "b",
-     "select a, b from t order by \"b\" ASC /* ORDER ASC */"},
+     "select a, b from t\n order by \"b\" ASC /* ORDER ASC */"},
     {"condition only: the whole condition is kept", "select a from t where a like :w\n", "a",
      "select a from t where a like :w order by \"a\" ASC /* ORDER ASC */"},
     {"a one-character condition survives the final line break", "select a from t where x\n", "a",
@@ -71,13 +107,21 @@ const SortCase kSorts[] = {
     {"a bare sort by the same column counts as ascending", "select a from t order by \"a\"\n", "a",
      "select a from t order by \"a\" DESC /* ORDER DESC */"},
     {"keywords in any case, on several lines", "SELECT a\nFROM t\nWHERE a > 1\nORDER BY a\n", "a",
-     "SELECT a\nFROM t where a > 1 order by \"a\" ASC /* ORDER ASC */"},
+     "SELECT a\nFROM t\n where a > 1\n order by \"a\" ASC /* ORDER ASC */"},
+    {"the line breaks after comments stay, and do not pile up",
+     "select a from t -- the rows\n  where a like :w -- typed\n order by \"a\" ASC /* ORDER ASC "
+     "*/\n",
+     "a",
+     "select a from t -- the rows\n where a like :w -- typed\n order by \"a\" DESC /* ORDER "
+     "DESC */"},
     {"words inside names are no keywords", "select somewhere, reorder_by from t where x = 1\n",
      "somewhere",
      "select somewhere, reorder_by from t where x = 1 order by \"somewhere\" ASC /* ORDER ASC "
      "*/"},
     {"quotes in the name are doubled", "select a \"x\"\"y\" from t\n", "x\"y",
-     "select a \"x\"\"y\" from t order by \"x\"\"y\" ASC /* ORDER ASC */"},
+     "select a \"x\"\"y\" from t\n order by \"x\"\"y\" ASC /* ORDER ASC */"},
+    {"a comment on the last line does not swallow the sort", "select a from t -- all\n", "a",
+     "select a from t -- all\n order by \"a\" ASC /* ORDER ASC */"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, SortedStatement, ::testing::ValuesIn(kSorts));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Form.h"
 #include "tests/support/LibrarySuite.h"
 
 // The library fixture with a small chart of accounts of company 901 (seven accounts whose
@@ -19,4 +20,27 @@ protected:
             " (9006, 901, 1006, 'Caução de Terceiros', '9.6'),"
             " (9007, 901, 1007, 'Reserva C:\\Fundos', '9.7')"));
     }
+};
+
+// A suite around one instance of a search dialog, made as the library makes it, reused by
+// every test as the library reuses it, and released at the end; each test leaves it closed.
+template <class Dialog, class Base = SearchSuite> class DialogSuite : public Base {
+protected:
+    static void SetUpTestSuite() {
+        Base::SetUpTestSuite();
+        s_dialog = platform::ui::Form::make<Dialog>(Base::s_application->owner());
+    }
+    static void TearDownTestSuite() {
+        s_dialog->release();
+        s_dialog = nullptr;
+        Base::TearDownTestSuite();
+    }
+    void TearDown() override {
+        EXPECT_FALSE(d().isVisible()) << "the dialog stayed open";
+        Base::TearDown();
+    }
+
+    static Dialog& d() { return *s_dialog; }
+
+    static inline Dialog* s_dialog = nullptr;
 };

@@ -8,13 +8,20 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/SpeedButton.h"
+#include "tests/framework/search/Pictures.h"
 #include "tests/framework/search/SearchSuite.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QTableView>
 #include <QToolButton>
 #include <libpq-fe.h>
 #include <memory>
@@ -418,6 +425,130 @@ TEST_F(FiltroGlobal2, NewRowTakesTheDefaultsAndRowsKeepTheirColumnOrder) {
     TF_FiltroGlobal2::defineCriteriaFields(kept);
     EXPECT_EQ(kept.fieldNames(),
               (QStringList{"CONECTOR", "CAMPO", "OPERADOR", "VALOR1", "VALOR2"}));
+}
+
+// Every visible widget of `root` lies wholly inside its parent, and every column of a table
+// inside its viewport.
+QStringList cutWidgets(QWidget* root) {
+    QStringList cut;
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->isWindow())
+            continue;
+        if (!w->parentWidget()->rect().contains(w->geometry()))
+            cut << w->objectName() + "/" + w->metaObject()->className();
+        if (auto* table = qobject_cast<QTableView*>(w)) {
+            for (int c = 0; c < table->model()->columnCount(); ++c)
+                if (!table->isColumnHidden(c) &&
+                    table->columnViewportPosition(c) + table->columnWidth(c) >
+                        table->viewport()->width())
+                    cut << table->model()->headerData(c, Qt::Horizontal).toString();
+        }
+    }
+    return cut;
+}
+
+// Every text a user reads on the dialog: labels, buttons and the titles of any list.
+QStringList shownTexts(QWidget* root) {
+    QStringList texts;
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        if (!w->isVisible())
+            continue;
+        if (auto* label = qobject_cast<QLabel*>(w))
+            texts << label->text();
+        if (auto* view = qobject_cast<QAbstractItemView*>(w); view && view->model())
+            for (int c = 0; c < view->model()->columnCount(); ++c)
+                texts << view->model()->headerData(c, Qt::Horizontal).toString();
+    }
+    return texts;
+}
+
+TEST_F(FiltroGlobal2, CriteriaRowsArePanelsUnderTheirHeadings) {
+    const char* const controlNames[] = {"DBComboBox3", "DBComboBox1", "DBComboBox2", "DBEdit1",
+                                        "DBEdit2"};
+    QString path;
+    qreal ratio = 1;
+    QSize viewport;
+    QRect gridArea;
+    QList<QRect> controls;
+    QStringList tabOrder, headings, texts, cut, scrollBars, tooNarrow;
+    filter(
+        {{"E", "Classificação", "CONTENDO", "9.", ""}, {"OU", "Conta", "ENTRE", "1002", "1006"}},
+        [&](TF_FiltroGlobal2& f) {
+            auto* grid = f.findChild<QAbstractScrollArea*>("DBCtrlGrid1");
+            ASSERT_NE(grid, nullptr);
+            f.Q_Criterio->first();
+            // No control has the focus, so the live panel looks like the painted ones.
+            f.setActiveControl(nullptr);
+            path = screenshot(&f, QStringLiteral("TF_FiltroGlobal2"));
+            ratio = f.devicePixelRatioF();
+            viewport = grid->viewport()->size();
+            gridArea = QRect(grid->viewport()->mapTo(&f, QPoint()), viewport);
+            for (const char* name : controlNames) {
+                QWidget* c = control(&f, name);
+                controls << QRect(c->mapTo(&f, QPoint()) - gridArea.topLeft(), c->size());
+                if (tabOrder.size() < 4)
+                    tabOrder << c->nextInFocusChain()->objectName();
+            }
+            for (const char* name : {"Label1", "Label2", "Label3"}) {
+                auto* label = control<QLabel>(&f, name);
+                headings << label->text();
+                const QRect at(label->mapTo(&f, QPoint()), label->size());
+                const int column = headings.size();
+                const QRect under(control(&f, controlNames[column])->mapTo(&f, QPoint()),
+                                  controls.at(column).size());
+                EXPECT_TRUE(label->isVisible()) << name;
+                EXPECT_LE(at.bottom(), gridArea.top()) << name << " stands over the rows";
+                EXPECT_GE(at.left(), under.left()) << name << " stands over its column";
+                EXPECT_LT(at.left(), under.left() + 10) << name << " stands over its column";
+                EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()))
+                    << name << " reads whole";
+            }
+            for (auto* box : f.findChildren<QComboBox*>())
+                if (box->isVisible() && box->width() < box->sizeHint().width())
+                    tooNarrow << box->objectName();
+            texts = shownTexts(&f);
+            cut = cutWidgets(&f);
+            for (auto* area : f.findChildren<QAbstractScrollArea*>())
+                if (area->horizontalScrollBar()->isVisible())
+                    scrollBars << area->objectName();
+            f.B_Cancela->performClick();
+        });
+    EXPECT_EQ(viewport, QSize(583, 8 * 29)) << "eight panels of 583 x 29";
+    EXPECT_EQ(headings, (QStringList{"Campo", "Operador", "Valor"}));
+    for (const char* raw : {"CONECTOR", "CAMPO", "OPERADOR", "VALOR1", "VALOR2"})
+        EXPECT_FALSE(texts.contains(raw)) << raw << " is a column's name, not a heading";
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(", ").toStdString();
+    EXPECT_TRUE(scrollBars.isEmpty())
+        << "a sideways scroll bar on " << scrollBars.join(", ").toStdString();
+    EXPECT_TRUE(tooNarrow.isEmpty()) << tooNarrow.join(", ").toStdString() << " cut their items";
+    EXPECT_EQ(tabOrder, (QStringList{"DBComboBox1", "DBComboBox2", "DBEdit1", "DBEdit2"}));
+
+    // The current row's controls stand side by side on the first panel.
+    ASSERT_EQ(controls.size(), 5);
+    const QRect firstPanel(0, 0, 583, 29);
+    for (int i = 0; i < controls.size(); ++i) {
+        EXPECT_TRUE(firstPanel.contains(controls.at(i))) << controlNames[i];
+        if (i > 0) {
+            EXPECT_GT(controls.at(i).left(), controls.at(i - 1).right()) << controlNames[i];
+        }
+    }
+    // The second row is painted like the first, with its own values; the third panel is empty.
+    const QImage picture(path);
+    ASSERT_FALSE(picture.isNull()) << "no picture at " << path.toStdString();
+    const QPoint origin = gridArea.topLeft();
+    for (int i = 0; i < controls.size(); ++i) {
+        const QRect live = controls.at(i).translated(origin);
+        const QRect painted = live.translated(0, 29);
+        EXPECT_GT(darkPixels(picture, painted.adjusted(3, 3, -3, -3), ratio), 0)
+            << controlNames[i] << " shows the second row's value";
+        EXPECT_EQ(darkPixels(picture, live.translated(0, 58), ratio), 0)
+            << "no third row under " << controlNames[i];
+        // The box's left edge, top to bottom, is drawn the same in both panels.
+        for (int y = 0; y < live.height(); ++y)
+            ASSERT_EQ(picture.pixel(live.left() * ratio, (live.top() + y) * ratio),
+                      picture.pixel(painted.left() * ratio, (painted.top() + y) * ratio))
+                << controlNames[i] << " at " << y;
+    }
 }
 
 } // namespace

@@ -18,28 +18,13 @@ const QString kAccounts = QStringLiteral(
     "select codigo_conta_contabil \"Código\", conta \"Conta\", descricao \"Descrição\""
     " from orvik_fis.conta_contabil where codigo_empresa = 901 order by 1");
 
-class PesquisaGlobal2 : public SearchSuite {
+class PesquisaGlobal2 : public DialogSuite<TF_PesquisaGlobal2> {
 protected:
-    static void SetUpTestSuite() {
-        SearchSuite::SetUpTestSuite();
-        s_dialog = platform::ui::Form::make<TF_PesquisaGlobal2>(s_application->owner());
-    }
-    static void TearDownTestSuite() {
-        s_dialog->release();
-        s_dialog = nullptr;
-        SearchSuite::TearDownTestSuite();
-    }
     void SetUp() override {
-        SearchSuite::SetUp();
+        DialogSuite::SetUp();
         d().Word_Search->clear();
         d().RadioMaiuscula->setChecked(true);
     }
-    void TearDown() override {
-        EXPECT_FALSE(d().isVisible()) << "the dialog stayed open";
-        SearchSuite::TearDown();
-    }
-
-    static TF_PesquisaGlobal2& d() { return *s_dialog; }
 
     // Opens the accounts (result: the key; search field: the description) and runs steps
     // inside the dialog.
@@ -56,11 +41,7 @@ protected:
     static QString focused() {
         return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
     }
-
-    static TF_PesquisaGlobal2* s_dialog;
 };
-
-TF_PesquisaGlobal2* PesquisaGlobal2::s_dialog = nullptr;
 
 TEST_F(PesquisaGlobal2, DefaultOperatorCountsFromContendo) {
     const char* const captions[] = {"Contendo", "Iniciado", "Finalizado", "=", "<",

@@ -5,7 +5,7 @@
 #include "platform/ui/GridColumn.h"
 #include "platform/ui/GridTableView.h"
 #include "platform/ui/SpeedButton.h"
-#include "tests/support/LibrarySuite.h"
+#include "tests/framework/search/SearchSuite.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,7 +24,8 @@ const QString kSingle = QStringLiteral(
     "select codigo_objeto_custo \"Código\", descricao \"Descrição\", ativo"
     " from orvik_ger.objeto_custo where codigo_objeto_custo between 801 and 810 order by 1");
 
-class PesquisaGlobal5Report : public testsupport::LibrarySuite {
+// Ten cost objects, 801 to 810; 803, 806 and 809 inactive.
+class CostObjectSuite : public testsupport::LibrarySuite {
 protected:
     static void SetUpTestSuite() {
         setUpLibrary({});
@@ -33,23 +34,15 @@ protected:
             " SELECT n, 'Centro ' || n || CASE WHEN n = 805 THEN ' Norte' ELSE '' END,"
             " CASE WHEN n IN (803, 806, 809) THEN 0 ELSE 1 END"
             " FROM generate_series(801, 810) n"));
-        s_dialog = platform::ui::Form::make<TF_PesquisaGlobal5Report>(s_application->owner());
     }
-    static void TearDownTestSuite() {
-        s_dialog->release();
-        s_dialog = nullptr;
-        LibrarySuite::TearDownTestSuite();
-    }
+};
+
+class PesquisaGlobal5Report : public DialogSuite<TF_PesquisaGlobal5Report, CostObjectSuite> {
+protected:
     void SetUp() override {
-        LibrarySuite::SetUp();
+        DialogSuite::SetUp();
         d().Word_Search->clear();
     }
-    void TearDown() override {
-        EXPECT_FALSE(d().isVisible()) << "the dialog stayed open";
-        LibrarySuite::TearDown();
-    }
-
-    static TF_PesquisaGlobal5Report& d() { return *s_dialog; }
     static platform::ui::GridTableView& view() { return *d().cxGrid1DBTableView1; }
 
     static std::optional<QStringList> open(const QString& sql, bool multi,
@@ -79,11 +72,7 @@ protected:
                 captions << c->caption();
         return captions;
     }
-
-    static TF_PesquisaGlobal5Report* s_dialog;
 };
-
-TF_PesquisaGlobal5Report* PesquisaGlobal5Report::s_dialog = nullptr;
 
 TEST_F(PesquisaGlobal5Report, ThreeTickedOfTenComeBackInTheQueryOrder) {
     int activeOnly = -1;

@@ -5,20 +5,22 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DialogService.h"
+#include "platform/ui/Look.h"
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/SpeedButton.h"
+#include "platform/ui/ToolbarPanel.h"
+#include "tests/framework/search/Pictures.h"
 #include "tests/framework/search/SearchSuite.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDir>
 #include <QFrame>
 #include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
@@ -30,44 +32,31 @@ const QString kAccounts = QStringLiteral(
     "select codigo_conta_contabil \"Código\", conta \"Conta\", descricao \"Descrição\","
     " classificacao \"Classificação\" from orvik_fis.conta_contabil where codigo_empresa = 901");
 
-class PesquisaGlobal5 : public SearchSuite {
+class PesquisaGlobal5 : public DialogSuite<TF_PesquisaGlobal5> {
 protected:
-    static void SetUpTestSuite() {
-        SearchSuite::SetUpTestSuite();
-        s_dialog = new TF_PesquisaGlobal5(s_application->owner());
-    }
-    static void TearDownTestSuite() {
-        s_dialog->release();
-        s_dialog = nullptr;
-        SearchSuite::TearDownTestSuite();
-    }
     void SetUp() override {
-        SearchSuite::SetUp();
+        DialogSuite::SetUp();
         d().Word_Search->clear();
         d().RadioMaiuscula->setChecked(true);
     }
-    void TearDown() override {
-        EXPECT_FALSE(d().isVisible()) << "the dialog stayed open";
-        SearchSuite::TearDown();
-    }
-
-    static TF_PesquisaGlobal5& d() { return *s_dialog; }
 
     // Opens the accounts (result: the key; search field: the description; "Contendo") and
-    // runs steps inside the dialog. A watchdog cancels a dialog that a failed step left open.
+    // runs steps inside the dialog. Steps that leave the dialog open fail the test, and the
+    // dialog is cancelled then so that the run goes on.
     static QVariant openAccounts(std::function<void()> steps, pgStyle style = pgWordSearch,
                                  const QString& order = QStringLiteral("Código"),
                                  const QString& sql = kAccounts, int resultField = 1,
                                  int defaultField = 3) {
-        whenShown(std::move(steps));
-        QTimer watchdog;
-        watchdog.setSingleShot(true);
-        QObject::connect(&watchdog, &QTimer::timeout, [] {
-            ADD_FAILURE() << "watchdog closed the dialog";
-            d().B_Cancela->performClick();
-        });
-        watchdog.start(60000);
-        return d().Open(sql, resultField, defaultField, 3, style, order);
+        QVariant result;
+        whileModal([&] { result = d().Open(sql, resultField, defaultField, 3, style, order); },
+                   [steps = std::move(steps)] {
+                       steps();
+                       if (d().isModalShowing() && d().modalResult() == 0) {
+                           ADD_FAILURE() << "the steps left the dialog open";
+                           d().B_Cancela->performClick();
+                       }
+                   });
+        return result;
     }
 
     static int rows() { return d().Query->active() ? d().Query->recordCount() : -1; }
@@ -76,11 +65,7 @@ protected:
     }
     // Enter in the search text, as the user presses it.
     static void enterInSearchText() { pressKey(d().Word_Search, Qt::Key_Return); }
-
-    static TF_PesquisaGlobal5* s_dialog;
 };
-
-TF_PesquisaGlobal5* PesquisaGlobal5::s_dialog = nullptr;
 
 TEST_F(PesquisaGlobal5, OpensWrappedWithMarkersAndOffersTheFields) {
     QStringList sql;
@@ -451,38 +436,89 @@ TEST_F(PesquisaGlobal5, FailuresReachTheErrorBoxAndTheDialogRecovers) {
                  std::exception);
     EXPECT_FALSE(d().isVisible());
 
+    // A date column set against a text that is no date: the server refuses the search.
+    const QString withDay = QStringLiteral(
+        "select codigo_conta_contabil \"Código\", conta \"Conta\", descricao \"Descrição\","
+        " current_date \"Dia\" from orvik_fis.conta_contabil where codigo_empresa = 901");
+    auto refusedSearch = [] {
+        d().RadioIdentico->setChecked(true);
+        d().ComboBox1->setCurrentText(QStringLiteral("Dia"));
+        d().ComboBox2->setCurrentText(QStringLiteral("="));
+        d().Word_Search->setText(QStringLiteral("abc"));
+        pressKey(d().Word_Search, Qt::Key_F3);
+    };
+
     // Inside the host's open transaction a refused search must not spoil the transaction.
     testsupport::exec(s_conn, QStringLiteral("BEGIN"));
     int failedRows = 0;
     QString afterFailure;
-    const QVariant result = openAccounts([&] {
-        d().RadioIdentico->setChecked(true);
-        d().ComboBox1->setCurrentText(QStringLiteral("Conta"));
-        d().ComboBox2->setCurrentText(QStringLiteral("="));
-        d().Word_Search->setText(QStringLiteral("abc"));
-        pressKey(d().Word_Search, Qt::Key_F3); // numeric column against text: refused
-        failedRows = rows();
-        d().Word_Search->setText(QStringLiteral("1004"));
-        pressKey(d().Word_Search, Qt::Key_F3);
-    });
+    const QVariant result = openAccounts(
+        [&] {
+            refusedSearch();
+            failedRows = rows();
+            d().ComboBox1->setCurrentText(QStringLiteral("Conta"));
+            d().Word_Search->setText(QStringLiteral("1004"));
+            pressKey(d().Word_Search, Qt::Key_F3);
+        },
+        pgWordSearch, QStringLiteral("Código"), withDay);
     EXPECT_EQ(failedRows, -1) << "the grid is empty after the failure";
     ASSERT_EQ(s_application->dialogs().records().size(), 1);
-    EXPECT_TRUE(s_application->dialogs().records().at(0).text.contains("numeric"))
+    EXPECT_TRUE(s_application->dialogs().records().at(0).text.contains("date"))
         << s_application->dialogs().records().at(0).text.toStdString();
     EXPECT_EQ(result.toDouble(), 9004.0);
     EXPECT_EQ(value("select 1"), "1") << "the host's transaction is still usable";
     testsupport::exec(s_conn, QStringLiteral("ROLLBACK"));
 
     // OK with no open result (the failed search) fails the call.
-    EXPECT_THROW(openAccounts([&] {
-                     d().RadioIdentico->setChecked(true);
-                     d().ComboBox1->setCurrentText(QStringLiteral("Conta"));
-                     d().ComboBox2->setCurrentText(QStringLiteral("="));
-                     d().Word_Search->setText(QStringLiteral("abc"));
-                     pressKey(d().Word_Search, Qt::Key_F3);
-                     d().B_OK->performClick();
-                 }),
+    EXPECT_THROW(openAccounts(
+                     [&] {
+                         refusedSearch();
+                         d().B_OK->performClick();
+                     },
+                     pgWordSearch, QStringLiteral("Código"), withDay),
                  FrameworkError);
+}
+
+TEST_F(PesquisaGlobal5, IdenticalComparisonOfANumberColumnWithOtherTextFindsNothingUnasked) {
+    // The host's transaction is spoilt, so any statement the search sent would fail.
+    testsupport::exec(s_conn, QStringLiteral("BEGIN"));
+    QStringList seen;
+    QStringList statements;
+    QVariant result = openAccounts([&] {
+        testsupport::errorOf(s_conn, QStringLiteral("SELECT 1/0"));
+        d().RadioIdentico->setChecked(true);
+        d().ComboBox1->setCurrentText(QStringLiteral("Código"));
+        for (const char* op : {"=", "<", ">=", "<>"})
+            for (const char* typed : {"abc", "1,5", "9.004.", ""}) {
+                d().ComboBox2->setCurrentText(QString::fromLatin1(op));
+                d().Word_Search->setText(QString::fromUtf8(typed));
+                pressKey(d().Word_Search, Qt::Key_F3);
+                seen << QStringLiteral("%1 %2: %3 %4")
+                            .arg(op, typed)
+                            .arg(rows())
+                            .arg(d().DBGrid1->model()->columnCount());
+                statements << d().Query->sql().at(4);
+            }
+        d().B_OK->performClick();
+    });
+    testsupport::exec(s_conn, QStringLiteral("ROLLBACK"));
+    EXPECT_TRUE(result.isNull());
+    EXPECT_EQ(s_application->dialogs().records().size(), 0);
+    // No result and an empty grid, without a title that could sort it.
+    for (const QString& line : std::as_const(seen))
+        EXPECT_TRUE(line.endsWith(QLatin1String(": -1 0"))) << line.toStdString();
+    for (const QString& line : std::as_const(statements))
+        EXPECT_EQ(line, QString::fromLatin1(kOrderByMarker)) << "no condition was written";
+
+    // A number, blanks around it, still finds its row.
+    result = openAccounts([&] {
+        d().RadioIdentico->setChecked(true);
+        d().ComboBox1->setCurrentText(QStringLiteral("Código"));
+        d().ComboBox2->setCurrentText(QStringLiteral("="));
+        d().Word_Search->setText(QStringLiteral(" 9004 "));
+        pressKey(d().Word_Search, Qt::Key_F3);
+    });
+    EXPECT_EQ(result.toDouble(), 9004.0);
 }
 
 TEST_F(PesquisaGlobal5, ResultFieldOutsideTheColumnsFailsAndNullValuesComeBackNull) {
@@ -515,14 +551,43 @@ TEST_F(PesquisaGlobal5, PredicadoQuotesTheValueForEveryOperator) {
             << c.op << " " << c.value;
 }
 
-TEST_F(PesquisaGlobal5, Screenshot) {
+TEST_F(PesquisaGlobal5, ScreenshotShowsTheToolbarAndTheRowsFound) {
+    QString path;
+    QSize size;
+    qreal ratio = 1;
+    QPoint toolbarTop;
+    QList<QRect> descriptions;
     openAccounts([&] {
+        // "es": three accounts.
         typeText(d().Word_Search, QStringLiteral("es"));
         enterInSearchText();
-        const QString dir = qEnvironmentVariable("RAVENMOOR_BINARY_DIR", QDir::tempPath());
-        d().grab().save(dir + "/TF_PesquisaGlobal5.png");
+        path = screenshot(&d(), QStringLiteral("TF_PesquisaGlobal5"));
+        size = d().size();
+        ratio = d().devicePixelRatioF();
+        toolbarTop = d().Panel_ToolBar->mapTo(&d(), QPoint(d().Panel_ToolBar->width() / 2, 1));
+        int column = -1;
+        for (int i = 0; i < d().DBGrid1->columnCount(); ++i)
+            if (d().DBGrid1->columnFieldName(i) == "Descrição")
+                column = i;
+        // The description cells of the three rows, and where a fourth row would stand.
+        QRect cell = d().DBGrid1->visualRect(d().DBGrid1->model()->index(0, column));
+        for (int row = 0; row < 4 && column >= 0; ++row) {
+            descriptions << QRect(d().DBGrid1->viewport()->mapTo(&d(), cell.topLeft()),
+                                  cell.size());
+            cell.translate(0, cell.height());
+        }
         d().B_Cancela->performClick();
     });
+    const QImage picture(path);
+    ASSERT_FALSE(picture.isNull()) << "no picture at " << path.toStdString();
+    EXPECT_EQ(picture.size(), size * ratio);
+    EXPECT_EQ(picture.pixelColor(toolbarTop * ratio), platform::ui::look::toolbarBackground())
+        << "the white toolbar is on top";
+    ASSERT_EQ(descriptions.size(), 4);
+    for (int row = 0; row < 3; ++row)
+        EXPECT_GT(darkPixels(picture, descriptions.at(row), ratio), 0)
+            << "row " << row << " shows its description";
+    EXPECT_EQ(darkPixels(picture, descriptions.at(3), ratio), 0) << "no fourth row";
 }
 
 } // namespace

@@ -19,30 +19,15 @@ const QString kAccounts =
                    " from orvik_fis.conta_contabil where codigo_empresa = 901"
                    " and upper(descricao) LIKE :WordSearch");
 
-class PesquisaGlobal : public SearchSuite {
+class PesquisaGlobal : public DialogSuite<TF_PesquisaGlobal> {
 protected:
-    static void SetUpTestSuite() {
-        SearchSuite::SetUpTestSuite();
-        s_dialog = platform::ui::Form::make<TF_PesquisaGlobal>(s_application->owner());
-    }
-    static void TearDownTestSuite() {
-        s_dialog->release();
-        s_dialog = nullptr;
-        SearchSuite::TearDownTestSuite();
-    }
     void SetUp() override {
-        SearchSuite::SetUp();
+        DialogSuite::SetUp();
         d().RadioButton1->setChecked(true);
         d().Query->setSql(kAccounts);
         d().ResultField = 1;
         d().WordSearch = true;
     }
-    void TearDown() override {
-        EXPECT_FALSE(d().isVisible()) << "the dialog stayed open";
-        SearchSuite::TearDown();
-    }
-
-    static TF_PesquisaGlobal& d() { return *s_dialog; }
     static QVariant open(const std::function<void()>& steps) {
         QVariant result;
         whileModal([&] { result = d().Open(); }, steps);
@@ -63,11 +48,7 @@ protected:
                 return i;
         return -1;
     }
-
-    static TF_PesquisaGlobal* s_dialog;
 };
-
-TF_PesquisaGlobal* PesquisaGlobal::s_dialog = nullptr;
 
 struct PatternCase {
     const char* mode; // objectName of the radio button
@@ -181,36 +162,78 @@ TEST_F(PesquisaGlobal, ThreeTitleClicksSortAscendingDescendingAscending) {
         EXPECT_EQ(p, "%Ç%") << "the parameter's value survives each sort";
 }
 
-TEST_F(PesquisaGlobal, RefusedSortShowsErroNoFiltroAndKeepsTheRows) {
-    // The split takes the first "order by", here the one inside a literal, so the new statement
-    // ends inside that literal and the server refuses it.
-    const QString sql = kAccounts + " and classificacao <> 'order by'";
-    d().Query->setSql(sql);
-    // Inside the host's transaction the refusal must not spoil it.
-    testsupport::exec(s_conn, QStringLiteral("BEGIN"));
+TEST_F(PesquisaGlobal, SortKeepsTheConditionAfterACommentLine) {
+    // The line before the condition ends in a comment: the condition stays on a line of its
+    // own, with its parameter.
+    d().Query->setSql(
+        QStringLiteral("select codigo_conta_contabil \"Código\", descricao \"Descrição\"\n"
+                       "  from orvik_fis.conta_contabil -- contas da empresa de teste\n"
+                       " where codigo_empresa = 901 and upper(descricao) LIKE :WordSearch"));
     QStringList before;
-    QStringList after;
-    QString statement;
+    QStringList sorted;
     QString pattern;
     open([&] {
-        typeText(d().Word_Search, QStringLiteral("a"));
+        typeText(d().Word_Search, QStringLiteral("ç"));
         d().B_Pesquisa->performClick();
         before = descriptions();
         platform::ui::Application::dispatch([] { d().DBGrid1TitleClick(descriptionColumn()); });
-        after = descriptions();
-        statement = d().Query->sqlText();
+        sorted = d().Query->active() ? descriptions() : QStringList();
         pattern = bound();
         d().B_Cancela->performClick();
     });
-    EXPECT_EQ(value("select 1"), "1") << "the host's transaction is still usable";
-    testsupport::exec(s_conn, QStringLiteral("ROLLBACK"));
-    EXPECT_EQ(boxTexts(), QStringList{"Erro no filtro!"});
-    ASSERT_EQ(boxes().size(), 1);
-    EXPECT_EQ(boxes().at(0).type, platform::ui::MessageType::Error);
-    EXPECT_EQ(after, before);
-    EXPECT_FALSE(after.isEmpty());
-    EXPECT_EQ(statement, sql) << "the former statement is back";
-    EXPECT_EQ(pattern, "%A%");
+    EXPECT_EQ(boxTexts(), QStringList());
+    std::sort(before.begin(), before.end());
+    EXPECT_EQ(sorted,
+              (QStringList{"Aplicações Financeiras", "Caução de Terceiros", "O'Neil Serviços"}));
+    EXPECT_EQ(pattern, "%Ç%");
+}
+
+TEST_F(PesquisaGlobal, RefusedSortShowsErroNoFiltroAndKeepsTheRows) {
+    const struct {
+        const char* why;
+        QString sql;
+    } cases[] = {
+        // The split takes the first "order by", here the one inside a literal, so the new
+        // statement ends inside that literal and the server refuses it.
+        {"the server refuses it", kAccounts + " and classificacao <> 'order by'"},
+        // The split takes the first "where", here the one in a comment, so the condition ends
+        // up in the comment and the new statement has no parameter to take the pattern.
+        {"its parameter is lost",
+         QStringLiteral("select codigo_conta_contabil \"Código\", descricao \"Descrição\"\n"
+                        "  from orvik_fis.conta_contabil -- the accounts of one company, where\n"
+                        " where codigo_empresa = 901 and upper(descricao) LIKE :WordSearch")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        s_application->dialogs().clearRecords();
+        d().Query->setSql(c.sql);
+        // Inside the host's transaction the refusal must not spoil it.
+        testsupport::exec(s_conn, QStringLiteral("BEGIN"));
+        QStringList before;
+        QStringList after;
+        QString statement;
+        QString pattern;
+        open([&] {
+            typeText(d().Word_Search, QStringLiteral("a"));
+            d().B_Pesquisa->performClick();
+            before = descriptions();
+            platform::ui::Application::dispatch(
+                [] { d().DBGrid1TitleClick(descriptionColumn()); });
+            after = d().Query->active() ? descriptions() : QStringList();
+            statement = d().Query->sqlText();
+            pattern = bound();
+            d().B_Cancela->performClick();
+        });
+        EXPECT_EQ(value("select 1"), "1") << "the host's transaction is still usable";
+        testsupport::exec(s_conn, QStringLiteral("ROLLBACK"));
+        EXPECT_EQ(boxTexts(), QStringList{"Erro no filtro!"});
+        ASSERT_EQ(boxes().size(), 1);
+        EXPECT_EQ(boxes().at(0).type, platform::ui::MessageType::Error);
+        EXPECT_EQ(after, before);
+        EXPECT_FALSE(after.isEmpty());
+        EXPECT_EQ(statement, c.sql) << "the former statement is back";
+        EXPECT_EQ(pattern, "%A%");
+    }
 }
 
 TEST_F(PesquisaGlobal, ResultsKeepTheLastAcceptedRowAndIndexesAreChecked) {

@@ -152,13 +152,15 @@ QString toolkitCancel() {
     return QCoreApplication::translate("QPlatformTheme", "Cancel");
 }
 
+// The library's own file goes before Qt's Brazilian catalogue, which stays with the library's
+// application object.
 TEST_F(DataModule, ToolkitTranslationBesideTheProgram) {
     const struct {
         const char* what;
         QByteArray file; // empty: no file
         QString cancel;
     } cases[] = {
-        {"missing file", "", "Cancel"},
+        {"missing file", "", "Cancelar"},
         {"second language of the file",
          "; toolkit texts\n[Portuguese]\nCancel=Cancelar\n[Spanish]\nCancel=Anular\n", "Anular"},
         {"only one language", "[Portuguese]\nCancel=Cancelar\n", "Cancelar"},
@@ -171,7 +173,7 @@ TEST_F(DataModule, ToolkitTranslationBesideTheProgram) {
             TDataModule_Library module;
             EXPECT_EQ(toolkitCancel(), c.cancel) << c.what;
         }
-        EXPECT_EQ(toolkitCancel(), "Cancel") << c.what << ": removed with the data module";
+        EXPECT_EQ(toolkitCancel(), "Cancelar") << c.what << ": removed with the data module";
     }
 }
 

@@ -106,6 +106,28 @@ TEST_F(CachedUpdates, InsertModifyDeleteReachTheServerOnlyWhenApplied) {
     EXPECT_DOUBLE_EQ(f("amount").oldValue().toDouble(), 150.5); // now as written
 }
 
+// What the record shows is what the row gets: an amount typed with more decimals than its
+// column keeps is held rounded half away from zero on the decimal it stands for (the double of
+// 1.005 lies below it, and writing that double to two decimals gave 1.00 while the record showed
+// 1,01), and a NUL in a text is dropped rather than ending the value where libpq stops reading.
+TEST_F(CachedUpdates, TypedValuesAreWrittenAsTheRecordHoldsThem) {
+    m_query.first();
+    m_query.edit();
+    f("amount").setValue(QString("1.005"));
+    f("histórico débito")
+        .setValue(QStringLiteral("A") + QChar(0) + QStringLiteral("B") + QChar(0));
+    EXPECT_DOUBLE_EQ(f("amount").asFloat(), 1.01);
+    save();
+    EXPECT_EQ(read("SELECT amount || ' ' || note FROM t_entry WHERE id = 1"), "1.01 AB");
+
+    m_query.edit();
+    f("amount").setValue(0.005);
+    f("histórico débito").setValue(QString(QChar(0)));
+    save();
+    EXPECT_EQ(read("SELECT amount || ' ' || coalesce(note, '<null>') FROM t_entry WHERE id = 1"),
+              "0.01 <null>");
+}
+
 TEST_F(CachedUpdates, UpdateFailedKeepsTheCacheForARetry) {
     // Another session deletes the row under us: the modify touches no row.
     exec(m_reader, "DELETE FROM t_entry WHERE id = 2");

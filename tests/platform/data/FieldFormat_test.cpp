@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace platform::data;
 
@@ -356,6 +357,74 @@ TEST_F(PtBrLocale, FieldDisplayTextAndConversions) {
     EXPECT_EQ(day.asDateTime(), QDateTime(QDate(2025, 12, 31), QTime(0, 0)));
     EXPECT_THROW(amount.setValue(QString("abc")), DataError);
     EXPECT_THROW(day.setValue(QString("31/02/2025")), DataError);
+}
+
+// What a field takes of typed text and of values set by code, by the column it stands for:
+// amounts are held rounded to their scale (the value every check sees is the value written),
+// keys of scale 0 take whole numbers only, and a text that is no finite number, or too large
+// for the column, is refused with a Portuguese text that names it and the field.
+TEST_F(PtBrLocale, TypedValuesAreHeldAsTheColumnKeepsThemOrRefused) {
+    MemoryDataSet ds;
+    Field& amount = ds.addField("Valor", FieldType::Float, 15, 2);
+    Field& account = ds.addField("Conta", FieldType::Float, 12, 0);
+    Field& rate = ds.addField("Valor Câmbio", FieldType::Float, 18, 8);
+    Field& plain = ds.addField("Taxa", FieldType::Float); // no declared scale
+    Field& count = ds.addField("Quantidade", FieldType::Integer);
+    ds.open();
+    ds.append();
+    const struct {
+        Field* field;
+        QVariant given;
+        std::optional<double> held; // nothing: refused
+        const char* refusal;
+    } cases[] = {
+        {&amount, QString("0,001"), 0.0, nullptr},
+        {&amount, QString("0,005"), 0.01, nullptr},
+        {&amount, QString("1,005"), 1.01, nullptr},
+        {&amount, QString("1.234,56"), 1234.56, nullptr},
+        {&amount, 513.62085, 513.62, nullptr},
+        {&amount, QString("NaN"), std::nullopt,
+         "'NaN' não é um número válido para o campo 'Valor'."},
+        {&amount, QString("-inf"), std::nullopt,
+         "'-inf' não é um número válido para o campo 'Valor'."},
+        {&amount, QString("1e309"), std::nullopt,
+         "'1e309' não é um número válido para o campo 'Valor'."},
+        {&amount, QString("1,234.56"), std::nullopt,
+         "'1,234.56' não é um número válido para o campo 'Valor'."},
+        {&amount, std::nan(""), std::nullopt,
+         "'nan' não é um número válido para o campo 'Valor'."},
+        {&amount, QString("10.000.000.000.000"), std::nullopt,
+         "'10.000.000.000.000' é grande demais para o campo 'Valor'."},
+        {&amount, QString("9.999.999.999.999,99"), 9999999999999.99, nullptr},
+        {&account, QString("1101"), 1101, nullptr},
+        {&account, QString("1,0"), 1, nullptr},
+        {&account, QString("1,4"), std::nullopt,
+         "'1,4' não é um número inteiro válido para o campo 'Conta'."},
+        {&account, 1.4, 1, nullptr}, // set by code: rounded as the column keeps it
+        {&rate, QString("5,1234"), 5.1234, nullptr},
+        {&plain, QString("0,001"), 0.001, nullptr},
+        {&count, QString("1,4"), std::nullopt,
+         "'1,4' não é um número inteiro válido para o campo 'Quantidade'."},
+        {&count, QString("nan"), std::nullopt,
+         "'nan' não é um número inteiro válido para o campo 'Quantidade'."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given.toString().toStdString() + " in " +
+                     c.field->fieldName().toStdString());
+        c.field->setValue(7);
+        if (c.held) {
+            c.field->setValue(c.given);
+            EXPECT_DOUBLE_EQ(c.field->asFloat(), *c.held);
+            continue;
+        }
+        try {
+            c.field->setValue(c.given);
+            ADD_FAILURE() << "taken as " << c.field->asFloat();
+        } catch (const DataError& e) {
+            EXPECT_EQ(e.text(), QString::fromUtf8(c.refusal));
+        }
+        EXPECT_DOUBLE_EQ(c.field->asFloat(), 7) << "a refused value changes nothing";
+    }
 }
 
 } // namespace

@@ -5,9 +5,11 @@
 #include "platform/data/MemoryDataSet.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Form.h"
+#include "tests/support/Ink.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 
@@ -345,4 +347,73 @@ TEST_F(DBGridTest, SourceSwitchedOffClearsTheGridAtOnce) {
     source.setEnabled(true);
     EXPECT_EQ(form.grid->model()->rowCount(), 6);
     EXPECT_EQ(form.grid->currentIndex().row(), ds.recNo());
+}
+
+// Titles at widths that hold them and at one that cannot: a title that fits reads whole, one
+// that does not is shortened at its end, and neither is cut at the column's edges (a centred
+// title too wide for its column used to lose its first letter as well as its last).
+TEST_F(DBGridTest, TitlesReadWholeOrEndInAnEllipsis) {
+    GridForm form;
+    DBGrid* grid = form.grid;
+    grid->setDataSource(&source);
+    struct Title {
+        const char* field;
+        const char* title;
+        int width;
+        Qt::Alignment alignment;
+        bool fits;
+    };
+    const Title titles[] = {
+        {"tipo", "Tipo", 60, Qt::AlignCenter, true},
+        {"conta", "Conta Contábil Analítica", 70, Qt::AlignCenter, false},
+        {"descricao", "Descrição", 150, Qt::AlignLeft | Qt::AlignVCenter, true},
+        {"valor", "Valor do Lançamento", 60, Qt::AlignLeft | Qt::AlignVCenter, false},
+    };
+    QList<DBGridColumn> columns;
+    for (const Title& t : titles) {
+        DBGridColumn c(t.field, QString::fromUtf8(t.title), t.width);
+        c.titleAlignment = t.alignment;
+        columns << c;
+    }
+    grid->setColumns(columns);
+    showActive(&form);
+    QHeaderView* header = grid->horizontalHeader();
+    const QImage picture = header->grab().toImage();
+    screenshot(header, "grid_titles");
+    const QFontMetrics metrics(header->font());
+    for (int i = 0; i < int(std::size(titles)); ++i) {
+        const Title& t = titles[i];
+        SCOPED_TRACE(t.title);
+        const QRect ink = testsupport::titleInk(picture, header, i);
+        const QRect expected = testsupport::expectedTitleInk(header, i);
+        ASSERT_FALSE(ink.isNull());
+        EXPECT_NEAR(ink.left(), expected.left(), 1);
+        EXPECT_NEAR(ink.right(), expected.right(), 1);
+        const int whole = metrics.horizontalAdvance(QString::fromUtf8(t.title));
+        if (t.fits) {
+            EXPECT_GE(ink.width(), whole - 3) << "the whole title";
+        } else {
+            EXPECT_LT(ink.width(), whole - 10) << "shortened";
+        }
+    }
+}
+
+// A grid as wide as widthForColumns() shows its columns whole beside the vertical scroll bar of
+// a list longer than it is high, with no sideways scroll bar.
+TEST_F(DBGridTest, WidthForColumnsHoldsThemBesideTheScrollBar) {
+    for (int i = 0; i < 40; ++i)
+        addRow(ds, {"D", 200 + i, QString("Mais %1").arg(i), 15000.0});
+    GridForm form;
+    DBGrid* grid = form.grid;
+    grid->setDataSource(&source);
+    grid->setColumns({{"tipo", "Tipo", 31},
+                      {"conta", "Conta", 57},
+                      {"descricao", "Descrição", 220},
+                      {"valor", "Valor", 146}});
+    grid->setFixedWidth(grid->widthForColumns());
+    showActive(&form);
+    EXPECT_TRUE(grid->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(grid->horizontalHeader()->length(), 31 + 57 + 220 + 146);
+    EXPECT_LE(grid->horizontalHeader()->length(), grid->viewport()->width());
 }

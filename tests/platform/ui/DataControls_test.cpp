@@ -13,9 +13,11 @@
 #include "platform/ui/Form.h"
 
 #include <QAbstractItemView>
+#include <QClipboard>
 #include <QDate>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -214,10 +216,30 @@ TEST_F(DataControlsTest, EditRefusedValueIsReportedAndKeepsTheFocus) {
     form.other->setFocus();
     QApplication::processEvents();
     ASSERT_EQ(boxTexts().size(), 1);
-    EXPECT_TRUE(boxTexts().at(0).contains("'abc' is not a valid floating point value"));
+    EXPECT_EQ(boxTexts().at(0), "'abc' não é um número válido para o campo 'Valor'.");
     EXPECT_FALSE(exitRan);
     EXPECT_EQ(QApplication::focusWidget(), form.valor);
     EXPECT_DOUBLE_EQ(item("Valor").asFloat(), 1234.5);
+}
+
+// One line of text, whatever brings it in: a key event carrying several characters (as an input
+// method sends them) with a NUL among them, a paste with a tab and a line break. The control
+// characters go, the rest stays where it was put, and the field gets what the edit shows.
+TEST_F(DataControlsTest, EditKeepsOneLineOfTextWhateverBringsItIn) {
+    ItemForm form(&itemSource, &originSource);
+    showActive(&form);
+    form.complemento->setFocus();
+    form.complemento->selectAll();
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier,
+                    QStringLiteral("A") + QChar(0) + QStringLiteral("B"));
+    QApplication::sendEvent(form.complemento, &typed);
+    EXPECT_EQ(form.complemento->text(), "AB");
+    QGuiApplication::clipboard()->setText(QStringLiteral("\tC\r\nD"));
+    QTest::keyClick(form.complemento, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(form.complemento->text(), "ABCD");
+    EXPECT_EQ(form.complemento->cursorPosition(), 4);
+    form.other->setFocus();
+    EXPECT_EQ(item("Complemento").asString(), "ABCD");
 }
 
 TEST_F(DataControlsTest, WithoutAutoEditTypingIsRefused) {

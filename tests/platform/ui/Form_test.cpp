@@ -59,9 +59,9 @@ TEST_F(UiTest, ModalResultEndsModalShowing) {
         EXPECT_TRUE(form.isModalShowing());
         EXPECT_TRUE(form.isVisible());
         EXPECT_EQ(QApplication::activeModalWidget(), &form);
-        form.setModalResult(ModalResult::Ok);
+        form.setModalResult(modal_result::Ok);
     });
-    EXPECT_EQ(form.showModal(), ModalResult::Ok);
+    EXPECT_EQ(form.showModal(), modal_result::Ok);
     EXPECT_FALSE(form.isVisible());
     EXPECT_FALSE(form.isModalShowing());
     EXPECT_EQ(form.shows, 1);
@@ -71,7 +71,7 @@ TEST_F(UiTest, ModalResultEndsModalShowing) {
 TEST_F(UiTest, ClosingModalFormAnswersCancel) {
     TestForm form;
     QTimer::singleShot(0, [&] { form.close(); });
-    EXPECT_EQ(form.showModal(), ModalResult::Cancel);
+    EXPECT_EQ(form.showModal(), modal_result::Cancel);
 }
 
 TEST_F(UiTest, ModalCloseRefusedKeepsFormOpen) {
@@ -90,16 +90,16 @@ TEST_F(UiTest, ModalCloseRefusedKeepsFormOpen) {
         bool stillOpenAfterClose = false;
         int resultAfterRefusal = -1;
         QTimer::singleShot(0, [&] {
-            form.setModalResult(ModalResult::Ok);
+            form.setModalResult(modal_result::Ok);
             resultAfterRefusal = form.modalResult();
             stillOpenAfterResult = form.isVisible() && form.isModalShowing();
             form.close();
             stillOpenAfterClose = form.isVisible() && form.isModalShowing();
             form.allowClose = true;
             form.abandonInClose = false;
-            form.setModalResult(ModalResult::Yes);
+            form.setModalResult(modal_result::Yes);
         });
-        EXPECT_EQ(form.showModal(), ModalResult::Yes);
+        EXPECT_EQ(form.showModal(), modal_result::Yes);
         EXPECT_TRUE(stillOpenAfterResult);
         EXPECT_TRUE(stillOpenAfterClose);
         EXPECT_EQ(resultAfterRefusal, 0);
@@ -113,7 +113,7 @@ TEST_F(UiTest, FailingCloseQueryIsReportedOnCloseAndRaisedFromSetModalResult) {
     bool raised = false;
     QTimer::singleShot(0, [&] {
         try {
-            form.setModalResult(ModalResult::Ok);
+            form.setModalResult(modal_result::Ok);
         } catch (const std::runtime_error&) {
             raised = true;
         }
@@ -122,7 +122,7 @@ TEST_F(UiTest, FailingCloseQueryIsReportedOnCloseAndRaisedFromSetModalResult) {
         EXPECT_TRUE(form.isVisible());
         form.hide(); // ends the modal showing regardless
     });
-    EXPECT_EQ(form.showModal(), ModalResult::Cancel);
+    EXPECT_EQ(form.showModal(), modal_result::Cancel);
     EXPECT_TRUE(raised);
     ASSERT_EQ(records().size(), 1);
     EXPECT_EQ(records()[0].text, "Exit validation failed");

@@ -217,7 +217,7 @@ TEST_F(UiTest, EscapeItemClosesModalForm) {
             form.hide();
         }
     });
-    EXPECT_EQ(form.showModal(), ModalResult::Cancel);
+    EXPECT_EQ(form.showModal(), modal_result::Cancel);
     EXPECT_FALSE(form.isVisible());
 }
 

@@ -1,5 +1,6 @@
 #include "tests/platform/ui/UiFixture.h"
 
+#include "platform/data/DataError.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
 #include "platform/data/MemoryDataSet.h"
@@ -146,6 +147,33 @@ TEST_F(LeaveActiveControlTest, TypedTextIsWrittenFirstAndARefusedValueStopsTheCa
     EXPECT_EQ(form.activeControl(), edit);
     EXPECT_EQ(edit->text(), "NF 123");
     EXPECT_TRUE(boxTexts().isEmpty()) << "the caller reports it, not the control";
+}
+
+// A number refused when its edit was left takes the focus back only once the event loop runs;
+// a save asked for before that is refused with it instead of going on with the field's earlier
+// value while the edit shows the typed text.
+TEST_F(LeaveActiveControlTest, AValueRefusedOnLeavingStopsTheCallerUntilItIsCorrected) {
+    auto* number = new DBEdit(&form);
+    form.layout()->addWidget(number);
+    number->setDataSource(&source);
+    number->setDataField("Origem");
+    number->show();
+    number->setFocus();
+    number->selectAll();
+    QTest::keyClicks(number, "abc");
+    edit->setFocus();
+    ASSERT_EQ(boxTexts().size(), 1) << "reported on leaving";
+    ASSERT_EQ(form.activeControl(), edit);
+    EXPECT_THROW(leaveActiveControl(form), DataError);
+    EXPECT_EQ(record.fieldByName("Origem").asInteger(), 1);
+    EXPECT_EQ(number->text(), "abc");
+    QApplication::processEvents();
+    EXPECT_EQ(form.activeControl(), number) << "the focus is back on the refused value";
+
+    number->selectAll();
+    QTest::keyClicks(number, "5");
+    leaveActiveControl(form);
+    EXPECT_EQ(record.fieldByName("Origem").asInteger(), 5);
 }
 
 } // namespace

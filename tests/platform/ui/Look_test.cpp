@@ -5,6 +5,7 @@
 #include "platform/ui/Look.h"
 #include "platform/ui/SpeedButton.h"
 #include "platform/ui/ToolbarPanel.h"
+#include "tests/support/Ink.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -149,4 +150,61 @@ TEST_F(UiTest, LockedFieldRefusesInputAndLooksLocked) {
     setFieldLocked(combo, false);
     EXPECT_TRUE(combo->isEnabled());
     EXPECT_EQ(combo->palette().color(QPalette::Base), look::fieldWindow());
+}
+
+// A disabled speed button shows its glyph as if cut into the face: the glyph's shape in the
+// bevel's grey, none of its colours and nothing darker than the shadow, so it reads as
+// disabled at a glance; the same button enabled shows the glyph's colours and dark lines.
+TEST_F(UiTest, DisabledSpeedButtonShowsItsGlyphEtched) {
+    const Glyph glyphs[] = {Glyph::New,    Glyph::Edit,   Glyph::Delete, Glyph::Find,
+                            Glyph::Filter, Glyph::Print,  Glyph::Save,   Glyph::Exit,
+                            Glyph::Ok,     Glyph::Cancel, Glyph::Run,    Glyph::Copy};
+    Form form;
+    applyFormLook(&form);
+    auto* grid = new QGridLayout(&form);
+    QList<std::pair<SpeedButton*, SpeedButton*>> pairs;
+    for (int i = 0; i < int(std::size(glyphs)); ++i) {
+        auto make = [&](int column) {
+            auto* b = new SpeedButton(QString("b%1_%2").arg(i).arg(column), QString(), QString());
+            b->setIcon(glyphIcon(glyphs[i]));
+            b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+            grid->addWidget(b, i, column);
+            return b;
+        };
+        pairs.append(std::make_pair(make(0), make(1)));
+        pairs.last().second->setEnabled(false);
+    }
+    form.move(120, 80); // away from where the pointer rests, so no button shows as hovered
+    showActive(&form);
+    screenshot(&form, "speed_buttons_enabled_disabled");
+    const QColor face = form.palette().color(QPalette::Window);
+    const QColor shadow = look::bevelShadow();
+    for (const auto& [enabled, disabled] : std::as_const(pairs)) {
+        SCOPED_TRACE(enabled->objectName().toStdString());
+        auto saturated = [](const QColor& c) {
+            return qMax(c.red(), qMax(c.green(), c.blue())) -
+                       qMin(c.red(), qMin(c.green(), c.blue())) >
+                   40;
+        };
+        const QImage on = enabled->grab().toImage();
+        int strong = 0;
+        for (const QPoint& p : testsupport::inkPixels(on, on.rect(), face, 20)) {
+            const QColor c = on.pixelColor(p);
+            strong += saturated(c) || c.lightness() < shadow.lightness() - 4 ? 1 : 0;
+        }
+        EXPECT_GT(strong, 10) << "enabled: the glyph's colours and dark lines";
+
+        const QImage off = disabled->grab().toImage();
+        const QList<QPoint> ink = testsupport::inkPixels(off, off.rect(), face, 20);
+        EXPECT_GT(ink.size(), 20) << "disabled: the glyph's shape still shows";
+        int darker = 0;
+        int colouredOff = 0;
+        for (const QPoint& p : ink) {
+            const QColor c = off.pixelColor(p);
+            darker += c.lightness() < shadow.lightness() - 4 ? 1 : 0;
+            colouredOff += saturated(c) ? 1 : 0;
+        }
+        EXPECT_EQ(darker, 0) << "disabled: nothing darker than the shadow";
+        EXPECT_EQ(colouredOff, 0) << "disabled: none of the glyph's colours";
+    }
 }

@@ -2,45 +2,25 @@
 // two names so that two modules with separate state are loaded, and reads back what the module
 // saw through its log file.
 #include "tests/support/TestDatabase.h"
+#include "tests/tools/host/HostProcess.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstring>
 #include <gtest/gtest.h>
-#include <libpq-fe.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 namespace {
 
-struct HostRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-    QStringList log;
-    QStringList screenshots;
-};
-
-class HostTest : public ::testing::Test {
+// The host's database is the suite's clone of the template; s_conn stands in for another
+// program's session on it.
+class HostTest : public testsupport::DatabaseSuite {
 protected:
-    static void SetUpTestSuite() {
-        s_conninfo = testsupport::createDatabase("host");
-        s_conn = testsupport::connect(s_conninfo);
-        testsupport::exec(s_conn, "CREATE SCHEMA IF NOT EXISTS orvik");
-        testsupport::exec(s_conn, "CREATE TABLE IF NOT EXISTS orvik.orvik_session("
-                                  "name varchar(100), n_value numeric, c_value varchar(2000))");
-    }
-    static void TearDownTestSuite() {
-        PQfinish(s_conn);
-        s_conn = nullptr;
-        testsupport::dropDatabase(s_conninfo);
-    }
-
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
         testsupport::exec(s_conn, "DELETE FROM orvik.orvik_session");
@@ -52,40 +32,11 @@ protected:
     QString shotDir() const { return m_dir.filePath("shots"); }
 
     HostRun run(const QStringList& arguments) const {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove("DISPLAY");
-        env.remove("WAYLAND_DISPLAY");
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("ORVIK_HOST_TEST_LOG", m_dir.filePath("calls.log"));
-        p.setProcessEnvironment(env);
-        p.start(HOST_EXECUTABLE, arguments);
-        HostRun r;
-        if (!p.waitForFinished(120000)) {
-            p.kill();
-            p.waitForFinished();
-            ADD_FAILURE() << "orvik-host did not end";
-        }
-        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        r.out = QString::fromUtf8(p.readAllStandardOutput());
-        r.err = QString::fromUtf8(p.readAllStandardError());
-        QFile log(m_dir.filePath("calls.log"));
-        if (log.open(QIODevice::ReadOnly))
-            r.log = QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
-        static const QRegularExpression shot(QStringLiteral("^screenshot: (.*)$"),
-                                             QRegularExpression::MultilineOption);
-        for (auto it = shot.globalMatch(r.out); it.hasNext();)
-            r.screenshots.append(it.next().captured(1));
-        return r;
+        return runHost(arguments, m_dir.filePath("calls.log"));
     }
 
-    static QString s_conninfo;
-    static PGconn* s_conn;
     QTemporaryDir m_dir;
 };
-
-QString HostTest::s_conninfo;
-PGconn* HostTest::s_conn = nullptr;
 
 bool hasShot(const HostRun& r, const QString& tag, const QString& window) {
     for (const QString& f : r.screenshots) {
@@ -157,20 +108,27 @@ TEST_F(HostTest, ThrowingExportIsShownAndTheHostKeepsRunning) {
         << r.log.join('\n').toStdString();
 }
 
-// The menu lists the known screens that the module exports, modal and modeless, and nothing
-// else; a screen or module that is not there is reported and the run ends with a failure code.
+// The menu lists the known screens that the module exports, modal and modeless, by caption and
+// export name, and nothing else; a screen or a module that is not there, or a library that is
+// no module (no DBSync), is reported and the run ends with a failure code.
 TEST_F(HostTest, MenuOffersOnlyTheScreensTheModuleExports) {
+    const QString missing = m_dir.filePath("Ausente.so");
     const HostRun r =
-        run({"--conninfo", s_conninfo, "--module", module("Alfa.so"), "--module",
-             m_dir.filePath("Ausente.so"), "--open", "Ex_F_HistoricoICMS", "--quit-after-open"});
+        run({"--conninfo", s_conninfo, "--module", module("Alfa.so"), "--module", missing,
+             "--module", HOST_NOT_A_MODULE, "--open", "Ex_F_HistoricoICMS", "--quit-after-open"});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(r.out.contains("menu Alfa: Ex_F_Lancamento (modal) | Ex_F_Lancamento (não modal)"
-                               " | Ex_F_ProcessarContabilizacao (modal)"
-                               " | Ex_F_ProcessarContabilizacao (não modal) | Sincronizar\n"))
+    EXPECT_TRUE(r.out.contains(
+        "menu Alfa: Lançamento — Ex_F_Lancamento (modal) | Lançamento — Ex_F_Lancamento (não "
+        "modal) | Processar Contabilização — Ex_F_ProcessarContabilizacao (modal) | Processar "
+        "Contabilização — Ex_F_ProcessarContabilizacao (não modal) | Sincronizar\n"))
         << r.out.toStdString();
+    EXPECT_EQ(r.out.count("menu "), 1) << r.out.toStdString();
     EXPECT_TRUE(r.err.contains("nenhum módulo carregado oferece a tela Ex_F_HistoricoICMS"))
         << r.err.toStdString();
-    EXPECT_TRUE(r.err.contains("Ausente.so")) << r.err.toStdString();
+    EXPECT_EQ(r.err.count(missing), 1) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(missing + " não existe")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QString(HOST_NOT_A_MODULE) + " não exporta DBSync"))
+        << r.err.toStdString();
     EXPECT_EQ(r.log.filter("Ex_F_").size(), 0) << r.log.join('\n').toStdString();
     EXPECT_EQ(r.log.last().toStdString(), "Alfa.so unload");
 }
@@ -215,9 +173,10 @@ TEST_F(HostTest, EveryReportedFailureEndsAScriptedRunWithAFailureCode) {
     }
 }
 
-// A server that takes the connection and never answers: the host gives up with the
-// connection message instead of waiting forever.
-TEST_F(HostTest, ServerThatNeverAnswersEndsTheConnectionAttempt) {
+// A connection that fails says so in Portuguese on its first line and gives libpq's reason on
+// the lines below, without libpq's tabs; a server that takes the connection and never answers
+// ends the attempt instead of holding the host forever.
+TEST_F(HostTest, ConnectionFailuresNameTheFailureThenLibpqsReason) {
     const QString socketDir = m_dir.filePath("mudo");
     ASSERT_TRUE(QDir().mkpath(socketDir));
     const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
@@ -230,14 +189,33 @@ TEST_F(HostTest, ServerThatNeverAnswersEndsTheConnectionAttempt) {
     ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     // The kernel completes the connection; nothing ever reads or answers it.
     ASSERT_EQ(listen(listener, 4), 0);
-    const HostRun r = run(
-        {"--conninfo", QStringLiteral("host=%1 port=5432 dbname=orvik user=orvik").arg(socketDir),
-         "--module", module("Alfa.so"), "--quit-after-open"});
+
+    const struct {
+        const char* what;
+        QString conninfo;
+        const char* reason;
+    } cases[] = {
+        {"server that never answers",
+         QStringLiteral("host=%1 port=5432 dbname=orvik user=orvik").arg(socketDir), "timeout"},
+        {"no server", QStringLiteral("host=%1 port=5432 dbname=orvik").arg(m_dir.filePath("x")),
+         "No such file or directory"},
+        {"unknown login", testsupport::asUser(s_conninfo, "ninguem"),
+         "role \"ninguem\" does not exist"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const HostRun r =
+            run({"--conninfo", c.conninfo, "--module", module("Alfa.so"), "--quit-after-open"});
+        EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+        const QStringList lines = r.err.split('\n', Qt::SkipEmptyParts).filter("orvik-host:");
+        ASSERT_EQ(lines.size(), 1) << r.err.toStdString();
+        EXPECT_EQ(lines.first(), "orvik-host: Não foi possível conectar ao banco de dados.");
+        const QString after = r.err.mid(r.err.indexOf(lines.first()) + lines.first().size());
+        EXPECT_TRUE(after.startsWith('\n') && after.contains(c.reason)) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains('\t')) << r.err.toStdString();
+        EXPECT_TRUE(r.log.isEmpty()) << r.log.join('\n').toStdString();
+    }
     close(listener);
-    EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
-    EXPECT_TRUE(r.err.contains("não foi possível conectar ao banco")) << r.err.toStdString();
-    EXPECT_TRUE(r.err.contains("timeout")) << r.err.toStdString();
-    EXPECT_TRUE(r.log.isEmpty()) << r.log.join('\n').toStdString();
 }
 
 // A password on the command line would be visible in the process list: refused, never echoed.
