@@ -36,11 +36,17 @@ TF_Lancamento* F_Lancamento = nullptr;
 
 namespace {
 
+// Headers read in the search's first batch: more than the grid shows at once.
+constexpr int kHeaderBatch = 50;
+
 // --- statements -------------------------------------------------------------------------
 // Each keeps the shape of the system's statement: its marker and program-number comments, the
 // quoted aliases the fields are named by, the optimizer hints (as comments; the indexes they
 // name exist). A bind compared under CASE is cast, since binds travel untyped.
 
+// The headers of the search. Each header's items are read once, by one lookup of that header's
+// items: its balance, whether one of them is on the chosen branch and whether it has any come
+// from the same rows (written as two tests apart, the server hashed the whole item table).
 const QStringList& mainTableSql() {
     static const QStringList lines = {
         QStringLiteral("SELECT /*PRG #4827*/ * FROM("),
@@ -62,26 +68,23 @@ const QStringList& mainTableSql() {
         QStringLiteral("       LC.USUARIO_ALTERACAO USUARIO_ALTERACAO,"),
         QStringLiteral("       LC.DATA_CRIACAO,"),
         QStringLiteral("       LC.DATA_ALTERACAO DATA_ALTERACAO,"),
-        QStringLiteral(
-            "       COALESCE((SELECT SUM(CASE i.tipo WHEN 'C' THEN i.valor ELSE -i.valor END)"),
-        QStringLiteral("                   FROM ORVIK_FIS.ITEM_LANCAMENTO_CONTABIL i"),
-        QStringLiteral(
-            "                  WHERE i.ID_LANCAMENTO_CONTABIL = LC.ID_LANCAMENTO_CONTABIL),"),
-        QStringLiteral("                0) \"Diferença\""),
+        QStringLiteral("       COALESCE(IT.SALDO, 0) \"Diferença\""),
         QStringLiteral("  FROM ORVIK_FIS.LANCAMENTO_CONTABIL LC"),
         QStringLiteral("  JOIN ORVIK_FIS.HISTORICO HI ON LC.ID_HISTORICO = HI.ID_HISTORICO"),
+        QStringLiteral(
+            "  CROSS JOIN LATERAL (SELECT SUM(CASE i.tipo WHEN 'C' THEN i.valor ELSE -i.valor "
+            "END) SALDO,"),
+        QStringLiteral("                             COUNT(*) ITENS,"),
+        QStringLiteral(
+            "                             COUNT(*) FILTER (WHERE COALESCE(i.ID_FILIAL,0)"
+            "       = CASE CAST(:ID_FILIAL AS numeric) WHEN 1 THEN 0 WHEN 0 THEN "
+            "COALESCE(i.ID_FILIAL,0) ELSE (:ID_FILIAL - 1) END) NA_FILIAL"),
+        QStringLiteral("                        FROM ORVIK_FIS.ITEM_LANCAMENTO_CONTABIL i"),
+        QStringLiteral("                       WHERE i.ID_LANCAMENTO_CONTABIL = "
+                       "LC.ID_LANCAMENTO_CONTABIL) IT"),
         QStringLiteral(" WHERE LC.CODIGO_EMPRESA = :EMPRESA"),
         QStringLiteral("   AND LC.DATA BETWEEN :DATA_INICIAL AND :DATA_FINAL"),
-        QStringLiteral("   AND (EXISTS (SELECT 1 FROM ORVIK_FIS.ITEM_LANCAMENTO_CONTABIL I"),
-        QStringLiteral(
-            "                 WHERE I.ID_LANCAMENTO_CONTABIL = LC.ID_LANCAMENTO_CONTABIL"),
-        QStringLiteral("                   AND COALESCE(I.ID_FILIAL,0)       = CASE "
-                       "CAST(:ID_FILIAL AS numeric) WHEN 1 THEN 0 WHEN 0 THEN "
-                       "COALESCE(I.ID_FILIAL,0) ELSE (:ID_FILIAL - 1) END)"),
-        QStringLiteral(
-            "        OR NOT EXISTS (SELECT 1 FROM ORVIK_FIS.ITEM_LANCAMENTO_CONTABIL I"),
-        QStringLiteral("                        WHERE I.ID_LANCAMENTO_CONTABIL = "
-                       "LC.ID_LANCAMENTO_CONTABIL))"),
+        QStringLiteral("   AND (IT.NA_FILIAL > 0 OR IT.ITENS = 0)"),
         QStringLiteral(" ORDER BY LC.SEQUENCIAL_DIA, LC.DATA, LC.ID_LANCAMENTO_CONTABIL"),
         QStringLiteral(") T"),
         QStringLiteral(" WHERE (:FILTRO = 0)"),
@@ -456,6 +459,10 @@ void TF_Lancamento::buildDataSets() {
     };
 
     MainTable->setSql(mainTableSql());
+    // A month holds tens of thousands of headers: the first screenful comes by itself, the
+    // rest streams behind it.
+    MainTable->setFetchBatch(kHeaderBatch);
+    MainTable->setFirstBatchApart(true);
     // The base opens the list at showing, before any search: unset parameters list nothing.
     for (const char* p : {"EMPRESA", "DATA_INICIAL", "DATA_FINAL", "ID_FILIAL", "FILTRO"})
         MainTable->setParam(QString::fromUtf8(p), QVariant());
@@ -466,6 +473,8 @@ void TF_Lancamento::buildDataSets() {
 
     Q_Lancamento = formQuery(this, "Q_Lancamento", itemsSql());
     Q_Lancamento->setCachedUpdates(true);
+    // Read again for every header the user moves to: planned once.
+    Q_Lancamento->setPreparedOnServer(true);
     m_updateSql1 = std::make_unique<platform::data::UpdateSql>();
     UpdateSQL1 = m_updateSql1.get();
     UpdateSQL1->insertSql() = itemInsertSql();
@@ -664,6 +673,9 @@ void TF_Lancamento::ativa_filiais() {
 void TF_Lancamento::B_LocalizaClick(QObject* Sender) {
     TCF_Lancamento::B_LocalizaClick(Sender);
     auto date = [](const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); };
+    // The items, closed first, do not follow the header list while it closes and opens: they
+    // are read once, below, for the header that is then current.
+    Q_Lancamento->close();
     // The list keeps a current row while the field shows none (a session company that is not
     // among the permitted ones): the search reads exactly the company the user sees, so none.
     const QVariant empresa = DBLookupComboBox1->itemIndex() < 0 ? QVariant() : chosenCompany();
@@ -674,7 +686,9 @@ void TF_Lancamento::B_LocalizaClick(QObject* Sender) {
     MainTable->setParam(QStringLiteral("FILTRO"), chosenFilter());
     MainTable->setParam(QStringLiteral("ID_FILIAL"), chosenBranch());
     MainTable->open();
-    Q_Lancamento->close();
+    // The first headers are shown before the rest of the list, the items and the totals are
+    // read, which on a month takes the better part of a second.
+    cxGrid1DBTVLancamento->paintNow();
     Q_Lancamento->open();
     Q_Diferenca->close();
     Q_Diferenca->setParam(QStringLiteral("DATA_INICIAL"), date(periodStart()));

@@ -1,6 +1,7 @@
 #include "platform/data/DataSet.h"
 
 #include "platform/data/DataError.h"
+#include "platform/data/detail/CurrentText.h"
 #include "platform/data/detail/ResultStore.h"
 
 #include <algorithm>
@@ -120,6 +121,7 @@ void DataSet::resetRows() {
     m_bufferModified.clear();
     m_recordModified = false;
     m_storedTaken = 0;
+    m_rowsReplaced = false;
     m_current = -1;
     m_bof = m_eof = true;
 }
@@ -246,8 +248,43 @@ int DataSet::findSource(int source, int hint) const {
     return -1;
 }
 
+void DataSet::storeRowsReplaced(int from) {
+    // Rows are settled before any change, so there is no row list to rebuild here.
+    Q_ASSERT(!m_mapped);
+    m_storedTaken = std::min(m_storedTaken, from);
+    m_rowsReplaced = true;
+    m_replacedFrom = from;
+    ++m_replacements;
+}
+
+void DataSet::settleRows() {
+    if (!active() || storeRowsSettled())
+        return;
+    const int replacements = m_replacements;
+    const int current = m_current;
+    fetchAll();
+    // The row under the cursor is another record now: changing it would change the wrong one.
+    if (m_replacements != replacements && current >= m_replacedFrom)
+        throw DataError(QStringLiteral("The rows of '%1' changed on the server while they were "
+                                       "being read: the record was left as it was")
+                            .arg(objectName()));
+}
+
 void DataSet::takeStoredRows() {
     const int count = storeRowCount();
+    if (m_rowsReplaced) {
+        m_rowsReplaced = false;
+        m_storedTaken = count;
+        if (m_current >= count)
+            m_current = count - 1;
+        m_eof = count == 0;
+        m_bof = m_current <= 0;
+        if (active() && !controlsDisabled()) {
+            emit dataReset();
+            emit currentRowChanged(m_current);
+        }
+        return;
+    }
     if (count <= m_storedTaken)
         return;
     const int first = fetchedCount();
@@ -318,7 +355,15 @@ QVariant DataSet::valueAt(int row, int column) const {
 QString DataSet::displayTextAt(int row, int column) const {
     if (column < 0 || column >= fieldCount())
         return QString();
-    return m_fields[size_t(column)]->displayText(valueAt(row, column));
+    const Field& field = *m_fields[size_t(column)];
+    // A row as read is shown from the server's text, without making a value of it first.
+    const bool editing = row == m_current && (m_state == State::Edit || m_state == State::Insert);
+    if (m_textStore && !editing && row >= 0 && row < fetchedCount() && !dataAt(row)) {
+        const int source = sourceAt(row);
+        if (source >= 0)
+            return field.displayTextOfStored(m_textStore->text(source, column));
+    }
+    return field.displayText(valueAt(row, column));
 }
 
 QVariant DataSet::currentValue(int column) const {
@@ -331,17 +376,6 @@ QVariant DataSet::currentOldValue(int column) const {
     if (m_state == State::Insert)
         return QVariant();
     return rowValue(m_current, column, true);
-}
-
-DataSet::StoredText DataSet::currentText(int column) const {
-    if (!m_textStore || m_state != State::Browse || m_current < 0)
-        return {};
-    if (!m_mapped)
-        return {true, m_textStore->text(m_current, column)};
-    const Row& r = m_rows[size_t(m_current)];
-    if (r.data || r.source < 0)
-        return {};
-    return {true, m_textStore->text(r.source, column)};
 }
 
 bool DataSet::currentIsNull(int column) const {
@@ -484,13 +518,14 @@ Bookmark DataSet::bookmark() const {
     b.m_owner = this;
     b.m_source = sourceAt(m_current);
     b.m_hint = m_current;
+    b.m_replacements = m_replacements;
     if (m_mapped)
         b.m_row = m_rows[size_t(m_current)].data;
     return b;
 }
 
 bool DataSet::bookmarkValid(const Bookmark& b) const {
-    if (b.m_owner != this || !active())
+    if (b.m_owner != this || !active() || b.m_replacements != m_replacements)
         return false;
     // A row of a streaming result may not have been read yet.
     while (b.m_source >= m_storedTaken && canFetchMore())
@@ -573,6 +608,7 @@ void DataSet::edit() {
     checkActive();
     if (m_state == State::Edit || m_state == State::Insert)
         return;
+    settleRows();
     if (m_current < 0) {
         ensureRow(0);
         if (fetchedCount() == 0) {
@@ -601,6 +637,7 @@ void DataSet::append() {
 
 void DataSet::insert() {
     checkBrowseMode();
+    settleRows();
     ensureRow(0);
     startInsert(m_current < 0 ? fetchedCount() : m_current);
 }
@@ -707,6 +744,7 @@ void DataSet::remove() {
         cancel();
         return;
     }
+    settleRows();
     if (m_current < 0 || m_current >= fetchedCount())
         throw DataError(QStringLiteral("Cannot perform this operation on an empty data set"));
     run(beforeDelete);

@@ -166,6 +166,14 @@ protected:
     // Reads up to n more rows into the storage (n < 0: all).
     virtual void storeFetchMore(int /*n*/) {}
     virtual QVariant storeValue(int /*source*/, int /*column*/) const { return {}; }
+    // False while the storage may still replace rows it holds (a query that reads its first
+    // batch apart and has not yet read it again with the rest): the data set reads every row
+    // before a record is edited, inserted or deleted, so that a change never meets a row that
+    // is replaced under it.
+    virtual bool storeRowsSettled() const { return true; }
+    // Called by the storage from storeFetchMore: its rows from `from` on are no longer those the
+    // data set took. The views are reset once the new rows are taken.
+    void storeRowsReplaced(int from);
     // A storage of server text lets fields read values without building a QVariant.
     void setTextStore(const ResultStore* store) { m_textStore = store; }
     // Writes one change of the record; the default writes nothing (memory-only rows).
@@ -211,12 +219,15 @@ private:
     struct StoredText {
         bool stored = false;
         const char* text = nullptr;
+        int source = -1; // the row of the storage
     };
-    StoredText currentText(int column) const;
+    inline StoredText currentText(int column) const;
     void setFieldValue(int column, const QVariant& value);
     bool fieldModified(int column) const;
     void resetRows();
     void emitRowSignal(void (DataSet::*signal)(int), int row);
+    // Reads the rest of a storage whose rows are not yet settled.
+    void settleRows();
     int sourceAt(int row) const { return m_mapped ? m_rows[size_t(row)].source : row; }
     RowData* dataAt(int row) const { return m_mapped ? m_rows[size_t(row)].data.get() : nullptr; }
     // Builds the row list (before the first change of the set of rows or of a record).
@@ -238,6 +249,10 @@ private:
     State m_state = State::Inactive;
     int m_current = -1;
     int m_storedTaken = 0;
+    // Counts the times the storage replaced rows; bookmarks taken before name rows no longer.
+    int m_replacements = 0;
+    int m_replacedFrom = 0;
+    bool m_rowsReplaced = false;
     int m_disableCount = 0;
     int m_eventDepth = 0;
     bool m_eof = true;

@@ -77,6 +77,7 @@ void Database::attach(PGconn* conn) {
     close();
     m_conn = conn;
     m_attached = true;
+    ++m_session;
 }
 
 void Database::detach() {
@@ -86,6 +87,7 @@ void Database::detach() {
     m_conn = nullptr;
     m_attached = false;
     m_streaming = nullptr;
+    ++m_session;
 }
 
 void Database::setConnectInfo(const QString& conninfo) {
@@ -127,6 +129,7 @@ void Database::open() {
     }
     m_conn = conn;
     m_attached = false;
+    ++m_session;
     if (afterConnect) {
         try {
             afterConnect(*this);
@@ -143,6 +146,7 @@ void Database::closeOwn() {
     m_conn = nullptr;
     m_attached = false;
     m_streaming = nullptr;
+    ++m_session;
 }
 
 void Database::close() {

@@ -118,6 +118,9 @@ private:
     void setStreaming(Query* query);
     // The connection, connected and drained; throws DataError when none can be had.
     PGconn* connectionForStatement();
+    // Changes whenever the connection in use does (attached, detached, opened, closed), so that
+    // what a query keeps on the server's session (a prepared statement) is known to be there.
+    quint64 session() const { return m_session; }
 
     void command(const char* sql);
     void closeOwn();
@@ -129,6 +132,7 @@ private:
     bool m_attached = false;
     Query* m_streaming = nullptr;
     std::vector<Query*> m_dataSets;
+    quint64 m_session = 0;
 };
 
 } // namespace platform::data

@@ -3,12 +3,16 @@
 #include "platform/data/DataError.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/NumberText.h"
+#include "platform/data/detail/CurrentText.h"
+#include "platform/data/detail/NumberFormat.h"
+#include "platform/data/detail/ResultStore.h"
 #include "platform/data/detail/TextValue.h"
 
 #include <QDate>
 #include <QLocale>
 #include <QTime>
 #include <cmath>
+#include <cstring>
 
 namespace platform::data {
 
@@ -69,116 +73,10 @@ double numberFromUserText(const QString& text, bool* ok) {
     return v.value_or(0.0);
 }
 
-// |value| in fixed notation with exactly `decimals` decimals, rounded half-up on its decimal
-// form. The binary double of 2.675 lies just below it, so rounding the double itself would give
-// 2.67; amounts read from numeric columns must round as the decimal they were stored as. Fifteen
-// significant digits are all a double holds exactly, so that text is the stored decimal.
-QString roundedDecimal(double value, int decimals) {
-    const QString sci = QString::number(std::fabs(value), 'e', 14); // d.dddddddddddddde±x
-    const int ePos = int(sci.indexOf(QLatin1Char('e')));
-    const QString mantissa = sci.left(1) + sci.mid(2, ePos - 2);
-    const int intDigits = sci.mid(ePos + 1).toInt() + 1;
-    QString whole;
-    QString frac;
-    if (intDigits <= 0) {
-        whole = QStringLiteral("0");
-        frac = QString(-intDigits, QLatin1Char('0')) + mantissa;
-    } else if (intDigits >= mantissa.size()) {
-        whole = mantissa + QString(intDigits - mantissa.size(), QLatin1Char('0'));
-    } else {
-        whole = mantissa.left(intDigits);
-        frac = mantissa.mid(intDigits);
-    }
-    const bool up = frac.size() > decimals && frac[decimals] >= QLatin1Char('5');
-    frac = frac.left(decimals).leftJustified(decimals, QLatin1Char('0'));
-    QString digits = QLatin1Char('0') + whole + frac; // a leading 0 takes the last carry
-    if (up) {
-        int i = int(digits.size()) - 1;
-        while (digits[i] == QLatin1Char('9'))
-            digits[i--] = QLatin1Char('0');
-        digits[i] = QChar(digits[i].unicode() + 1);
-    }
-    QString intText = digits.left(digits.size() - decimals);
-    while (intText.size() > 1 && intText[0] == QLatin1Char('0'))
-        intText.remove(0, 1);
-    return decimals > 0 ? intText + QLatin1Char('.') + digits.right(decimals) : intText;
-}
-
 } // namespace
 
 QString formatNumber(double value, const QString& pattern, const QLocale& locale) {
-    if (std::isnan(value) || std::isinf(value))
-        return locale.toString(value);
-    QString p = pattern;
-    const int section = p.indexOf(QLatin1Char(';'));
-    if (section >= 0)
-        p = p.left(section);
-    if (p.isEmpty()) {
-        QString s = shortestNumber(value);
-        s.replace(QLatin1Char('.'), locale.decimalPoint());
-        if (s.startsWith(QLatin1Char('-')))
-            s.replace(0, 1, locale.negativeSign());
-        return s;
-    }
-    // Split into literal prefix, digit pattern and literal suffix.
-    auto isPatternChar = [](QChar c) {
-        return c == QLatin1Char('#') || c == QLatin1Char('0') || c == QLatin1Char(',') ||
-               c == QLatin1Char('.');
-    };
-    int start = 0;
-    while (start < p.size() && !isPatternChar(p[start]))
-        ++start;
-    int end = p.size();
-    while (end > start && !isPatternChar(p[end - 1]))
-        --end;
-    auto literal = [](QString s) {
-        s.remove(QLatin1Char('"'));
-        s.remove(QLatin1Char('\''));
-        return s;
-    };
-    const QString prefix = literal(p.left(start));
-    const QString suffix = literal(p.mid(end));
-    const QString digits = p.mid(start, end - start);
-    const int dot = digits.indexOf(QLatin1Char('.'));
-    const QString intPart = dot < 0 ? digits : digits.left(dot);
-    const QString decPart = dot < 0 ? QString() : digits.mid(dot + 1);
-    const bool group = intPart.contains(QLatin1Char(','));
-    const int minInt = int(intPart.count(QLatin1Char('0')));
-    const int minDec = int(decPart.count(QLatin1Char('0')));
-    const int maxDec = minDec + int(decPart.count(QLatin1Char('#')));
-
-    QString fixed = roundedDecimal(value, maxDec);
-    if (maxDec > minDec) {
-        int cut = int(fixed.size());
-        const int dotAt = int(fixed.indexOf(QLatin1Char('.')));
-        while (cut > dotAt + 1 + minDec && fixed[cut - 1] == QLatin1Char('0'))
-            --cut;
-        if (cut == dotAt + 1)
-            cut = dotAt;
-        fixed.truncate(cut);
-    }
-    const int dotAt = int(fixed.indexOf(QLatin1Char('.')));
-    QString whole = dotAt < 0 ? fixed : fixed.left(dotAt);
-    const QString frac = dotAt < 0 ? QString() : fixed.mid(dotAt + 1);
-    if (whole == QLatin1String("0") && minInt == 0)
-        whole.clear();
-    while (whole.size() < minInt)
-        whole.prepend(QLatin1Char('0'));
-    if (group) {
-        const QString sep = locale.groupSeparator();
-        for (int i = int(whole.size()) - 3; i > 0; i -= 3)
-            whole.insert(i, sep);
-    }
-    QString out = whole;
-    if (!frac.isEmpty())
-        out += locale.decimalPoint() + frac;
-    bool zero = true;
-    for (QChar c : fixed)
-        if (c.isDigit() && c != QLatin1Char('0'))
-            zero = false;
-    if (value < 0 && !zero)
-        out.prepend(locale.negativeSign());
-    return prefix + out + suffix;
+    return formatNumber(value, NumberPattern::parse(pattern), locale);
 }
 
 Field::Field(DataSet* dataSet, int index, const QString& name, FieldType type, int size, int scale,
@@ -190,6 +88,8 @@ Field::Field(DataSet* dataSet, int index, const QString& name, FieldType type, i
     , m_size(size)
     , m_scale(scale)
     , m_serverType(serverType) {}
+
+Field::~Field() = default;
 
 bool Field::isNumeric() const {
     return m_type == FieldType::Integer || m_type == FieldType::Float ||
@@ -224,13 +124,17 @@ bool Field::isNull() const {
 
 QString Field::asString() const {
     if (const DataSet::StoredText t = m_dataSet->currentText(m_index); t.stored)
-        return stringFromText(t.text, m_type);
+        return stringFromText(t.text, m_type,
+                              t.text && m_dataSet->m_textStore->rowIsAscii(t.source));
     return stringFromValue(value(), m_type);
 }
 
 double Field::asFloat() const {
-    if (const DataSet::StoredText t = m_dataSet->currentText(m_index); t.stored)
+    if (const DataSet::StoredText t = m_dataSet->currentText(m_index); t.stored) {
+        if (t.text && m_dataSet->m_textStore->hasNumber(m_index))
+            return m_dataSet->m_textStore->number(t.source, m_index);
         return doubleFromText(t.text);
+    }
     const QVariant v = value();
     if (v.typeId() == QMetaType::QString) {
         bool ok = false;
@@ -275,10 +179,57 @@ QByteArray Field::asBytes() const {
     return v.toByteArray();
 }
 
+void Field::setDisplayFormat(const QString& format) {
+    if (format == m_displayFormat)
+        return;
+    m_displayFormat = format;
+    m_numberPattern.reset();
+}
+
+const NumberPattern& Field::numberPattern() const {
+    if (!m_numberPattern)
+        m_numberPattern =
+            std::make_unique<const NumberPattern>(NumberPattern::parse(m_displayFormat));
+    return *m_numberPattern;
+}
+
 QString Field::displayText() const {
-    if (isNumeric() && m_dataSet->currentText(m_index).text)
-        return formatNumber(asFloat(), m_displayFormat, QLocale());
+    if (const DataSet::StoredText t = m_dataSet->currentText(m_index); t.stored)
+        return displayTextOfStored(t.text);
     return displayText(value());
+}
+
+QString Field::displayTextOfStored(const char* text) const {
+    if (!text)
+        return QString();
+    switch (m_type) {
+    case FieldType::Integer:
+    case FieldType::Float:
+    case FieldType::Numeric: {
+        QString out;
+        if (formatDecimalText(text, numberPattern(), QLocale(), &out))
+            return out;
+        break;
+    }
+    case FieldType::String:
+    case FieldType::Memo:
+    case FieldType::Unknown:
+        return stringFromText(text, m_type);
+    case FieldType::Date:
+    case FieldType::DateTime:
+        if (m_displayFormat.isEmpty()) {
+            // "yyyy-mm-dd" or "yyyy-mm-dd hh:mm:ss" (a day at midnight shows as the day alone)
+            const size_t len = std::strlen(text);
+            const bool day = len == 10 || (len == 19 && std::strcmp(text + 10, " 00:00:00") == 0);
+            if (len == 10 || len == 19)
+                return stringFromText(day ? QByteArray(text, 10).constData() : text,
+                                      day ? FieldType::Date : FieldType::DateTime);
+        }
+        break;
+    default:
+        break;
+    }
+    return displayText(valueFromText(text, m_type));
 }
 
 QString Field::displayText(const QVariant& value) const {
@@ -288,7 +239,7 @@ QString Field::displayText(const QVariant& value) const {
     case FieldType::Integer:
     case FieldType::Float:
     case FieldType::Numeric:
-        return formatNumber(value.toDouble(), m_displayFormat, QLocale());
+        return formatNumber(value.toDouble(), numberPattern(), QLocale());
     case FieldType::Date:
         if (!m_displayFormat.isEmpty())
             return value.toDate().toString(qtDatePattern(m_displayFormat));

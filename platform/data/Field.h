@@ -4,10 +4,12 @@
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
+#include <memory>
 
 namespace platform::data {
 
 class DataSet;
+struct NumberPattern;
 
 // Kind of a column. Server types map as: text, varchar, bpchar, name -> String; int2, int4,
 // int8 -> Integer; float4, float8, numeric -> Float (numbers are read as floating point; the
@@ -38,6 +40,7 @@ class Field {
 public:
     Field(DataSet* dataSet, int index, const QString& name, FieldType type, int size = 0,
           int scale = -1, unsigned int serverType = 0);
+    ~Field();
     Field(const Field&) = delete;
     Field& operator=(const Field&) = delete;
 
@@ -61,7 +64,7 @@ public:
     // thousands; the digits after '.' give the decimals, '0' always shown, '#' only when not
     // zero) or, for dates, a date pattern with d, m, yy, yyyy, h, n (minutes), s.
     QString displayFormat() const { return m_displayFormat; }
-    void setDisplayFormat(const QString& format) { m_displayFormat = format; }
+    void setDisplayFormat(const QString& format);
     bool visible() const { return m_visible; }
     void setVisible(bool visible) { m_visible = visible; }
     bool readOnly() const { return m_readOnly; }
@@ -115,6 +118,11 @@ public:
 
 private:
     friend class DataSet;
+    // displayText of a value held as the server's text (nullptr: null), for a grid's cells:
+    // numbers and dates are formatted from the text, without making a value first.
+    QString displayTextOfStored(const char* text) const;
+    const NumberPattern& numberPattern() const;
+
     DataSet* m_dataSet;
     int m_index;
     QString m_name;
@@ -124,6 +132,8 @@ private:
     unsigned int m_serverType;
     QString m_label;
     QString m_displayFormat;
+    // The display format read as a number pattern, when it is asked for the first time.
+    mutable std::unique_ptr<const NumberPattern> m_numberPattern;
     bool m_visible = true;
     bool m_readOnly = false;
     bool m_required = false;

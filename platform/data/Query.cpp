@@ -7,72 +7,13 @@
 #include "platform/data/detail/BindParser.h"
 #include "platform/data/detail/PgExec.h"
 #include "platform/data/detail/ResultStore.h"
+#include "platform/data/detail/ServerTypes.h"
 #include "platform/data/detail/TextValue.h"
 
+#include <QRandomGenerator>
 #include <libpq-fe.h>
 
 namespace platform::data {
-
-namespace {
-
-// Server type OIDs (pg_type.dat); fixed across releases.
-enum : Oid {
-    kBool = 16,
-    kBytea = 17,
-    kChar = 18,
-    kName = 19,
-    kInt8 = 20,
-    kInt2 = 21,
-    kInt4 = 23,
-    kText = 25,
-    kOid = 26,
-    kFloat4 = 700,
-    kFloat8 = 701,
-    kUnknown = 705,
-    kBpchar = 1042,
-    kVarchar = 1043,
-    kDate = 1082,
-    kTime = 1083,
-    kTimestamp = 1114,
-    kTimestamptz = 1184,
-    kNumeric = 1700,
-};
-
-FieldType typeOf(Oid oid) {
-    switch (oid) {
-    case kText:
-    case kVarchar:
-    case kBpchar:
-    case kName:
-    case kChar:
-    case kUnknown:
-        return FieldType::String;
-    case kInt2:
-    case kInt4:
-    case kInt8:
-    case kOid:
-        return FieldType::Integer;
-    case kFloat4:
-    case kFloat8:
-    case kNumeric:
-        return FieldType::Float;
-    case kBool:
-        return FieldType::Boolean;
-    case kDate:
-        return FieldType::Date;
-    case kTimestamp:
-    case kTimestamptz:
-        return FieldType::DateTime;
-    case kTime:
-        return FieldType::Time;
-    case kBytea:
-        return FieldType::Blob;
-    default:
-        return FieldType::Unknown;
-    }
-}
-
-} // namespace
 
 Query::Query(QObject* parent)
     : DataSet(parent) {}
@@ -80,6 +21,7 @@ Query::Query(QObject* parent)
 Query::~Query() {
     // No events here: the handlers' owners may already be gone.
     abandonStream();
+    dropPrepared();
     setTextStore(nullptr);
     m_store.reset();
     if (m_registeredWith)
@@ -197,6 +139,70 @@ bool Query::streaming() const {
     return m_streamConn != nullptr;
 }
 
+namespace {
+
+// SQLSTATE invalid_sql_statement_name: no prepared statement of that name on the session.
+const QString kUnknownStatement = QStringLiteral("26000");
+
+// Names of prepared statements are unique on the connection, which the host shares with every
+// module that links this layer (each with a counter of its own) and which outlives a module
+// unloaded and loaded again: a counter after a random part drawn once per module.
+QByteArray nextStatementName() {
+    static const QByteArray prefix =
+        "rm_" + QByteArray::number(QRandomGenerator::system()->generate64(), 36) + '_';
+    static quint64 counter = 0;
+    return prefix + QByteArray::number(++counter);
+}
+
+} // namespace
+
+void Query::setPreparedOnServer(bool prepared) {
+    m_preparedOnServer = prepared;
+    if (!prepared && !streaming())
+        dropPrepared();
+}
+
+void Query::ensurePrepared(Database& db, PGconn* conn, const std::vector<WireParam>& wire) {
+    std::vector<unsigned int> types;
+    types.reserve(wire.size());
+    for (const WireParam& w : wire)
+        types.push_back(w.type);
+    if (!m_statementName.isEmpty() && m_preparedOn == &db && m_preparedSession == db.session() &&
+        m_preparedText == m_parsedText && m_preparedTypes == types)
+        return;
+    dropPrepared();
+    const QByteArray name = nextStatementName();
+    preparePgStatement(conn, name, m_parsedText, types);
+    m_statementName = name;
+    m_preparedText = m_parsedText;
+    m_preparedTypes = std::move(types);
+    m_preparedOn = &db;
+    m_preparedSession = db.session();
+}
+
+void Query::dropPrepared() {
+    if (m_statementName.isEmpty())
+        return;
+    if (m_preparedOn && m_preparedOn->session() == m_preparedSession && !m_preparedOn->streaming())
+        deallocatePgStatement(m_preparedOn->handle(), m_statementName);
+    m_statementName.clear();
+    m_preparedText.clear();
+    m_preparedTypes.clear();
+}
+
+void Query::startStatement(Database& db, PGconn* conn, const QString& text,
+                           const std::vector<WireParam>& wire, bool prepared) {
+    if (prepared) {
+        ensurePrepared(db, conn, wire);
+        sendPreparedSingleRow(conn, m_statementName, wire);
+    } else {
+        sendParamsSingleRow(conn, text, wire);
+    }
+    m_streamConn = conn;
+    m_streamComplete = false;
+    db.setStreaming(this);
+}
+
 void Query::openData() {
     Database& db = database();
     PGconn* conn = db.connectionForStatement();
@@ -205,25 +211,47 @@ void Query::openData() {
         takeMasterValues();
     const std::vector<WireParam> wire = wireParams();
     m_store = std::make_unique<ResultStore>();
-    if (m_fetchBatch <= 0) {
-        PgResult r = execParams(conn, m_parsedText, wire);
-        if (r.status() != PGRES_TUPLES_OK)
-            throw DataError(QStringLiteral("The statement returns no rows: use execSql"));
-        m_store->adopt(r.release());
-        setTextStore(m_store.get());
-    } else {
-        sendParamsSingleRow(conn, m_parsedText, wire);
-        m_streamConn = conn;
-        m_streamComplete = false;
-        setTextStore(m_store.get());
-        db.setStreaming(this);
-        m_registeredWith = &db;
-        db.registerDataSet(this);
-        fetchBatchRows(m_fetchBatch);
-    }
+    setTextStore(m_store.get());
+    m_verifyFrom = m_verifyTo = 0;
+    m_replacedFrom = -1;
     m_registeredWith = &db;
     db.registerDataSet(this);
+    if (m_fetchBatch > 0 && m_firstBatchApart) {
+        // The statement keeps its own lines; the LIMIT goes on a line of its own after them, so
+        // a comment on the last line ends where it did.
+        const QString first = QStringLiteral("SELECT * FROM (\n%1\n) first_batch LIMIT %2")
+                                  .arg(m_parsedText)
+                                  .arg(m_fetchBatch);
+        startStatement(db, conn, first, wire, false);
+        fetchBatchRows(-1);
+        if (m_store->rowCount() == m_fetchBatch) {
+            // The rest is sent now, so that the two runs see the database as nearly alike as
+            // they can; it streams from here as any streaming result does.
+            m_verifyTo = m_store->rowCount();
+            startStatement(db, conn, m_parsedText, wire, m_preparedOnServer);
+        }
+    } else {
+        startStatement(db, conn, m_parsedText, wire, m_preparedOnServer);
+        try {
+            fetchBatchRows(m_fetchBatch > 0 ? m_fetchBatch : -1);
+        } catch (const DatabaseError& e) {
+            // The session no longer knows the prepared statement (the host discarded what its
+            // session held): prepared again and run again, unless the failure broke a
+            // transaction, which only its owner can roll back.
+            if (!m_preparedOnServer || e.sqlState() != kUnknownStatement ||
+                PQtransactionStatus(conn) != PQTRANS_IDLE)
+                throw;
+            startStatement(db, conn, m_parsedText, wire, true);
+            fetchBatchRows(m_fetchBatch > 0 ? m_fetchBatch : -1);
+        }
+    }
     buildFields();
+}
+
+void Query::endStream() {
+    m_streamConn = nullptr;
+    if (m_registeredWith && m_registeredWith->streaming() == this)
+        m_registeredWith->setStreaming(nullptr);
 }
 
 void Query::fetchBatchRows(int n) {
@@ -232,21 +260,36 @@ void Query::fetchBatchRows(int n) {
         PgResult r(PQgetResult(m_streamConn));
         if (!r) {
             // End of the result: the connection is free again.
-            if (m_registeredWith && m_registeredWith->streaming() == this)
-                m_registeredWith->setStreaming(nullptr);
-            m_streamConn = nullptr;
+            endStream();
             if (!m_streamComplete)
                 // libpq drops unread rows when a statement is sent past us on the connection;
                 // a short result must not pass for the whole one.
                 throw DataError(QStringLiteral("The rows of the query were lost: another "
                                                "statement ran on its connection while they "
                                                "were being read"));
+            if (m_verifyFrom < m_verifyTo) {
+                // The second run gave fewer rows than the first batch held.
+                m_store->truncate(m_verifyFrom);
+                m_replacedFrom = m_replacedFrom < 0 ? m_verifyFrom : m_replacedFrom;
+                m_verifyTo = m_verifyFrom;
+            }
             break;
         }
         switch (r.status()) {
         case PGRES_SINGLE_TUPLE:
             if (!m_store->described())
                 m_store->describe(r.get());
+            if (m_verifyFrom < m_verifyTo) {
+                if (m_store->sameRow(m_verifyFrom, r.get())) {
+                    ++m_verifyFrom;
+                    break;
+                }
+                // Another session changed the rows in between: from here on the rows are the
+                // second run's.
+                m_store->truncate(m_verifyFrom);
+                m_replacedFrom = m_replacedFrom < 0 ? m_verifyFrom : m_replacedFrom;
+                m_verifyTo = m_verifyFrom;
+            }
             m_store->appendRow(r.get());
             ++added;
             break;
@@ -263,9 +306,9 @@ void Query::fetchBatchRows(int n) {
             DatabaseError e = databaseError(conn, r.get());
             r.reset();
             discardPending(conn);
-            m_streamConn = nullptr;
-            if (m_registeredWith && m_registeredWith->streaming() == this)
-                m_registeredWith->setStreaming(nullptr);
+            endStream();
+            if (e.sqlState() == kUnknownStatement)
+                m_statementName.clear(); // prepared again at the next open
             throw e;
         }
         }
@@ -277,7 +320,7 @@ void Query::buildFields() {
     if (!m_store->described())
         throw DataError(QStringLiteral("The statement returns no rows: use execSql"));
     for (const ResultStore::Column& c : m_store->columns()) {
-        const FieldType type = typeOf(c.type);
+        const FieldType type = fieldTypeOf(c.type);
         int size = 0;
         int scale = -1;
         if ((c.type == kVarchar || c.type == kBpchar) && c.modifier >= 4)
@@ -296,15 +339,15 @@ void Query::abandonStream() {
     // The rest of the result is read and dropped: cancelling instead would abort a
     // transaction in progress on the host's connection.
     discardPending(m_streamConn);
-    m_streamConn = nullptr;
-    if (m_registeredWith && m_registeredWith->streaming() == this)
-        m_registeredWith->setStreaming(nullptr);
+    endStream();
 }
 
 void Query::closeData() {
     abandonStream();
     setTextStore(nullptr);
     m_store.reset();
+    m_verifyFrom = m_verifyTo = 0;
+    m_replacedFrom = -1;
     if (m_registeredWith) {
         m_registeredWith->unregisterDataSet(this);
         m_registeredWith = nullptr;
@@ -319,12 +362,21 @@ bool Query::storeCanFetchMore() const {
     return m_streamConn != nullptr;
 }
 
+bool Query::storeRowsSettled() const {
+    return m_verifyFrom >= m_verifyTo;
+}
+
 void Query::storeFetchMore(int n) {
     try {
         fetchBatchRows(n);
     } catch (const DataError&) {
         close();
         throw;
+    }
+    if (m_replacedFrom >= 0) {
+        const int from = m_replacedFrom;
+        m_replacedFrom = -1;
+        storeRowsReplaced(from);
     }
 }
 
@@ -333,7 +385,12 @@ void Query::drain() {
 }
 
 QVariant Query::storeValue(int source, int column) const {
-    return valueFromText(m_store->text(source, column), field(column).type());
+    const char* text = m_store->text(source, column);
+    const FieldType type = field(column).type();
+    if (text && (type == FieldType::Float || type == FieldType::Numeric) &&
+        m_store->hasNumber(column))
+        return QVariant(m_store->number(source, column));
+    return valueFromText(text, type);
 }
 
 void Query::execSql() {

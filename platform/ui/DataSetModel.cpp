@@ -64,7 +64,7 @@ void DataSetModel::attach(DataSet* dataSet) {
     if (dataSet) {
         // Opening and closing end in dataReset as well, so that one rebuild serves all three.
         m_connections
-            << connect(dataSet, &DataSet::dataReset, this, &DataSetModel::rebuild)
+            << connect(dataSet, &DataSet::dataReset, this, &DataSetModel::onDataReset)
             << connect(dataSet, &DataSet::rowsFetched, this, &DataSetModel::onRowsFetched)
             << connect(dataSet, &DataSet::rowInserted, this, &DataSetModel::onRowInserted)
             << connect(dataSet, &DataSet::rowRemoved, this, &DataSetModel::onRowRemoved)
@@ -114,9 +114,9 @@ void DataSetModel::onSourceChanged() {
         rebuild();
 }
 
-void DataSetModel::rebuildColumns() {
-    m_columns.clear();
-    m_fieldIndex.clear();
+void DataSetModel::makeColumns(std::vector<Column>& columns, std::vector<int>& fieldIndex) const {
+    columns.clear();
+    fieldIndex.clear();
     const bool open = m_dataSet && m_dataSet->active();
     if (m_declared.empty()) {
         if (open) {
@@ -127,17 +127,40 @@ void DataSetModel::rebuildColumns() {
                 Column c;
                 c.fieldName = f.fieldName();
                 c.editable = m_autoEditable;
-                m_columns.push_back(c);
-                m_fieldIndex.push_back(i);
+                columns.push_back(c);
+                fieldIndex.push_back(i);
             }
         }
         return;
     }
-    m_columns = m_declared;
+    columns = m_declared;
     for (const Column& c : m_declared) {
         Field* f = open && !c.fieldName.isEmpty() ? m_dataSet->findField(c.fieldName) : nullptr;
-        m_fieldIndex.push_back(f ? f->index() : -1);
+        fieldIndex.push_back(f ? f->index() : -1);
     }
+}
+
+QStringList DataSetModel::layoutOf(const std::vector<Column>& columns,
+                                   const std::vector<int>& fieldIndex) const {
+    QStringList layout;
+    const bool open = m_dataSet && m_dataSet->active();
+    for (size_t c = 0; c < columns.size(); ++c) {
+        const int i = fieldIndex[c];
+        const Field* f =
+            open && i >= 0 && i < m_dataSet->fieldCount() ? &m_dataSet->field(i) : nullptr;
+        layout << (f ? QStringLiteral("%1|%2|%3|%4")
+                           .arg(f->fieldName())
+                           .arg(int(f->type()))
+                           .arg(f->size())
+                           .arg(columns[c].title.isEmpty() ? f->displayLabel() : QString())
+                     : QStringLiteral("|") + columns[c].fieldName);
+    }
+    return layout;
+}
+
+void DataSetModel::rebuildColumns() {
+    makeColumns(m_columns, m_fieldIndex);
+    m_layoutFor = layoutOf(m_columns, m_fieldIndex);
 }
 
 void DataSetModel::rebuild() {
@@ -147,6 +170,39 @@ void DataSetModel::rebuild() {
     m_rows = passesOn() && m_dataSet->active() ? m_dataSet->fetchedCount() : 0;
     endResetModel();
     emit currentRowChanged(passesOn() && m_dataSet->active() ? m_dataSet->recNo() : -1);
+}
+
+void DataSetModel::onDataReset() {
+    std::vector<Column> columns;
+    std::vector<int> fieldIndex;
+    makeColumns(columns, fieldIndex);
+    bool same =
+        passesOn() && !columns.empty() && columns.size() == m_columns.size() && m_sourceEnabled;
+    for (size_t c = 0; same && c < columns.size(); ++c)
+        same = columns[c].fieldName == m_columns[c].fieldName;
+    // Closed, declared columns keep the layout of the last open; open, they keep it for the
+    // same fields shown the same way.
+    if (same && m_dataSet->active())
+        same = layoutOf(columns, fieldIndex) == m_layoutFor;
+    if (!same) {
+        rebuild();
+        return;
+    }
+    if (m_rows > 0) {
+        beginRemoveRows(QModelIndex(), 0, m_rows - 1);
+        m_rows = 0;
+        endRemoveRows();
+    }
+    m_columns = std::move(columns);
+    m_fieldIndex = std::move(fieldIndex);
+    const int rows = m_dataSet->active() ? m_dataSet->fetchedCount() : 0;
+    if (rows > 0) {
+        beginInsertRows(QModelIndex(), 0, rows - 1);
+        m_rows = rows;
+        endInsertRows();
+    }
+    emit headerDataChanged(Qt::Horizontal, 0, int(m_columns.size()) - 1);
+    emit currentRowChanged(m_dataSet->active() ? m_dataSet->recNo() : -1);
 }
 
 bool DataSetModel::consistent() const {

@@ -24,9 +24,12 @@ namespace platform::ui {
 //
 // Rows are the rows the data set has fetched so far; a streaming query gives its remaining
 // rows as the view scrolls (canFetchMore/fetchMore). Values are converted only for the cells
-// a view paints. The model follows the data set's notifications row by row and resets only
-// when the data set opens, closes or resets. The data set's cursor is published as
-// currentRowChanged() so views can follow it.
+// a view paints. The model follows the data set's notifications row by row. When the data set
+// opens, closes or resets, the model resets, unless its columns stay what the views laid out
+// last (declared columns while the data set is closed, or the same fields again: a detail
+// query that reopens for each master row): then the rows go and come as rows, and the views
+// keep their column layout. The data set's cursor is published as currentRowChanged() so views
+// can follow it.
 class DataSetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -96,6 +99,12 @@ private:
     void detach();
     void rebuild();
     void rebuildColumns();
+    // The data set opened, closed or reset: rows anew, the layout kept when it still holds.
+    void onDataReset();
+    void makeColumns(std::vector<Column>& columns, std::vector<int>& fieldIndex) const;
+    // What a layout of these columns depends on: each column's field and how it is shown.
+    QStringList layoutOf(const std::vector<Column>& columns,
+                         const std::vector<int>& fieldIndex) const;
     bool consistent() const;
     void onRowsFetched(int first, int last);
     void onRowInserted(int row);
@@ -116,6 +125,8 @@ private:
     std::vector<Column> m_declared;
     std::vector<Column> m_columns;
     std::vector<int> m_fieldIndex; // per column, -1 unbound
+    // The layoutOf() of the columns when the model last reset.
+    QStringList m_layoutFor;
     int m_rows = 0;
     bool m_autoEditable = false;
     bool m_sourceEnabled = true;

@@ -329,6 +329,13 @@ void GridTableView::followCursor(int row) {
     m_following = false;
 }
 
+void GridTableView::paintNow() {
+    if (!isVisible())
+        return;
+    m_table->doItemsLayout();
+    repaint();
+}
+
 void GridTableView::setFooterVisible(bool visible) {
     m_footer->setVisible(visible);
     markFooterDirty();

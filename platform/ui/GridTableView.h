@@ -68,6 +68,11 @@ public:
     // Header clicks mark the column sorted (the default) or leave the marks alone.
     void setSortOnHeaderClick(bool on) { m_sortOnHeaderClick = on; }
 
+    // Lays the rows out and paints them now, without waiting for the event loop: a handler that
+    // goes on with slow work after filling the view shows what it has first. Does nothing while
+    // the view is not shown.
+    void paintNow();
+
     void setCellStyleHook(CellStyleHook hook);
     void setStyles(const GridStyles& styles);
     const GridStyles& styles() const { return m_styles; }

@@ -19,6 +19,7 @@ private:
     const void* m_owner = nullptr;
     int m_source = -1;
     int m_hint = -1;
+    int m_replacements = 0;
     std::weak_ptr<RowData> m_row;
 };
 

@@ -71,6 +71,43 @@ void sendParamsSingleRow(PGconn* conn, const QString& sql, const std::vector<Wir
     PQsetSingleRowMode(conn);
 }
 
+void preparePgStatement(PGconn* conn, const QByteArray& name, const QString& sql,
+                        const std::vector<unsigned int>& types) {
+    const std::vector<Oid> oids(types.begin(), types.end());
+    const QByteArray text = sql.toUtf8();
+    PgResult result(
+        PQprepare(conn, name.constData(), text.constData(), int(oids.size()), oids.data()));
+    if (!result || result.status() != PGRES_COMMAND_OK) {
+        DatabaseError error = databaseError(conn, result.get());
+        result.reset();
+        discardPending(conn);
+        throw error;
+    }
+}
+
+void sendPreparedSingleRow(PGconn* conn, const QByteArray& name,
+                           const std::vector<WireParam>& params) {
+    const WireArrays wire(params);
+    if (!PQsendQueryPrepared(conn, name.constData(), wire.count(), wire.values.data(),
+                             wire.lengths.data(), wire.formats.data(), 0)) {
+        DatabaseError error = databaseError(conn, nullptr);
+        discardPending(conn);
+        throw error;
+    }
+    PQsetSingleRowMode(conn);
+}
+
+void deallocatePgStatement(PGconn* conn, const QByteArray& name) {
+    if (!conn || PQstatus(conn) != CONNECTION_OK || PQisBusy(conn))
+        return;
+    // Only outside a transaction: a statement the session no longer knows (the host may have
+    // discarded them all) would make DEALLOCATE fail, and that would abort the host's work.
+    if (PQtransactionStatus(conn) != PQTRANS_IDLE)
+        return;
+    // The names are made of letters, digits and underscores: no quoting needed.
+    PQclear(PQexec(conn, ("DEALLOCATE " + name).constData()));
+}
+
 void discardPending(PGconn* conn) {
     if (!conn)
         return;

@@ -25,6 +25,16 @@ PgResult execParams(PGconn* conn, const QString& sql, const std::vector<WirePara
 // Sends a statement with positional binds for its rows to be read one at a time (single-row
 // mode); throws DatabaseError when it cannot be sent, with nothing left pending.
 void sendParamsSingleRow(PGconn* conn, const QString& sql, const std::vector<WireParam>& params);
+// Prepares a named statement on the server with the binds' declared types (0: inferred);
+// throws DatabaseError with nothing left pending.
+void preparePgStatement(PGconn* conn, const QByteArray& name, const QString& sql,
+                        const std::vector<unsigned int>& types);
+// Runs a statement prepared with preparePgStatement for its rows to be read one at a time.
+void sendPreparedSingleRow(PGconn* conn, const QByteArray& name,
+                           const std::vector<WireParam>& params);
+// Drops a prepared statement when the connection is idle outside a transaction; otherwise, or
+// when it fails, the statement lives as long as the session.
+void deallocatePgStatement(PGconn* conn, const QByteArray& name);
 // Reads and drops every result still pending on the connection.
 void discardPending(PGconn* conn);
 

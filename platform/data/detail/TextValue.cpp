@@ -74,7 +74,7 @@ QDateTime dateTimeFromText(const char* t) {
 // Text of a string column. Codes and flags of one character repeat on every row: those share
 // one string each instead of one allocation per value. Plain ASCII, most of what a grid reads,
 // widens as Latin-1 (the same characters) without the UTF-8 decoder's bookkeeping.
-QString stringFromServerText(const char* text) {
+QString stringFromServerText(const char* text, bool ascii) {
     const auto* u = reinterpret_cast<const unsigned char*>(text);
     if (u[0] != 0 && u[0] < 0x80 && u[1] == 0) {
         static const std::array<QString, 128> kOneChar = [] {
@@ -86,6 +86,8 @@ QString stringFromServerText(const char* text) {
         return kOneChar[u[0]];
     }
     const size_t len = std::strlen(text);
+    if (ascii)
+        return QString::fromLatin1(text, qsizetype(len));
     // Eight bytes at a time: any byte with its top bit set is not ASCII.
     size_t i = 0;
     std::uint64_t high = 0;
@@ -250,14 +252,14 @@ QString stringFromValue(const QVariant& value, FieldType type) {
     }
 }
 
-QString stringFromText(const char* text, FieldType type) {
+QString stringFromText(const char* text, FieldType type, bool ascii) {
     if (!text)
         return QString();
     switch (type) {
     case FieldType::String:
     case FieldType::Memo:
     case FieldType::Unknown:
-        return stringFromServerText(text);
+        return stringFromServerText(text, ascii);
     case FieldType::Integer: {
         // integers come as plain digits: the text is already the answer
         return QString::fromLatin1(text);

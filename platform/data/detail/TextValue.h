@@ -15,8 +15,9 @@ QVariant valueFromText(const char* text, FieldType type);
 // Number from server text (0 for null or text that is no number).
 double doubleFromText(const char* text);
 qint64 integerFromText(const char* text);
-// Field::asString of server text, without the detour through QVariant.
-QString stringFromText(const char* text, FieldType type);
+// Field::asString of server text, without the detour through QVariant. `ascii`: the text is
+// known to be plain ASCII (no need to look).
+QString stringFromText(const char* text, FieldType type, bool ascii = false);
 // Field::asString of a value.
 QString stringFromValue(const QVariant& value, FieldType type);
 // Shortest text that reads back as the same double, '.' as decimal sign.

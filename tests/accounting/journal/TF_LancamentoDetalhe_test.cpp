@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <libpq-fe.h>
 
 using platform::ui::Button;
@@ -435,7 +436,9 @@ TEST_F(LostConnectionTest, EveryWindowClosesAfterTheFailureIsShown) {
         // The failed save was told (the dialog's cancel, which leaves its field, tells it
         // again); closing the header told nothing more.
         ASSERT_FALSE(failures.isEmpty());
-        EXPECT_TRUE(failures[0].contains(QLatin1String("server closed the connection")))
+        // libpq reports the server's own notice when it had read it before the socket closed.
+        EXPECT_TRUE(failures[0].contains(QRegularExpression(
+            QStringLiteral("server closed the connection|terminating connection"))))
             << failures[0].toStdString();
         for (const QString& failure : failures)
             EXPECT_TRUE(failure.contains(QLatin1String("connection"))) << failure.toStdString();

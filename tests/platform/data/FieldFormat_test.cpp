@@ -1,6 +1,7 @@
 #include "platform/data/DataError.h"
 #include "platform/data/Field.h"
 #include "platform/data/MemoryDataSet.h"
+#include "platform/data/detail/NumberFormat.h"
 #include "platform/data/detail/TextValue.h"
 
 #include <QDate>
@@ -13,6 +14,122 @@
 using namespace platform::data;
 
 namespace {
+
+// Number formatting as it was before a pattern was read once and server text was formatted
+// from its digits: what the formatting of today must still give.
+namespace earlier {
+
+// |value| in fixed notation with exactly `decimals` decimals, rounded half-up on its decimal
+// form. The binary double of 2.675 lies just below it, so rounding the double itself would give
+// 2.67; amounts read from numeric columns must round as the decimal they were stored as. Fifteen
+// significant digits are all a double holds exactly, so that text is the stored decimal.
+QString roundedDecimal(double value, int decimals) {
+    const QString sci = QString::number(std::fabs(value), 'e', 14); // d.dddddddddddddde±x
+    const int ePos = int(sci.indexOf(QLatin1Char('e')));
+    const QString mantissa = sci.left(1) + sci.mid(2, ePos - 2);
+    const int intDigits = sci.mid(ePos + 1).toInt() + 1;
+    QString whole;
+    QString frac;
+    if (intDigits <= 0) {
+        whole = QStringLiteral("0");
+        frac = QString(-intDigits, QLatin1Char('0')) + mantissa;
+    } else if (intDigits >= mantissa.size()) {
+        whole = mantissa + QString(intDigits - mantissa.size(), QLatin1Char('0'));
+    } else {
+        whole = mantissa.left(intDigits);
+        frac = mantissa.mid(intDigits);
+    }
+    const bool up = frac.size() > decimals && frac[decimals] >= QLatin1Char('5');
+    frac = frac.left(decimals).leftJustified(decimals, QLatin1Char('0'));
+    QString digits = QLatin1Char('0') + whole + frac; // a leading 0 takes the last carry
+    if (up) {
+        int i = int(digits.size()) - 1;
+        while (digits[i] == QLatin1Char('9'))
+            digits[i--] = QLatin1Char('0');
+        digits[i] = QChar(digits[i].unicode() + 1);
+    }
+    QString intText = digits.left(digits.size() - decimals);
+    while (intText.size() > 1 && intText[0] == QLatin1Char('0'))
+        intText.remove(0, 1);
+    return decimals > 0 ? intText + QLatin1Char('.') + digits.right(decimals) : intText;
+}
+
+QString formatNumber(double value, const QString& pattern, const QLocale& locale) {
+    if (std::isnan(value) || std::isinf(value))
+        return locale.toString(value);
+    QString p = pattern;
+    const int section = p.indexOf(QLatin1Char(';'));
+    if (section >= 0)
+        p = p.left(section);
+    if (p.isEmpty()) {
+        QString s = shortestNumber(value);
+        s.replace(QLatin1Char('.'), locale.decimalPoint());
+        if (s.startsWith(QLatin1Char('-')))
+            s.replace(0, 1, locale.negativeSign());
+        return s;
+    }
+    // Split into literal prefix, digit pattern and literal suffix.
+    auto isPatternChar = [](QChar c) {
+        return c == QLatin1Char('#') || c == QLatin1Char('0') || c == QLatin1Char(',') ||
+               c == QLatin1Char('.');
+    };
+    int start = 0;
+    while (start < p.size() && !isPatternChar(p[start]))
+        ++start;
+    int end = p.size();
+    while (end > start && !isPatternChar(p[end - 1]))
+        --end;
+    auto literal = [](QString s) {
+        s.remove(QLatin1Char('"'));
+        s.remove(QLatin1Char('\''));
+        return s;
+    };
+    const QString prefix = literal(p.left(start));
+    const QString suffix = literal(p.mid(end));
+    const QString digits = p.mid(start, end - start);
+    const int dot = digits.indexOf(QLatin1Char('.'));
+    const QString intPart = dot < 0 ? digits : digits.left(dot);
+    const QString decPart = dot < 0 ? QString() : digits.mid(dot + 1);
+    const bool group = intPart.contains(QLatin1Char(','));
+    const int minInt = int(intPart.count(QLatin1Char('0')));
+    const int minDec = int(decPart.count(QLatin1Char('0')));
+    const int maxDec = minDec + int(decPart.count(QLatin1Char('#')));
+
+    QString fixed = roundedDecimal(value, maxDec);
+    if (maxDec > minDec) {
+        int cut = int(fixed.size());
+        const int dotAt = int(fixed.indexOf(QLatin1Char('.')));
+        while (cut > dotAt + 1 + minDec && fixed[cut - 1] == QLatin1Char('0'))
+            --cut;
+        if (cut == dotAt + 1)
+            cut = dotAt;
+        fixed.truncate(cut);
+    }
+    const int dotAt = int(fixed.indexOf(QLatin1Char('.')));
+    QString whole = dotAt < 0 ? fixed : fixed.left(dotAt);
+    const QString frac = dotAt < 0 ? QString() : fixed.mid(dotAt + 1);
+    if (whole == QLatin1String("0") && minInt == 0)
+        whole.clear();
+    while (whole.size() < minInt)
+        whole.prepend(QLatin1Char('0'));
+    if (group) {
+        const QString sep = locale.groupSeparator();
+        for (int i = int(whole.size()) - 3; i > 0; i -= 3)
+            whole.insert(i, sep);
+    }
+    QString out = whole;
+    if (!frac.isEmpty())
+        out += locale.decimalPoint() + frac;
+    bool zero = true;
+    for (QChar c : fixed)
+        if (c.isDigit() && c != QLatin1Char('0'))
+            zero = false;
+    if (value < 0 && !zero)
+        out.prepend(locale.negativeSign());
+    return prefix + out + suffix;
+}
+
+} // namespace earlier
 
 class PtBrLocale : public ::testing::Test {
 protected:
@@ -92,6 +209,91 @@ TEST_F(PtBrLocale, NumbersRoundHalfUpOnTheDecimalValue) {
     amount.setValue(2.675);
     EXPECT_EQ(amount.displayText(), "2,68");
     EXPECT_EQ(amount.displayText(QVariant(1.005)), "1,01");
+}
+
+// A number is formatted as it was, from a double or from the server's text (from its digits),
+// for every pattern, on generated numbers and on the texts left to the value.
+TEST_F(PtBrLocale, NumbersFormatAsTheyDid) {
+    const char* patterns[] = {"",   ",0.00",    "##,###,##0.00", "#,##0", "0.0##",      "0.00",
+                              ",0", "R$ ,0.00", "0.0000",        "#.##",  "0.00;(0.00)"};
+    QList<QByteArray> texts = {"0",
+                               "-0",
+                               "-0.00",
+                               "0.00",
+                               "2.675",
+                               "1.005",
+                               "-2.675",
+                               "999999.995",
+                               "0.004",
+                               "-0.005",
+                               "100",
+                               "100.00",
+                               "0.10",
+                               "12345678901234.5",
+                               "123456789012345",
+                               "0.000125",
+                               "0.00015",
+                               "-1234567.895",
+                               "1499.5",
+                               "9.99",
+                               "0.0000000000000000000001"};
+    // Left to the value: more digits than a double holds, and what is no plain decimal.
+    const QList<QByteArray> byValue = {"1234567890123456",
+                                       "0.1234567890123456789",
+                                       "NaN",
+                                       "Infinity",
+                                       "-Infinity",
+                                       "1e+20",
+                                       "12.34567890123456",
+                                       ""};
+    unsigned seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    for (int i = 0; i < 3000; ++i) {
+        const int decimals = int(next() % 9);
+        QByteArray digits = QByteArray::number(quint64(next()) * 7919u % 100000000000ull);
+        if (decimals > 0) {
+            digits = digits.rightJustified(decimals + 1, '0');
+            digits.insert(digits.size() - decimals, '.');
+        }
+        texts << (next() % 3 == 0 ? "-" + digits : digits);
+    }
+    QList<double> values = {0.0,
+                            -0.0,
+                            1e20,
+                            -1e-9,
+                            2.675,
+                            1e15 + 0.5,
+                            0.1 + 0.2,
+                            std::nan(""),
+                            HUGE_VAL,
+                            -HUGE_VAL,
+                            123456789012345678.0};
+    for (int i = 0; i < 3000; ++i)
+        values << (double(next()) / double(1u + next() % 100000u)) * (next() % 2 ? 1 : -1) *
+                      std::pow(10.0, int(next() % 13) - 6);
+    for (const QLocale& locale : {QLocale(), QLocale::c()}) {
+        for (const char* pattern : patterns) {
+            SCOPED_TRACE(pattern);
+            const NumberPattern parsed = NumberPattern::parse(pattern);
+            for (double v : values)
+                EXPECT_EQ(formatNumber(v, pattern, locale),
+                          earlier::formatNumber(v, pattern, locale))
+                    << v;
+            for (const QByteArray& text : texts) {
+                QString fromText;
+                ASSERT_TRUE(formatDecimalText(text.constData(), parsed, locale, &fromText))
+                    << text.constData();
+                EXPECT_EQ(fromText,
+                          earlier::formatNumber(doubleFromText(text.constData()), pattern, locale))
+                    << text.constData();
+            }
+            for (const QByteArray& text : byValue) {
+                QString fromText;
+                EXPECT_FALSE(formatDecimalText(text.constData(), parsed, locale, &fromText))
+                    << text.constData();
+            }
+        }
+    }
 }
 
 // A date-time at midnight is a day kept in a date column and shows as the day alone.

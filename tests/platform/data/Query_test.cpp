@@ -114,7 +114,8 @@ TEST_F(QueryOnServer, ServerTextReadsTheSameWholeAndStreamed) {
         q.setFetchBatch(batch);
         q.setSql("SELECT NULL::numeric AS n, NULL::integer AS i, NULL::text AS t, "
                  "''::text AS e, 'D'::char(1) AS flag, 'Lançamento nº 12 à vista'::text AS u, "
-                 "-0.5::numeric(15,2) AS amount, 123456789012345.67::numeric AS long_amount");
+                 "-0.5::numeric(15,2) AS amount, 123456789012345.67::numeric AS long_amount, "
+                 "repeat('ção', 700) AS long_text, 'after' AS last");
         q.open();
         EXPECT_TRUE(q.fieldByName("n").isNull());
         EXPECT_EQ(q.fieldByName("n").asFloat(), 0.0);
@@ -130,6 +131,33 @@ TEST_F(QueryOnServer, ServerTextReadsTheSameWholeAndStreamed) {
         EXPECT_EQ(q.fieldByName("u").asString(), "Lançamento nº 12 à vista");
         EXPECT_EQ(q.fieldByName("amount").asFloat(), -0.5);
         EXPECT_EQ(q.fieldByName("long_amount").asFloat(), 123456789012345.67);
+        // A text longer than libpq keeps beside the others in its result.
+        EXPECT_EQ(q.fieldByName("long_text").asString(), QStringLiteral("ção").repeated(700));
+        EXPECT_EQ(q.fieldByName("last").asString(), "after");
+    }
+}
+
+// A grid's text of a row as read comes from the server's text; it is the text of the value.
+TEST_F(QueryOnServer, GridTextOfRowsAsReadIsTheTextOfTheirValues) {
+    exec(s_conn, "INSERT INTO t_item VALUES (6, 2, -1234.5, 1e20, 'Lançamento', NULL, "
+                 "TIMESTAMP '2026-03-09 00:00:00', true, '\\x00ff', 'c6 ')");
+    Query q;
+    q.setDatabase(m_db.get());
+    q.setSql("SELECT t.*, t.amount::text::numeric AS plain, t.rate::numeric(45, 20) AS wide, "
+             "DATE '2026-03-09' AS d FROM t_item t ORDER BY item_id");
+    for (const char* format : {"", ",0.00", "dd/mm/yyyy hh:nn"}) {
+        SCOPED_TRACE(format);
+        q.close();
+        q.open();
+        for (int c = 0; c < q.fieldCount(); ++c)
+            q.field(c).setDisplayFormat(QString::fromLatin1(format));
+        for (int row = 0; row < q.recordCount(); ++row)
+            for (int c = 0; c < q.fieldCount(); ++c)
+                EXPECT_EQ(q.displayTextAt(row, c), q.field(c).displayText(q.valueAt(row, c)))
+                    << row << " " << q.field(c).fieldName().toStdString();
+        q.moveTo(5);
+        for (int c = 0; c < q.fieldCount(); ++c)
+            EXPECT_EQ(q.field(c).displayText(), q.field(c).displayText(q.field(c).value()));
     }
 }
 
@@ -323,6 +351,183 @@ TEST_F(QueryOnServer, BatchFetchShowsFirstRowsAndDrainsBeforeOtherStatements) {
     EXPECT_EQ(q1.recordCount(), 1000);
     q1.last();
     EXPECT_EQ(q1.field(0).asInteger(), 1000);
+}
+
+// The first batch asked for by itself, then the rest by the statement again: the rows come out
+// as one run gives them, whatever the batch against the number of rows, and a comment on the
+// statement's last line stays a comment.
+TEST_F(QueryOnServer, FirstBatchApartGivesTheRowsOfOneRun) {
+    const QString statement = "SELECT item_id, head_id, amount, note, day\n"
+                              "  FROM t_item ORDER BY amount DESC, item_id -- by amount";
+    Query whole;
+    whole.setDatabase(m_db.get());
+    whole.setSql(statement);
+    whole.open();
+    QStringList expected;
+    for (whole.first(); !whole.eof(); whole.next())
+        expected << whole.fieldNames().join(',') + ':' + whole.field(0).asString() + '/' +
+                        whole.field(2).asString() + '/' + whole.field(4).asString();
+    ASSERT_EQ(expected.size(), 5);
+
+    for (int batch : {1, 2, 5, 6}) {
+        SCOPED_TRACE(batch);
+        Query q;
+        q.setDatabase(m_db.get());
+        q.setFetchBatch(batch);
+        q.setFirstBatchApart(true);
+        q.setSql(statement);
+        q.open();
+        EXPECT_EQ(q.fetchedCount(), std::min(batch, 5));
+        EXPECT_EQ(q.field(2).scale(), 2); // the columns as the statement gives them
+        // A first batch that is not full is the whole result: nothing runs after it.
+        EXPECT_EQ(q.canFetchMore(), batch <= 5);
+        QStringList seen;
+        for (q.first(); !q.eof(); q.next())
+            seen << q.fieldNames().join(',') + ':' + q.field(0).asString() + '/' +
+                        q.field(2).asString() + '/' + q.field(4).asString();
+        EXPECT_EQ(seen, expected);
+        EXPECT_EQ(m_db->streaming(), nullptr);
+        EXPECT_EQ(scalar(s_conn, "SELECT 3"), "3");
+    }
+}
+
+// Another session may change the rows between the first batch and the second run. A run that
+// counts itself stands for that here: the query ends with the rows of the second run, the views
+// are told, bookmarks of the first go invalid, and a change of a record that was replaced under
+// the cursor is refused before anything is written.
+TEST_F(QueryOnServer, FirstBatchApartTakesTheSecondRunsRowsWhenTheyDiffer) {
+    exec(s_conn, "DROP SEQUENCE IF EXISTS t_runs");
+    exec(s_conn, "CREATE SEQUENCE t_runs");
+    struct Case {
+        const char* rows; // the rows of a run that is the v-th run
+        int batch;
+        int rowsAfter;     // rows once the second run is read
+        const char* after; // its first rows
+        bool currentReplaced;
+    };
+    const Case cases[] = {
+        // every value changed: the rows are replaced from the first on
+        {"SELECT g AS n, run.v FROM generate_series(1, 5) g, run ORDER BY g", 2, 5, "1:2 2:2",
+         true},
+        // the same values, one row fewer: the held rows are cut after the fourth
+        {"SELECT g AS n, 0 AS v FROM generate_series(1, 6 - (SELECT v FROM run)) g ORDER BY g", 5,
+         4, "1:0 2:0", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows);
+        exec(s_conn, "SELECT setval('t_runs', 1, false)");
+        Query q;
+        q.setDatabase(m_db.get());
+        q.setFetchBatch(c.batch);
+        q.setFirstBatchApart(true);
+        q.setSql(QStringLiteral("WITH run AS MATERIALIZED (SELECT nextval('t_runs') AS v)\n") +
+                 c.rows);
+        q.open();
+        EXPECT_EQ(q.fetchedCount(), c.batch);
+        const Bookmark mark = q.bookmark();
+        QSignalSpy reset(&q, &DataSet::dataReset);
+        q.fetchAll();
+        EXPECT_EQ(reset.count(), 1);
+        EXPECT_EQ(q.fetchedCount(), c.rowsAfter);
+        EXPECT_FALSE(q.bookmarkValid(mark));
+        QStringList seen;
+        for (q.first(); !q.eof(); q.next())
+            seen << q.field(0).asString() + ':' + q.field(1).asString();
+        EXPECT_EQ(seen.mid(0, 2).join(' '), c.after);
+
+        // The same change found only when a record is to be edited.
+        exec(s_conn, "SELECT setval('t_runs', 1, false)");
+        q.close();
+        q.open();
+        q.moveTo(1);
+        if (c.currentReplaced) {
+            EXPECT_THROW(q.edit(), DataError);
+            EXPECT_EQ(q.state(), DataSet::State::Browse);
+        } else {
+            q.edit();
+            EXPECT_EQ(q.state(), DataSet::State::Edit);
+            q.cancel();
+        }
+        EXPECT_EQ(q.fetchedCount(), c.rowsAfter);
+    }
+}
+
+// A statement prepared on the server once runs again with new binds, also after the transaction
+// it was prepared in is rolled back. A new text or another session prepares it anew; only the
+// query's own statement is kept on the session, and it goes with the query.
+TEST_F(QueryOnServer, PreparedStatementRunsAgainWithNewBinds) {
+    const QString ours = "SELECT count(*) FROM pg_prepared_statements WHERE name LIKE 'rm\\_%'";
+    {
+        Query q;
+        q.setDatabase(m_db.get());
+        q.setPreparedOnServer(true);
+        q.setSql("SELECT item_id FROM t_item WHERE head_id = :head ORDER BY item_id");
+        m_db->startTransaction();
+        q.setParam("head", 1);
+        q.open();
+        EXPECT_EQ(q.recordCount(), 3);
+        m_db->rollback();
+        const QString name = "SELECT name FROM pg_prepared_statements WHERE name LIKE 'rm\\_%'";
+        const QString prepared = scalar(s_conn, name);
+        for (int head : {2, 3, 1}) {
+            SCOPED_TRACE(head);
+            q.close();
+            q.setParam("head", head);
+            q.open();
+            EXPECT_EQ(q.recordCount(), head == 1 ? 3 : head == 2 ? 2 : 0);
+        }
+        EXPECT_EQ(scalar(s_conn, name), prepared); // run again, not prepared again
+        EXPECT_EQ(scalar(s_conn, ours), "1");
+
+        // The host may discard what its session holds: outside a transaction the statement is
+        // prepared and run again; inside one the failure is the transaction's owner's to roll
+        // back, and the next open prepares it again.
+        exec(s_conn, "DEALLOCATE ALL");
+        q.close();
+        q.open();
+        EXPECT_EQ(q.recordCount(), 3);
+        m_db->startTransaction();
+        exec(s_conn, "DEALLOCATE ALL");
+        q.close();
+        EXPECT_THROW(q.open(), DatabaseError);
+        EXPECT_TRUE(m_db->transactionFailed());
+        m_db->rollback();
+        q.open();
+        EXPECT_EQ(q.recordCount(), 3);
+
+        q.setSql("SELECT note FROM t_item WHERE item_id = :head");
+        q.setParam("head", 5);
+        q.open();
+        EXPECT_EQ(q.field(0).asString(), "note 5");
+        EXPECT_EQ(scalar(s_conn, ours), "1");
+
+        // Another session: the statement is prepared there, where it was never known.
+        PGconn* other = testsupport::connect(s_conninfo);
+        Database elsewhere("elsewhere");
+        elsewhere.attach(other);
+        q.close();
+        q.setDatabase(&elsewhere);
+        q.open();
+        EXPECT_EQ(q.field(0).asString(), "note 5");
+        EXPECT_EQ(scalar(other, ours), "1");
+        q.close();
+        q.setDatabase(m_db.get());
+        elsewhere.detach();
+        PQfinish(other);
+
+        // A statement the server refuses leaves nothing behind.
+        q.setSql("SELECT nada FROM t_item WHERE item_id = :head");
+        q.setParam("head", 5);
+        EXPECT_THROW(q.open(), DatabaseError);
+        EXPECT_FALSE(q.active());
+        EXPECT_EQ(PQtransactionStatus(s_conn), PQTRANS_IDLE);
+        EXPECT_EQ(scalar(s_conn, ours), "0");
+        q.setSql("SELECT note FROM t_item WHERE item_id = :head");
+        q.setParam("head", 4);
+        q.open();
+        EXPECT_EQ(q.field(0).asString(), "note 4");
+    }
+    EXPECT_EQ(scalar(s_conn, ours), "0");
 }
 
 TEST_F(QueryOnServer, ChangesWhileStreamingKeepTheRowsInOrder) {

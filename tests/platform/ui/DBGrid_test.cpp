@@ -86,6 +86,42 @@ TEST_F(DBGridTest, CursorAndGridFollowEachOther) {
     EXPECT_FALSE(form.grid->currentIndex().isValid());
 }
 
+// A detail reopened for each master row keeps the grid's column layout (a width the user gave
+// included); fields of another kind under the same names lay the columns out again.
+TEST_F(DBGridTest, ReopeningWithTheSameFieldsKeepsTheColumnLayout) {
+    GridForm form;
+    form.grid->setReadOnly(true);
+    form.grid->setColumns({{"tipo", "Tipo", 30}, {"descricao"}, {"valor", "Valor", 80}});
+    form.grid->setDataSource(&source);
+    showActive(&form);
+    form.grid->setColumnWidth(1, 250);
+    QSignalSpy reset(form.grid->model(), &QAbstractItemModel::modelReset);
+    for (int rows : {0, 3, 1}) {
+        SCOPED_TRACE(rows);
+        ds.close();
+        EXPECT_EQ(form.grid->model()->rowCount(), 0);
+        ds.open();
+        for (int i = 0; i < rows; ++i)
+            addRow(ds, {"D", i, QString("Conta %1").arg(i), 1.5 * i});
+        ds.first();
+        EXPECT_EQ(form.grid->model()->rowCount(), rows);
+        EXPECT_EQ(form.grid->currentIndex().row(), rows > 0 ? 0 : -1);
+        EXPECT_EQ(form.grid->columnWidth(1), 250);
+        EXPECT_EQ(form.grid->columnWidth(2), 80);
+    }
+    EXPECT_EQ(form.grid->model()->data(form.grid->model()->index(0, 2)).toString(), "0,00");
+    EXPECT_EQ(reset.count(), 0);
+
+    ds.close();
+    ds.clearFields();
+    ds.addField("tipo", FieldType::String, 1);
+    ds.addField("descricao", FieldType::String, 5);
+    ds.addField("valor", FieldType::Float);
+    ds.open();
+    EXPECT_EQ(reset.count(), 1);
+    EXPECT_NE(form.grid->columnWidth(1), 250) << "laid out for the new field";
+}
+
 TEST_F(DBGridTest, TitleClickGivesTheColumnsFieldName) {
     GridForm form;
     form.grid->setDataSource(&source);
