@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-using testsupport::ScopedConnection;
 using testsupport::scalar;
+using testsupport::ScopedConnection;
 
 namespace {
 
@@ -14,8 +14,8 @@ namespace {
 TEST(DatabaseSettings, LoadedDatabaseRunsItsSessionsWithoutJit) {
     ScopedConnection conn(testsupport::clusterConnInfo());
     EXPECT_EQ(scalar(conn, "SELECT 'jit=off' = ANY (s.setconfig) FROM pg_db_role_setting s "
-                          "JOIN pg_database d ON d.oid = s.setdatabase "
-                          "WHERE d.datname = 'orvik_template' AND s.setrole = 0"),
+                           "JOIN pg_database d ON d.oid = s.setdatabase "
+                           "WHERE d.datname = 'orvik_template' AND s.setrole = 0"),
               "t");
 }
 
