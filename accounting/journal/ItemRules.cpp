@@ -1,7 +1,8 @@
 #include "accounting/journal/ItemRules.h"
 
+#include "platform/data/NumberText.h"
+
 #include <array>
-#include <cmath>
 
 namespace item_rules {
 
@@ -42,8 +43,7 @@ const AnalyticOrigin& originOfCode(const QString& code) {
 }
 
 double roundToCents(double amount) {
-    const double micros = std::round(amount * 1e6);
-    return std::round(micros / 1e4) / 100.0;
+    return platform::data::roundedToDecimals(amount, 2);
 }
 
 bool isZeroInCents(double amount) {

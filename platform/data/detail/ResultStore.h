@@ -7,14 +7,6 @@
 
 namespace platform::data {
 
-// Holds the rows of a query in the server's text form.
-//
-// Rows come from libpq's results one at a time (single-row mode) and are copied into large
-// blocks of NUL-terminated texts with one pointer per value, so a result costs about what its
-// text costs, and no whole PGresult is held beside it: libpq's own result of a hundred thousand
-// rows costs more than this copy and takes as long to build. The values of number columns are
-// also read as doubles when their row comes in, while the text is at hand: screens read
-// numbers as doubles, and a walk over many rows would otherwise go back to every text.
 // An array that grows by chunks of a fixed size: what it holds never moves, so a long result
 // touches each page of it once, where a vector copies itself to new pages at every doubling.
 template <typename T> class ChunkedArray {
@@ -42,6 +34,14 @@ private:
     size_t m_size = 0;
 };
 
+// Holds the rows of a query in the server's text form.
+//
+// Rows come from libpq's results one at a time (single-row mode) and are copied into large
+// blocks of NUL-terminated texts with one pointer per value, so a result costs about what its
+// text costs, and no whole PGresult is held beside it: libpq's own result of a hundred thousand
+// rows costs more than this copy and takes as long to build. The values of number columns are
+// also read as doubles when their row comes in, while the text is at hand: screens read
+// numbers as doubles, and a walk over many rows would otherwise go back to every text.
 class ResultStore {
 public:
     struct Column {
