@@ -6,6 +6,10 @@
 -- message; the SQLSTATE holds also when the server writes its messages in another language. A
 -- message that no row matches is shown as it came, which is what a stored routine's own
 -- exception text needs.
+--
+-- The client reads these rows when the host hands it the connection and matches them itself,
+-- by the rules of mensagem_erro below, once a failure has aborted the host's transaction and
+-- the server answers nothing: the rules of the function and of the client change together.
 CREATE TABLE pkg_erro.padrao_mensagem (
     ordem    integer       NOT NULL,
     padrao   varchar(400),

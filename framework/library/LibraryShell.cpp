@@ -81,6 +81,9 @@ void dbSync(void* handle) {
     db.detach();
     db.setParams(params);
     db.attach(conn);
+    // Read while the server answers: once a failure has aborted the host's transaction, the
+    // error dialog works out the texts from these rows.
+    DataModule_Library->readMessagePatterns();
 
     DataModule_Library->siLangDispatcher_Main->setActiveLanguage(languageOf(db.param("LANGUAGE")));
 }

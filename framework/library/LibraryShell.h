@@ -29,7 +29,8 @@ void libFinalize();
 
 // The host's synchronisation: hidden window, exception handler, the data module's database
 // closed and attached to the host's connection, session parameters consumed and applied, the
-// language selected. Failures propagate to the host; what was done before them stays done.
+// error dialog's message patterns read, the language selected. Failures propagate to the host;
+// what was done before them stays done.
 void dbSync(void* handle);
 
 // The local clock that ExibeForm compares with the server's (tests set their own; nullptr is

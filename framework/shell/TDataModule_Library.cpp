@@ -156,6 +156,22 @@ void TDataModule_Library::selectToolkitLanguage(int language) {
     }
 }
 
+void TDataModule_Library::readMessagePatterns() {
+    Statement q({QStringLiteral("select padrao, mensagem, sqlstate"),
+                 QStringLiteral("  from pkg_erro.padrao_mensagem"),
+                 QStringLiteral(" order by ordem")});
+    q->open();
+    const auto text = [&q](const char* name) -> std::optional<QString> {
+        const platform::data::Field& field = q->fieldByName(QString::fromLatin1(name));
+        return field.isNull() ? std::nullopt : std::optional<QString>(field.asString());
+    };
+    QList<message_patterns::MessagePattern> rows;
+    for (q->first(); !q->eof(); q->next())
+        rows.append({text("padrao"), q->fieldByName(QStringLiteral("mensagem")).asString(),
+                     text("sqlstate")});
+    m_messagePatterns = rows;
+}
+
 void TDataModule_Library::SetEmpresa(double codigo_empresa) {
     Statement q({QStringLiteral("SELECT PKG_ORVIK.SET_EMPRESA(:empresa)")});
     q->setParam("empresa", codigo_empresa);

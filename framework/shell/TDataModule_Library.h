@@ -1,5 +1,8 @@
 #pragma once
 
+#include "framework/shell/MessagePatterns.h"
+
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -46,6 +49,15 @@ public:
     // when that file exists.
     void DataModuleCreate(QObject* sender);
 
+    // Reads the rows of pkg_erro.padrao_mensagem on Database1 (DBSync does, on the host's
+    // connection), so that the error dialog can still give a failure's text when the host's
+    // transaction is aborted and the server answers no statement.
+    void readMessagePatterns();
+    // The rows as last read, in the table's order; none before the first read.
+    const QList<message_patterns::MessagePattern>& messagePatterns() const {
+        return m_messagePatterns;
+    }
+
     // Parameter list of Database1 before the first DBSync (driver settings whose meaning
     // carries over, and the connection names from the settings).
     static QString designTimeParams();
@@ -56,6 +68,7 @@ private:
     void selectToolkitLanguage(int language);
 
     bool m_localizerInstalled = false;
+    QList<message_patterns::MessagePattern> m_messagePatterns;
 };
 
 // The library's data module, from LibInit to LibExit.
