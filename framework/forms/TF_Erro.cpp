@@ -2,7 +2,9 @@
 
 #include "framework/forms/ServerMessageText.h"
 #include "framework/forms/TF_ProcessarContabilizacaoInconsistencia.h"
+#include "framework/shell/MessagePatterns.h"
 #include "framework/shell/Statement.h"
+#include "framework/shell/TDataModule_Library.h"
 #include "platform/data/DataError.h"
 #include "platform/data/Database.h"
 #include "platform/ui/Application.h"
@@ -32,13 +34,10 @@ namespace {
 constexpr int kWidth = 479;
 constexpr int kHeight = 208;
 
-// The database's own texts for a lost connection and for a transaction that an earlier failure
-// aborted: in both states it cannot be asked for them.
+// What the user reads when the connection is lost: every failure then has this one cause,
+// whatever its own text says, and the user has to enter again.
 const char kLostConnection[] =
     "A conexão com o banco de dados foi perdida. Feche o sistema e entre novamente.";
-const char kAbortedTransaction[] =
-    "Um erro anterior interrompeu a transação em andamento; a operação não foi concluída. "
-    "Repita a operação.";
 
 const platform::data::Database* libraryDatabase() {
     return platform::data::Database::find(QString::fromLatin1(kDatabaseName));
@@ -52,6 +51,18 @@ bool connectionLost() {
 bool transactionAborted() {
     const platform::data::Database* db = libraryDatabase();
     return db != nullptr && db->transactionFailed();
+}
+
+// Whether the server runs statements now: the connection is there and no failure has
+// aborted the transaction in progress.
+bool databaseAnswers() {
+    return !connectionLost() && !transactionAborted();
+}
+
+// The text found for a message, or the server's primary message when no pattern had one (the
+// message then comes back as it went).
+QString readable(const QString& message, const QString& found) {
+    return found == message ? server_message_text::userText(message) : found;
 }
 
 // The SQLSTATE of a failure the server reported; empty for any other.
@@ -188,40 +199,47 @@ void TF_Erro::formShow() {
 void TF_Erro::Translate(QObject* Sender, const std::exception& E) {
     Q_UNUSED(Sender);
     const QString message = QString::fromUtf8(E.what());
+    const QString sqlState = sqlStateOf(E);
     try {
-        if (connectionLost())
-            showDialog(QString::fromUtf8(kLostConnection), message);
-        else if (transactionAborted())
-            showDialog(QString::fromUtf8(kAbortedTransaction), message);
-        else if (message.contains(QLatin1String("CTB_ONLINE"), Qt::CaseSensitive))
+        // The inconsistency blocks need a server that answers.
+        if (databaseAnswers() && message.contains(QLatin1String("CTB_ONLINE"), Qt::CaseSensitive))
             showInconsistencies(message);
         else
-            showTranslated(message, sqlStateOf(E));
+            showDialog(shownText(message, sqlState), message);
     } catch (const std::exception&) {
         // The database cannot be asked; the user still learns what went wrong.
-        showUntranslated(message);
+        showDialog(localText(message, sqlState), message);
     }
 }
 
-void TF_Erro::showTranslated(const QString& message, const QString& sqlState) {
-    Statement query({QStringLiteral("select pkg_erro.mensagem_erro(:1, :2) mensagem")});
-    query->setParam(QStringLiteral("1"), message);
-    // Empty text is bound as NULL: a failure without SQLSTATE matches the texts by pattern only.
-    query->setParam(QStringLiteral("2"), sqlState);
-    query->open();
-    const QString shown = query->fieldByName(QStringLiteral("mensagem")).asString();
-    query->close();
-    // The message comes back as it went when no pattern has a text for it.
-    showDialog(shown == message ? server_message_text::userText(message) : shown, message);
+QString TF_Erro::shownText(const std::exception& E) {
+    return shownText(QString::fromUtf8(E.what()), sqlStateOf(E));
 }
 
-void TF_Erro::showUntranslated(const QString& message) {
-    QString shown = server_message_text::userText(message);
+QString TF_Erro::shownText(const QString& message, const QString& sqlState) {
+    if (databaseAnswers()) {
+        try {
+            Statement query({QStringLiteral("select pkg_erro.mensagem_erro(:1, :2) mensagem")});
+            query->setParam(QStringLiteral("1"), message);
+            // Empty text is bound as NULL: a failure without SQLSTATE matches the texts by
+            // pattern only.
+            query->setParam(QStringLiteral("2"), sqlState);
+            query->open();
+            return readable(message, query->fieldByName(QStringLiteral("mensagem")).asString());
+        } catch (const std::exception&) {
+            // The message function failed itself; the rows read at DBSync give its text.
+        }
+    }
+    return localText(message, sqlState);
+}
+
+QString TF_Erro::localText(const QString& message, const QString& sqlState) {
     if (connectionLost())
-        shown = QString::fromUtf8(kLostConnection);
-    else if (transactionAborted())
-        shown = QString::fromUtf8(kAbortedTransaction);
-    showDialog(shown, message);
+        return QString::fromUtf8(kLostConnection);
+    if (DataModule_Library == nullptr)
+        return server_message_text::userText(message);
+    return readable(message, message_patterns::mensagemErro(DataModule_Library->messagePatterns(),
+                                                            message, sqlState));
 }
 
 void TF_Erro::showDialog(const QString& shown, const QString& technical) {
@@ -262,7 +280,7 @@ void TF_Erro::showInconsistencies(const QString& message) {
         std::rethrow_exception(failure);
     // A posting failure with nothing recorded would otherwise leave the user without a word.
     if (!listed)
-        showTranslated(message, QString());
+        showDialog(shownText(message, QString()), message);
 }
 
 void TF_Erro::SpeedButton1Click(QObject* Sender) {

@@ -21,9 +21,11 @@ class SpeedButton;
 // own message without its technical parts when the database has no text for it; the raw message
 // is kept as technical information that "Copiar informações técnicas" puts on the clipboard. A
 // failure of the online posting (its message holds "CTB_ONLINE") is answered with the list of
-// the inconsistencies the posting left pending. When the connection is lost, or an earlier
-// failure aborted the transaction in progress, nothing can be asked of the database, and the
-// dialog says so itself.
+// the inconsistencies the posting left pending. When an earlier failure aborted the host's
+// transaction the server answers no statement until the host rolls back: the text then comes
+// from the message patterns the data module read at DBSync, matched here as the database
+// matches them, and a posting failure, whose list cannot be written, is told in its own words.
+// When the connection is lost, the dialog says so.
 class TF_Erro : public platform::ui::Form {
     Q_OBJECT
 public:
@@ -33,6 +35,11 @@ public:
     // The exception handler; Sender is not used. It never throws: when its own statements fail
     // the dialog shows the message without asking the database.
     void Translate(QObject* Sender, const std::exception& E);
+
+    // The text the dialog shows for a failure that is not a posting failure, for the windows
+    // that report a failure in a box of their own: the user reads the same words there. Never
+    // throws.
+    static QString shownText(const std::exception& E);
 
     // --- components ---------------------------------------------------------------------
     QLabel* Image1 = nullptr;
@@ -51,11 +58,11 @@ protected:
     void formShow() override;
 
 private:
-    // The dialog with the database's text for the message and, for a failure the server
-    // reported, its SQLSTATE (empty for none).
-    void showTranslated(const QString& message, const QString& sqlState);
-    // The dialog with the message as the server gave it, for when the database cannot be asked.
-    void showUntranslated(const QString& message);
+    // The text for the message and, for a failure the server reported, its SQLSTATE (empty
+    // for none): the database's while it answers, otherwise the one worked out here.
+    static QString shownText(const QString& message, const QString& sqlState);
+    // The text worked out without asking the database.
+    static QString localText(const QString& message, const QString& sqlState);
     void showDialog(const QString& shown, const QString& technical);
     void showInconsistencies(const QString& message);
 

@@ -3,6 +3,7 @@
 #include "framework/forms/TF_Erro.h"
 #include "framework/forms/TF_ProcessarContabilizacaoInconsistencia.h"
 #include "framework/shell/TDataModule_Library.h"
+#include "framework/shell/U_ORVIK.h"
 #include "platform/data/DataError.h"
 #include "platform/data/Database.h"
 #include "platform/data/Query.h"
@@ -373,21 +374,53 @@ INSTANTIATE_TEST_SUITE_P(Failures, TF_ErroServerText, ::testing::ValuesIn(kServe
                              return id;
                          });
 
-TEST_F(TF_ErroTest, AnAbortedTransactionIsToldWithoutAskingTheDatabase) {
-    // A statement failed inside the host's transaction, which now refuses every statement.
-    run(QStringLiteral("BEGIN"));
-    const Seen first = runFailing([] { execOnDataBase(QStringLiteral("SELECT 1 / 0")); });
-    const Seen next = runFailing([] { execOnDataBase(QStringLiteral("SELECT 1")); });
-    const QString technical = copiedTechnicalText();
-    run(QStringLiteral("ROLLBACK"));
+// Inside the host's transaction, the failure that aborts it is told in its own words, although
+// the server answers nothing more until the host rolls back; only a statement sent after that
+// reads as the earlier failure's consequence. A posting failure there cannot record its list.
+TEST_F(TF_ErroTest, TheFailureThatAbortsTheHostsTransactionIsToldInItsOwnWords) {
     const QString aborted = QStringLiteral(
         "Um erro anterior interrompeu a transação em andamento; a operação não foi concluída. "
         "Repita a operação.");
-    EXPECT_EQ(first.memo, aborted);
-    EXPECT_EQ(next.memo, aborted);
-    EXPECT_TRUE(technical.contains("current transaction is aborted")) << technical.toStdString();
-    // The database's own text for it, once it can be asked again, is the same.
-    EXPECT_EQ(value(QStringLiteral("SELECT pkg_erro.mensagem_erro('x', '25P02')")), aborted);
+    const struct {
+        const char* name;
+        std::function<void()> failing;
+        QString shown;
+    } cases[] = {
+        {"a sequence that does not exist",
+         [] { GetSequencial(QStringLiteral("orvik_fis.sq_nao_existe")); },
+         QStringLiteral("Sequence orvik_fis.sq_nao_existe não existe!")},
+        {"a check violation",
+         [] {
+             execOnDataBase(QStringLiteral("INSERT INTO orvik_fis.filial VALUES "
+                                           "(901, 901, 1, 1, 2)"));
+         },
+         QStringLiteral("O valor informado não é aceito; o registro não foi gravado.\n"
+                        "Restrição: filial_coligada_ck")},
+        {"a statement after the transaction was aborted",
+         [] {
+             EXPECT_THROW(execOnDataBase(QStringLiteral("SELECT 1 / 0")), std::exception);
+             execOnDataBase(QStringLiteral("SELECT 1"));
+         },
+         aborted},
+        {"a posting failure",
+         [] {
+             execOnDataBase(
+                 QStringLiteral("SELECT pkg_inconsistencia_contabil.simula_ctb_online(901, 2)"));
+         },
+         QStringLiteral("CTB_ONLINE: a contabilização on-line encontrou 2 inconsistência(s).")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        run(QStringLiteral("BEGIN"));
+        const Seen seen = runFailing(c.failing);
+        const bool stillAborted = PQtransactionStatus(s_conn) == PQTRANS_INERROR;
+        run(QStringLiteral("ROLLBACK"));
+        EXPECT_TRUE(stillAborted);
+        EXPECT_TRUE(seen.dialog);
+        EXPECT_FALSE(seen.list);
+        EXPECT_EQ(seen.memo.toStdString(), c.shown.toStdString());
+    }
+    EXPECT_EQ(value("SELECT count(*) FROM orvik_fis.inconsistencia_contabilizacao"), "0");
 }
 
 TEST_F(TF_ErroTest, UpdateFailedReadsAsAChangedRecord) {
