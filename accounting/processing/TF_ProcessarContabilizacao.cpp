@@ -11,6 +11,7 @@
 #include "platform/data/Query.h"
 #include "platform/data/RunUnderSavepoint.h"
 #include "platform/data/TransactionGuard.h"
+#include "platform/ui/Abort.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DBDateEdit.h"
 #include "platform/ui/DBLookupComboBox.h"
@@ -496,6 +497,10 @@ void TF_ProcessarContabilizacao::b_processarClick(QObject* Sender) {
             });
             F_ValidacaoEstruturaPlanoContas->showModal();
         }
+        // The validation has told the user that the connection is lost; nothing further of
+        // the run can reach the database.
+        if (Q_Empresa->database().connectionLost())
+            platform::ui::silentAbort();
         countInconsistencies();
         if (V_EstruturaPlanoContaValida > 0) {
             offerInconsistencies();

@@ -1,6 +1,7 @@
 #include "accounting/processing/TF_ValidacaoEstruturaPlanoContas.h"
 
 #include "accounting/processing/TF_ProcessarContabilizacao.h"
+#include "framework/forms/TF_Erro.h"
 #include "framework/shell/Statement.h"
 #include "platform/data/Database.h"
 #include "platform/data/Query.h"
@@ -97,7 +98,9 @@ TF_ValidacaoEstruturaPlanoContas::~TF_ValidacaoEstruturaPlanoContas() {
 }
 
 void TF_ValidacaoEstruturaPlanoContas::reportFailure(const std::exception& failure) {
-    Application::dialogsOf().showMessage(failurePrefix() + QString::fromUtf8(failure.what()));
+    // The error dialog's words for the failure: the server's own text holds the routine's
+    // statement and reads in the server's language.
+    Application::dialogsOf().showMessage(failurePrefix() + TF_Erro::shownText(failure));
 }
 
 void TF_ValidacaoEstruturaPlanoContas::setLabel(const QString& text) {
@@ -183,14 +186,18 @@ void TF_ValidacaoEstruturaPlanoContas::ExecutaAtualizacaoEstrutura(
     });
     bloco->setParam(QStringLiteral("p_codigo_empresa"), codigo_empresa);
     bloco->setParam(QStringLiteral("p_classificacao_raiz"), classificacao_raiz);
+    platform::data::Database& db = bloco->database();
     try {
-        platform::data::Database& db = bloco->database();
         // Each root commits by itself, as its block always did; a failing root goes back to a
         // savepoint first, so that a host's transaction stays usable for the next root.
         platform::data::runUnderSavepoint(db, [&] { bloco->execSql(); });
         if (db.inTransaction())
             db.commit();
     } catch (const std::exception& e) {
+        // Without a connection no further root can be validated: the run stops here and
+        // reports the failure once.
+        if (db.connectionLost())
+            throw;
         reportFailure(e);
     }
 }

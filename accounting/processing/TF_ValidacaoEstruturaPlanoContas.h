@@ -18,7 +18,9 @@ class Query;
 // the problems found stay in the work table for the posting run to count.
 //
 // Each root is validated and committed by itself: a failing root is reported and the next one
-// follows, and the roots validated before stay validated.
+// follows, and the roots validated before stay validated. A lost connection ends the run at
+// the root that met it, with one report and no word of completion. Every report reads as the
+// error dialog would tell the failure.
 class TF_ValidacaoEstruturaPlanoContas : public TF_Single_Form5 {
     Q_OBJECT
 public:
@@ -40,7 +42,8 @@ public:
     // --- operations ---------------------------------------------------------------------
     // Validates every root of the open Q_PlanoContaEstruturaInvalida.
     void ValidaEstrutura();
-    // Validates one root and commits; a failure is reported and swallowed.
+    // Validates one root and commits; a failure is reported and swallowed, except a lost
+    // connection, which propagates unreported.
     void ExecutaAtualizacaoEstrutura(const QString& classificacao_raiz, double codigo_empresa);
     void AtualizaProgresso(int position);
 

@@ -29,12 +29,16 @@ void resetDemoState(PGconn* conn) {
 void installValidationLog(PGconn* conn) {
     const char* statements[] = {
         "CREATE TABLE public.validacao_log (n serial, classificacao text)",
-        "CREATE TABLE public.validacao_falha (raiz text)",
+        "CREATE TABLE public.validacao_falha (raiz text, cancela boolean NOT NULL DEFAULT "
+        "false)",
         "ALTER FUNCTION pkg_conta_contabil.atualizaestruturavalida(numeric, text) "
         "RENAME TO atualizaestruturavalida_original",
         "CREATE FUNCTION pkg_conta_contabil.atualizaestruturavalida(p_codigo_empresa numeric, "
         "p_classificacao_raiz text) RETURNS void LANGUAGE plpgsql AS $$ BEGIN "
         "INSERT INTO public.validacao_log (classificacao) VALUES (p_classificacao_raiz); "
+        "IF EXISTS (SELECT 1 FROM public.validacao_falha WHERE raiz = p_classificacao_raiz "
+        "AND cancela) THEN PERFORM pg_cancel_backend(pg_backend_pid()); PERFORM pg_sleep(5); "
+        "END IF; "
         "IF EXISTS (SELECT 1 FROM public.validacao_falha WHERE raiz = p_classificacao_raiz) "
         "THEN RAISE EXCEPTION 'raiz % bloqueada', p_classificacao_raiz; END IF; "
         "PERFORM pkg_conta_contabil.atualizaestruturavalida_original(p_codigo_empresa, "

@@ -20,7 +20,8 @@ void resetDemoState(PGconn* conn);
 
 // Logs each root that pkg_conta_contabil.atualizaestruturavalida is called with into
 // public.validacao_log, in call order (a call that fails leaves no line), and makes the call fail
-// for the roots of public.validacao_falha.
+// for the roots of public.validacao_falha: with the routine's own error, or, where the row's
+// "cancela" is true, cancelled as a user's cancel request cancels a statement.
 void installValidationLog(PGconn* conn);
 // The roots validated, in order.
 QStringList validationLog(PGconn* conn);
