@@ -15,7 +15,7 @@ DO $$
 DECLARE
     v_login text;
 BEGIN
-    FOREACH v_login IN ARRAY ARRAY['auditor', 'integracao_ws'] LOOP
+    FOREACH v_login IN ARRAY ARRAY['auditor', 'contador_joinville', 'integracao_ws'] LOOP
         BEGIN
             IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = v_login) THEN
                 EXECUTE format('CREATE ROLE %I LOGIN IN ROLE orvik_user', v_login);
@@ -40,7 +40,8 @@ INSERT INTO orvik_fis.conta_contabil (codigo_conta_contabil, codigo_empresa, con
     (102, 1, 1002, 'Banco', '1.2', 1), (200, 20, 1, 'Ativo', '1', 1),
     (201, 20, 1001, 'Caixa', '1.1', 1), (202, 20, 1002, 'Banco', '1.2', 1);
 INSERT INTO orvik.usuario_empresa (usuario, codigo_empresa) VALUES
-    ('contador', 1), ('contador', 2), ('contador', 10), ('auditor', 1);
+    ('contador', 1), ('contador', 2), ('contador', 10), ('auditor', 1),
+    ('contador_joinville', 2);
 )SQL");
 }
 
