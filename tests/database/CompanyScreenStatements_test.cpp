@@ -10,19 +10,6 @@ using namespace testsupport;
 
 namespace {
 
-// The company tables that the guards of 08_company_guards.sql restrict.
-const char* const kGuardedTables[] = {
-    "orvik_fis.livro_icms",
-    "orvik_fis.conta_contabil",
-    "orvik_fis.conta_contabil_objeto_custo",
-    "orvik_fis.filial",
-    "orvik_fis.configuracao_exercicio",
-    "orvik_fis.encerramento_exercicio",
-    "orvik_fis.sequencial_dia_lancamento",
-    "orvik_fis.plano_contas_alteracao",
-    "orvik.usuario_empresa",
-};
-
 // The statements that the screens send to the company tables, in their shapes, with {c} for
 // the company the screen works on (the chosen company, the session company or the entry's),
 // {head} for the company whose chart it posts to, {conta} for an account number and {filial}
@@ -281,13 +268,7 @@ ANALYZE;
 )SQL");
     }
 
-    // Turns the guards off (as the tables stood before them) or on again; committed, so that the
-    // logins' sessions see it.
-    static void guards(bool on) {
-        for (const char* table : kGuardedTables)
-            exec(s_conn, QString("ALTER TABLE %1 %2 ROW LEVEL SECURITY")
-                             .arg(table, on ? "ENABLE" : "DISABLE"));
-    }
+    static void guards(bool on) { setCompanyGuards(s_conn, on); }
 
     // The login's companies, as the owner reads them.
     static QStringList companiesOf(const QString& login) {
