@@ -1,6 +1,7 @@
 #include "tests/database/JournalGuardSuite.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 using namespace testsupport;
@@ -115,13 +116,16 @@ TEST_F(CompanyGuards, EachLoginReadsTheRowsOfItsCompaniesAndTheChartItPostsTo) {
 // writes only its own companies' rows: another company's rows are not there to change, and a
 // row written into another company, or moved into one, is refused with the user's text.
 TEST_F(CompanyGuards, WritesReachOnlyTheLoginsOwnCompanies) {
-    exec(s_conn, "GRANT INSERT, UPDATE, DELETE ON orvik_fis.livro_icms, orvik_fis.conta_contabil, "
-                 "orvik_fis.conta_contabil_objeto_custo, orvik_fis.filial, "
-                 "orvik_fis.configuracao_exercicio, orvik_fis.encerramento_exercicio, "
-                 "orvik_fis.sequencial_dia_lancamento, orvik_fis.plano_contas_alteracao, "
-                 "orvik.usuario_empresa TO orvik_user");
-    // The statements with {own}, the login's company, and, for its own rows, {row}: the key of
-    // the row of that company in the fixture.
+    const QString tables =
+        "orvik_fis.livro_icms, orvik_fis.conta_contabil, "
+        "orvik_fis.conta_contabil_objeto_custo, orvik_fis.filial, "
+        "orvik_fis.configuracao_exercicio, orvik_fis.encerramento_exercicio, "
+        "orvik_fis.sequencial_dia_lancamento, orvik_fis.plano_contas_alteracao, "
+        "orvik.usuario_empresa";
+    exec(s_conn, "GRANT INSERT, UPDATE, DELETE ON " + tables + " TO orvik_user");
+    const auto revoke = qScopeGuard(
+        [&] { exec(s_conn, "REVOKE INSERT, UPDATE, DELETE ON " + tables + " FROM orvik_user"); });
+    // {own} stands for the login's company, which is also the key of its rows in the fixture.
     const struct {
         const char* table;
         QString insertOther;
@@ -232,11 +236,6 @@ TEST_F(CompanyGuards, WritesReachOnlyTheLoginsOwnCompanies) {
                                "WHERE codigo_empresa = 2 RETURNING id_livro_icms"),
               QStringList{"2"});
     exec(s_conn, "UPDATE orvik_fis.livro_icms SET valor_icms = 20 WHERE id_livro_icms = 2");
-    exec(s_conn, "REVOKE INSERT, UPDATE, DELETE ON orvik_fis.livro_icms, "
-                 "orvik_fis.conta_contabil, orvik_fis.conta_contabil_objeto_custo, "
-                 "orvik_fis.filial, orvik_fis.configuracao_exercicio, "
-                 "orvik_fis.encerramento_exercicio, orvik_fis.sequencial_dia_lancamento, "
-                 "orvik_fis.plano_contas_alteracao, orvik.usuario_empresa FROM orvik_user");
 }
 
 // The routines that work for a company refuse one that is not registered in the words they use
