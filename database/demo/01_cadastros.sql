@@ -6,13 +6,19 @@
 -- Roles belong to the cluster: a load into another database at the same moment may create the
 -- role between the check and the CREATE, which then fails on the role's unique name.
 DO $$
+DECLARE
+    v_login text;
 BEGIN
-    IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'auditor') THEN
-        CREATE ROLE auditor LOGIN IN ROLE orvik_user;
-    END IF;
-EXCEPTION
-    WHEN duplicate_object OR unique_violation THEN
-        NULL;
+    FOREACH v_login IN ARRAY ARRAY['auditor', 'contador_joinville'] LOOP
+        BEGIN
+            IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = v_login) THEN
+                EXECUTE format('CREATE ROLE %I LOGIN IN ROLE orvik_user', v_login);
+            END IF;
+        EXCEPTION
+            WHEN duplicate_object OR unique_violation THEN
+                NULL;
+        END;
+    END LOOP;
 END
 $$;
 
@@ -92,13 +98,15 @@ VALUES
     (1, 'Administrador do Sistema', 'postgres', 1, 104),
     (2, 'Maria Aparecida Souza', 'contador', 1, 104),
     (3, 'João Carlos Pereira', 'auditor', 0, 103),
-    (4, 'Ana Paula Oliveira', NULL, NULL, 201);
+    (4, 'Ana Paula Oliveira', NULL, NULL, 201),
+    (5, 'Carlos Eduardo Lima', 'contador_joinville', 0, 203);
 
 INSERT INTO orvik_ger.objeto_custo_funcionario (codigo_objeto_custo, codigo_funcionario)
 SELECT o.codigo_objeto_custo, 1 FROM orvik_ger.objeto_custo o WHERE o.codigo_objeto_custo < 900;
 INSERT INTO orvik_ger.objeto_custo_funcionario (codigo_objeto_custo, codigo_funcionario) VALUES
     (102, 2), (103, 2), (201, 2), (301, 2), (401, 2), (900, 2),
-    (103, 3);
+    (103, 3),
+    (203, 5);
 
 INSERT INTO orvik_fin.conta_corrente (numero_conta, nome) VALUES
     (10011, 'Banco do Brasil - ag. 1234 c/c 10011-5'),
@@ -132,14 +140,17 @@ SELECT n, nome
        AS f(nome, n);
 
 -- contador sees the first group (head company, branches, affiliate), auditor only the head
--- company; postgres has no row and so sees every company.
+-- company, contador_joinville only the Joinville branch, which posts to the head company's
+-- chart; postgres has no row and so sees every company.
 INSERT INTO orvik.usuario_empresa (usuario, codigo_empresa) VALUES
     ('contador', 1), ('contador', 2), ('contador', 3), ('contador', 10),
-    ('auditor', 1);
+    ('auditor', 1),
+    ('contador_joinville', 2);
 
 INSERT INTO orvik.direito_usuario (usuario, no_insert, no_update, no_delete) VALUES
     ('contador', 0, 0, 0),
-    ('auditor', 1, 1, 1);
+    ('auditor', 1, 1, 1),
+    ('contador_joinville', 0, 0, 0);
 
 -- Logo of the head company: a 96 x 48 bitmap (24 bits, rows bottom-up) drawn here, a white ring
 -- and three gold bars on navy. The other companies have none.

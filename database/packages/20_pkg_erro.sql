@@ -50,9 +50,8 @@ INSERT INTO pkg_erro.padrao_mensagem (ordem, padrao, mensagem) VALUES
      'Você não tem permissão para esta operação (\1).'),
 (110, 'permission denied for company ([^\s]+)',
      'Você não tem permissão para trabalhar com a empresa \1; nada foi gravado.'),
-(120, 'new row violates row-level security policy (?:\([^)]*\) )?for table "([^"]*)"',
-     'Você não tem permissão para gravar registros desta empresa; o registro não foi gravado.' ||
-     chr(10) || 'Tabela: \1');
+(120, 'new row violates row-level security policy (?:\([^)]*\) )?for table "[^"]*"',
+     'Você não tem permissão para gravar registros desta empresa; o registro não foi gravado.');
 
 -- Failures the server names by their SQLSTATE: cancelled and timed-out statements, locks not
 -- had in time, concurrent changes, text that is no value of its column, and the statements

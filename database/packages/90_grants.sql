@@ -1,6 +1,7 @@
 -- Privileges of orvik_user: read everything the screens read, write the tables they write, draw
--- keys from the sequences and run the package routines. The rights and user-company tables are
--- reached only through pkg_orvik and orvik.empresas_permitidas, which read them as their owner.
+-- keys from the sequences and run the package routines. The rights are reached only through
+-- pkg_orvik, which reads them as their owner; of the user-company table a login reads its own
+-- rows (08_company_guards.sql), and orvik.empresas_permitidas reads it as its owner.
 GRANT USAGE ON SCHEMA orvik, orvik_fis, orvik_fin, orvik_mat, orvik_ger, orvik_rh,
     pkg_orvik, pkg_erro, pkg_conta_contabil, pkg_filial, pkg_inconsistencia_contabil,
     pkg_lancamento_contabil, pkg_contabilizacao
@@ -9,7 +10,7 @@ GRANT USAGE ON SCHEMA orvik, orvik_fis, orvik_fin, orvik_mat, orvik_ger, orvik_r
 GRANT SELECT ON ALL TABLES IN SCHEMA orvik, orvik_fis, orvik_fin, orvik_mat, orvik_ger, orvik_rh,
     pkg_erro
     TO orvik_user;
-REVOKE ALL ON orvik.direito_usuario, orvik.usuario_empresa FROM orvik_user;
+REVOKE ALL ON orvik.direito_usuario FROM orvik_user;
 -- The session work rows are reached only through their views, which show a session its own.
 REVOKE ALL ON orvik.orvik_session_linha, orvik_fis.inconsistencia_contabilizacao_linha
     FROM orvik_user;

@@ -7,19 +7,25 @@
 -- logins, and orvik_rotinas, the owner of the routines that check the companies themselves).
 -- A login with no rows in orvik.usuario_empresa sees every company, as the screens' lists do.
 
--- Refuses work on company p_codigo_empresa when the session's login may not see it. A company
--- that is not registered passes: the caller reports it in its own words. The message is a
--- server's refusal, like PostgreSQL's own "permission denied" (SQLSTATE 42501); the user reads
--- its text from pkg_erro.padrao_mensagem.
+-- Refuses work on company p_codigo_empresa when it is not registered, with the words the
+-- routines use for it, or when the session's login may not see it. The second is a server's
+-- refusal, like PostgreSQL's own "permission denied" (SQLSTATE 42501); the user reads its text
+-- from pkg_erro.padrao_mensagem. A null company passes: each caller says in its own words that
+-- none was given.
 CREATE FUNCTION orvik.verifica_empresa_permitida(p_codigo_empresa numeric) RETURNS void
 LANGUAGE plpgsql STABLE AS $$
 BEGIN
-    IF EXISTS (SELECT 1
-                 FROM orvik_fis.empresa e
-                WHERE e.codigo_empresa = p_codigo_empresa
-                  AND NOT EXISTS (SELECT 1
-                                    FROM orvik.empresas_permitidas p
-                                   WHERE p.codigo_empresa = e.codigo_empresa)) THEN
+    IF p_codigo_empresa IS NULL THEN
+        RETURN;
+    END IF;
+    IF p_codigo_empresa = 'NaN' OR NOT EXISTS (SELECT 1
+                                                 FROM orvik_fis.empresa e
+                                                WHERE e.codigo_empresa = p_codigo_empresa) THEN
+        RAISE EXCEPTION 'Empresa % não cadastrada.', p_codigo_empresa;
+    END IF;
+    IF NOT EXISTS (SELECT 1
+                     FROM orvik.empresas_permitidas p
+                    WHERE p.codigo_empresa = p_codigo_empresa) THEN
         RAISE EXCEPTION USING
             ERRCODE = 'insufficient_privilege',
             MESSAGE = format('permission denied for company %s', p_codigo_empresa),

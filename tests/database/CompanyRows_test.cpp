@@ -133,11 +133,11 @@ TEST_F(CompanyRows, KeyLookupsUnderThePoliciesUseTheIndexes) {
 }
 
 TEST_F(CompanyRows, WritesToAnotherCompanyAreRefusedAndWriteNothing) {
-    const QString header = "Tabela: lancamento_contabil";
-    const QString item = "Tabela: item_lancamento_contabil";
+    const QString header = "lancamento_contabil";
+    const QString item = "item_lancamento_contabil";
     const struct {
         QString sql;
-        QString refusal; // empty: the statement runs and touches no row
+        QString refusal; // the table refused; empty: the statement runs and touches no row
     } cases[] = {
         {"INSERT INTO orvik_fis.lancamento_contabil (id_historico, codigo_empresa, data) "
          "VALUES (10, 20, '2026-03-03') RETURNING 1",
@@ -181,9 +181,10 @@ TEST_F(CompanyRows, WritesToAnotherCompanyAreRefusedAndWriteNothing) {
             } else {
                 EXPECT_TRUE(error.contains("new row violates row-level security policy"))
                     << user << ": " << error.toStdString();
+                EXPECT_TRUE(error.contains("for table \"" + c.refusal + "\""))
+                    << error.toStdString();
                 EXPECT_EQ(shown(error), "Você não tem permissão para gravar registros desta "
-                                        "empresa; o registro não foi gravado.\n" +
-                                            c.refusal)
+                                        "empresa; o registro não foi gravado.")
                     << error.toStdString();
             }
         }

@@ -49,7 +49,7 @@ TEST(DemoData, LoadsIntoAFreshCloneAndHoldsTheStatedShapes) {
     // The demo users: employees, rights, permitted companies, today's rate of the currency.
     EXPECT_EQ(scalar(conn, "SELECT string_agg(username, ',' ORDER BY username) "
                            "FROM orvik_rh.funcionario"),
-              "auditor,contador,postgres");
+              "auditor,contador,contador_joinville,postgres");
     EXPECT_EQ(scalar(conn, "SELECT count(*) FROM orvik.usuario_empresa "
                            "WHERE usuario = 'contador'"),
               "4");

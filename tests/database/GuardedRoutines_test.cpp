@@ -117,8 +117,10 @@ TEST_F(GuardedRoutines, DoubleEntryWriteWorksOnlyForTheCallersCompanies) {
         EXPECT_EQ(shown(refused), companyRefusal("20")) << refused.toStdString();
         // A permitted company with another company's header: the items' row security.
         const QString mixed = errorOf(*conn, write(foreign, "1"));
+        EXPECT_TRUE(mixed.contains("for table \"item_lancamento_contabil\""))
+            << mixed.toStdString();
         EXPECT_EQ(shown(mixed), "Você não tem permissão para gravar registros desta empresa; o "
-                                "registro não foi gravado.\nTabela: item_lancamento_contabil")
+                                "registro não foi gravado.")
             << mixed.toStdString();
     }
     EXPECT_EQ(journal(), before);

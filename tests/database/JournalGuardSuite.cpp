@@ -8,25 +8,8 @@ using namespace testsupport;
 
 void JournalGuardSuite::SetUpTestSuite() {
     DatabaseSuite::SetUpTestSuite();
-    // Logins belong to the cluster, which other test programs share while they run: a login made
-    // between the test and the CREATE by another program is as good as this one's.
+    ensureLogins(s_conn, {"auditor", "contador_joinville", "integracao_ws"});
     exec(s_conn, R"SQL(
-DO $$
-DECLARE
-    v_login text;
-BEGIN
-    FOREACH v_login IN ARRAY ARRAY['auditor', 'integracao_ws'] LOOP
-        BEGIN
-            IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = v_login) THEN
-                EXECUTE format('CREATE ROLE %I LOGIN IN ROLE orvik_user', v_login);
-            END IF;
-        EXCEPTION
-            WHEN duplicate_object OR unique_violation THEN
-                NULL;
-        END;
-    END LOOP;
-END
-$$;
 INSERT INTO orvik_fis.empresa (codigo_empresa, razao_social) VALUES
     (1, 'Matriz'), (2, 'Filial'), (10, 'Coligada'), (20, 'Outra');
 INSERT INTO orvik_fis.filial VALUES (1, 1, 2, 2, 0), (3, 1, 10, 10, 1);
@@ -40,7 +23,8 @@ INSERT INTO orvik_fis.conta_contabil (codigo_conta_contabil, codigo_empresa, con
     (102, 1, 1002, 'Banco', '1.2', 1), (200, 20, 1, 'Ativo', '1', 1),
     (201, 20, 1001, 'Caixa', '1.1', 1), (202, 20, 1002, 'Banco', '1.2', 1);
 INSERT INTO orvik.usuario_empresa (usuario, codigo_empresa) VALUES
-    ('contador', 1), ('contador', 2), ('contador', 10), ('auditor', 1);
+    ('contador', 1), ('contador', 2), ('contador', 10), ('auditor', 1),
+    ('contador_joinville', 2);
 )SQL");
 }
 

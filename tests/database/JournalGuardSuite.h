@@ -7,8 +7,9 @@
 
 // Base of the suites on what the database guards in the journal, run over the logins' own
 // connections. Company 1 heads the plain branch 2 and the affiliate 10; company 20 stands
-// alone. contador may see 1, 2 and 10, auditor only 1; integracao_ws, the login of the
-// web-service integration, has no company rows and so sees every company, like the owner.
+// alone. contador may see 1, 2 and 10, auditor only 1, contador_joinville only the branch 2;
+// integracao_ws, the login of the web-service integration, has no company rows and so sees
+// every company, like the owner.
 // Each company's chart holds the accounts 1 (a parent), 1001 and 1002, with the keys 100, 101,
 // 102 under company 1 and 200, 201, 202 under company 20; the affiliate posts to company 1's.
 class JournalGuardSuite : public testsupport::DatabaseSuite {

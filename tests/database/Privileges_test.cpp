@@ -37,9 +37,9 @@ TEST_F(Privileges, ReadsEveryTableButTheRightsOfOthers) {
     ASSERT_GT(relations.size(), 20);
     for (const QString& r : relations) {
         const QString err = errorOf(*m_user, "SELECT * FROM " + r + " LIMIT 1");
-        // The session work rows are read through their views, which show a session its own.
-        if (r == "orvik.direito_usuario" || r == "orvik.usuario_empresa" ||
-            r == "orvik.orvik_session_linha" ||
+        // The session work rows are read through their views, which show a session its own;
+        // of the companies of users a login reads its own rows.
+        if (r == "orvik.direito_usuario" || r == "orvik.orvik_session_linha" ||
             r == "orvik_fis.inconsistencia_contabilizacao_linha")
             EXPECT_TRUE(err.contains("permission denied")) << r.toStdString();
         else

@@ -241,6 +241,29 @@ void dropDatabase(const QString& conninfo) {
     createdDatabases().removeAll(db);
 }
 
+void ensureLogins(PGconn* conn, const QStringList& logins) {
+    for (const QString& login : logins)
+        exec(conn,
+             QStringLiteral("DO $$ BEGIN "
+                            "IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = '%1') THEN "
+                            "CREATE ROLE %1 LOGIN IN ROLE orvik_user; END IF; "
+                            "EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; "
+                            "END $$")
+                 .arg(login));
+}
+
+void setCompanyGuards(PGconn* owner, bool on) {
+    for (const char* table :
+         {"orvik_fis.livro_icms", "orvik_fis.conta_contabil",
+          "orvik_fis.conta_contabil_objeto_custo", "orvik_fis.filial",
+          "orvik_fis.configuracao_exercicio", "orvik_fis.encerramento_exercicio",
+          "orvik_fis.sequencial_dia_lancamento", "orvik_fis.plano_contas_alteracao",
+          "orvik.usuario_empresa"})
+        exec(owner, QStringLiteral("ALTER TABLE %1 %2 ROW LEVEL SECURITY")
+                        .arg(QLatin1String(table),
+                             on ? QStringLiteral("ENABLE") : QStringLiteral("DISABLE")));
+}
+
 void writeSessionRows(PGconn* conn, const QList<SessionRow>& rows) {
     exec(conn, QStringLiteral("DELETE FROM orvik.orvik_session WHERE name LIKE '*BDE*%'"));
     for (int i = 0; i < rows.size(); ++i) {

@@ -69,6 +69,16 @@ int runPsqlFile(const QString& conninfo, const QString& file, QString* errors);
 // file that fails fails the test with psql's errors.
 void loadDemoData(const QString& conninfo);
 
+// Creates the login roles that are missing, each a member of orvik_user (the demo's auditor and
+// contador_joinville, the integration's integracao_ws). Roles belong to the cluster, which other
+// test programs share while they run: a role another program makes meanwhile is as good.
+void ensureLogins(PGconn* conn, const QStringList& logins);
+
+// Turns the row security of the company tables besides the journal off, as they stood before
+// it, or on again (08_company_guards.sql); committed, for the comparisons of what a login reads
+// with and without it. `owner` is a connection of the tables' owner.
+void setCompanyGuards(PGconn* owner, bool on);
+
 // One session parameter row of orvik.orvik_session as a host writes it before DBSync: the name
 // without its "*BDE*" prefix, its value as text.
 struct SessionRow {
