@@ -106,14 +106,16 @@ QWidget* nextTabStop(QWidget* from, bool forward) {
 }
 
 // Whether Tab (or Shift+Tab) from `from` to `to` comes round the window's tab order: the chain
-// passes the window itself between its last control and its first.
+// passes the window itself between its last control and its first. From a control to itself
+// (the window's only tab stop) it goes all the way round.
 bool comesRound(QWidget* from, QWidget* to, bool forward) {
     const QWidget* window = from->window();
-    for (QWidget* w = from; w != to;) {
+    QWidget* w = from;
+    do {
         w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
         if (w == window)
             return true;
-    }
+    } while (w != to);
     return false;
 }
 
