@@ -662,14 +662,13 @@ void TF_LancamentoDetalhePartidaDobrada::checkSide(Side& s) {
     QString accountOrigin = conta->fieldByName(QStringLiteral("ORIGEM_ANALITICA")).asString();
     if (accountOrigin.isEmpty())
         accountOrigin = QStringLiteral(".");
-    // An account with an analytic origin needs both the origin and the code.
-    if (accountOrigin != QLatin1String(".") &&
-        (s.origin->currentIndex() == 0 || s.code->Value() == 0))
+    // An account with an analytic origin needs its side's origin; the code may stay 0, and the
+    // item then carries the origin with no analytic code.
+    if (accountOrigin != QLatin1String(".") && s.origin->currentIndex() == 0)
         refusal::refuse(MessageType::Warning,
                         QStringLiteral("Lançamento %1: Código Analítico é um campo necessário!")
                             .arg(QString::fromUtf8(s.name)),
-                        m_browser.siLang_F_EntryGrid5,
-                        s.origin->currentIndex() == 0 ? static_cast<QWidget*>(s.origin) : s.code);
+                        m_browser.siLang_F_EntryGrid5, s.origin);
 }
 
 void TF_LancamentoDetalhePartidaDobrada::checkApportionment(Side& s) {

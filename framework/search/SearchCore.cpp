@@ -262,10 +262,8 @@ void SearchCore::offerSearch(bool on, QWidget* panel, QWidget* button, QAction* 
 }
 
 QVariant SearchCore::showAndAccept(platform::ui::Form& form, platform::data::Query& query,
-                                   int resultField, const std::function<void()>& accepted,
-                                   const SearchCore* searched) {
-    if (form.showModal() != platform::ui::modal_result::Ok ||
-        (searched != nullptr && searched->matchedNothing() && !query.active())) {
+                                   int resultField, const std::function<void()>& accepted) {
+    if (form.showModal() != platform::ui::modal_result::Ok) {
         query.close();
         return QVariant();
     }
@@ -278,7 +276,6 @@ QVariant SearchCore::showAndAccept(platform::ui::Form& form, platform::data::Que
 }
 
 void SearchCore::readColumns(const platform::data::DataSet& result) {
-    m_matchedNothing = false;
     m_columnTypes.clear();
     for (int i = 0; i < result.fieldCount(); ++i)
         m_columnTypes.insert(result.field(i).fieldName(), result.field(i).type());
@@ -299,15 +296,14 @@ QString SearchCore::conditionLine() const {
 
 void SearchCore::search(platform::data::Query& query, const QStringList& extraLines) {
     const QString fieldName = m_fields.fields->currentText();
-    m_matchedNothing = search_rules::matchesNothing(
+    // The comparison the server would refuse is not sent; a condition that holds for no row
+    // is, so the grid shows its titles over no rows, as after any search that finds nothing.
+    const bool nothing = search_rules::matchesNothing(
         m_fields.operators->currentText(), m_fields.text->text(),
         caseMode(m_modes.upper, m_modes.lower), columnType(fieldName));
-    if (m_matchedNothing) {
-        query.close();
-        return;
-    }
     reopenRewritten(query, [&](QStringList& lines) {
-        statement_layout::replaceCondition(lines, {conditionLine()});
+        statement_layout::replaceCondition(
+            lines, {nothing ? search_rules::noRowConditionLine() : conditionLine()});
         lines << extraLines;
     });
 }

@@ -159,15 +159,11 @@ public:
     static void offerSearch(bool on, QWidget* panel, QWidget* button, QAction* item);
     // Shows the form modally; when the user accepts, column resultField (from 1) of the current
     // row (acceptedValue), and `accepted` runs after it is read; otherwise null. The query is
-    // closed then, except when reading the value fails. A dialog that searches with `searched`
-    // passes it: after a search that matched nothing without a statement, OK gives null, as on
-    // an empty result.
+    // closed then, except when reading the value fails.
     static QVariant showAndAccept(platform::ui::Form& form, platform::data::Query& query,
-                                  int resultField, const std::function<void()>& accepted = {},
-                                  const SearchCore* searched = nullptr);
+                                  int resultField, const std::function<void()>& accepted = {});
 
-    // Remembers the kinds of the columns of the open result (call after each first open); no
-    // search has matched nothing yet.
+    // Remembers the kinds of the columns of the open result (call after each first open).
     void readColumns(const platform::data::DataSet& result);
 
     // --- search and sort ----------------------------------------------------------------
@@ -175,10 +171,8 @@ public:
     // Under the hourglass: the condition part becomes the condition line of the search
     // controls (their field, operator, typed text and case mode), extraLines are
     // appended to the statement, and the query is reopened. A search that can match nothing
-    // (search_rules::matchesNothing) sends no statement: the query is closed, the grid empty.
+    // (search_rules::matchesNothing) gets a condition that holds for no row instead.
     void search(platform::data::Query& query, const QStringList& extraLines = {});
-    // Whether the last search matched nothing without a statement (its query is closed).
-    bool matchedNothing() const { return m_matchedNothing; }
     // The search, then the match count: no row leaves the grid empty; one row clicks `ok`;
     // several put the cursor back on the first row and stop the action that started the search
     // silently.
@@ -221,8 +215,6 @@ private:
     static QVariant acceptedValue(platform::data::Query& query, int resultField);
 
     QHash<QString, platform::data::FieldType> m_columnTypes;
-    // The last search matched nothing without a statement.
-    bool m_matchedNothing = false;
     SearchFields m_fields{};
     CaseModeButtons m_modes{};
     bool m_selectOnEntry = false;

@@ -88,6 +88,10 @@ bool matchesNothing(const QString& op, const QString& typedText, CaseMode mode,
     }
 }
 
+QString noRowConditionLine() {
+    return QStringLiteral("WHERE 1 = 0");
+}
+
 QString conditionLine(const QString& fieldName, const QString& op, const QString& typedText,
                       CaseMode mode, bool textColumn) {
     return QStringLiteral("WHERE ") +

@@ -50,6 +50,10 @@ QString predicate(const QString& op, const QString& value);
 bool matchesNothing(const QString& op, const QString& typedText, CaseMode mode,
                     platform::data::FieldType columnType);
 
+// The condition line of a search that can match nothing (matchesNothing): it holds for no row,
+// and the server reads it whatever the column.
+QString noRowConditionLine();
+
 // The condition line of a search: "WHERE ", the column expression, a blank and the predicate
 // of the typed text converted by the case mode.
 QString conditionLine(const QString& fieldName, const QString& op, const QString& typedText,

@@ -40,6 +40,8 @@ namespace {
 const char* const kCriteriaError = "Erro no Critério de Seleção!";
 // Height of a criteria row's panel.
 const int kPanelHeight = 29;
+// The toolbar's buttons, as the dialog draws them.
+const QSize kButtonSize(67, 25);
 
 // A value that breaks the number or list rule: refused like a failed trial.
 struct RefusedCriterion {};
@@ -60,6 +62,13 @@ typed_value::ColumnClass columnClass(const Field& field) {
 
 QString text(const DataSet& table, const char* name) {
     return statement_layout::trimBlanks(table.fieldByName(QLatin1String(name)).asString());
+}
+
+// A value box that takes typing, with the text cursor, or one that refuses it, with the "not
+// allowed" cursor.
+void allowTyping(QLineEdit* box, bool allowed) {
+    box->setReadOnly(!allowed);
+    box->setCursor(allowed ? Qt::IBeamCursor : Qt::ForbiddenCursor);
 }
 
 // Runs the trial so that a statement the server refuses cannot leave the host's open
@@ -103,11 +112,14 @@ void TF_FiltroGlobal2::defineCriteriaFields(platform::data::MemoryDataSet& table
 }
 
 void TF_FiltroGlobal2::buildComponents() {
-    const SearchCore::Toolbar bar = SearchCore::toolbar(this, nullptr);
+    // The template forms' toolbar, with its top strip and bevel.
+    const SearchCore::Toolbar bar = SearchCore::toolbar(this, "ToolBar1");
     QVBoxLayout* layout = bar.column;
     Panel_ToolBar = bar.panel;
     B_OK = bar.ok;
     B_Cancela = bar.cancel;
+    B_OK->setFixedSize(kButtonSize);
+    B_Cancela->setFixedSize(kButtonSize);
 
     Q_Criterio = new platform::data::MemoryDataSet(this);
     Q_Criterio->setObjectName(QStringLiteral("Q_Criterio"));
@@ -176,6 +188,11 @@ void TF_FiltroGlobal2::buildComponents() {
 
     using platform::ui::connectHandler;
     connectHandler(DBComboBox2, &QComboBox::activated, this, [this] { DBComboBox2Change(); });
+    using platform::data::DataSource;
+    for (auto signal : {&DataSource::dataChanged, &DataSource::stateChanged})
+        connectHandler(DS_Criterio, signal, this, [this] { followOperator(); });
+    connectHandler(DS_Criterio, &DataSource::currentChanged, this, [this] { followOperator(); });
+    connectHandler(DS_Criterio, &DataSource::fieldChanged, this, [this] { followOperator(); });
     // The value boxes react when the user clicks them; the second one also when it is entered.
     using platform::ui::DispatchingEventFilter;
     new DispatchingEventFilter(DBEdit1, {QEvent::MouseButtonPress},
@@ -256,15 +273,18 @@ void TF_FiltroGlobal2::DBComboBox2Change() {
 }
 
 void TF_FiltroGlobal2::DBEdit1Click() {
-    const bool none = DBComboBox2->currentText() == QLatin1String("NULO");
-    DBEdit1->setReadOnly(none);
-    DBEdit1->setCursor(none ? Qt::ForbiddenCursor : Qt::IBeamCursor);
+    allowTyping(DBEdit1, DBComboBox2->currentText() != QLatin1String("NULO"));
 }
 
 void TF_FiltroGlobal2::DBEdit2Click() {
-    const bool between = DBComboBox2->currentText() == QLatin1String("ENTRE");
-    DBEdit2->setReadOnly(!between);
-    DBEdit2->setCursor(between ? Qt::IBeamCursor : Qt::ForbiddenCursor);
+    allowTyping(DBEdit2, DBComboBox2->currentText() == QLatin1String("ENTRE"));
+}
+
+void TF_FiltroGlobal2::followOperator() {
+    const bool row = Q_Criterio->active() && Q_Criterio->recNo() >= 0;
+    const QString op = row ? text(*Q_Criterio, "OPERADOR") : QString();
+    allowTyping(DBEdit1, op != QLatin1String("NULO"));
+    allowTyping(DBEdit2, op == QLatin1String("ENTRE"));
 }
 
 QString TF_FiltroGlobal2::buildLine(platform::data::Query& MTable, bool first) {

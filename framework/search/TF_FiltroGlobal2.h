@@ -92,6 +92,10 @@ private:
     void buildRowPanel();
     // Empties a value of the current row.
     void clearValue(const QString& name);
+    // The value boxes as the current row's operator wants them: the first refuses typing for
+    // "NULO", the second takes it only for "ENTRE". One set of boxes serves every row, so they
+    // follow whenever the row or its operator changes, not only when they are clicked.
+    void followOperator();
     QString buildLine(platform::data::Query& MTable, bool first);
     void restoreParameters(platform::data::Query& query);
 

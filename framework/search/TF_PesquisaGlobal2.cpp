@@ -70,7 +70,7 @@ QVariant TF_PesquisaGlobal2::Open(const QString& SQL, int ResultField, int Defau
     SearchCore::offerSearch(wordSearch, Panel1, B_Pesquisa, Pesquisar1);
     if (wordSearch)
         m_search.offerFields(Query->fieldNames(), DefaultField, DefaultOperator);
-    return SearchCore::showAndAccept(*this, *Query, ResultField, {}, &m_search);
+    return SearchCore::showAndAccept(*this, *Query, ResultField);
 }
 
 QString TF_PesquisaGlobal2::Predicado(const QString& operador, const QString& valor) const {

@@ -73,7 +73,7 @@ QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int Defau
         m_search.offerFields(Query->fieldNames(), DefaultField, DefaultOperator);
         unlistRowid();
     }
-    return SearchCore::showAndAccept(*this, *Query, ResultField, {}, &m_search);
+    return SearchCore::showAndAccept(*this, *Query, ResultField);
 }
 
 void TF_PesquisaGlobal5::unlistRowid() {

@@ -304,9 +304,6 @@ void TF_PesquisaGlobal5Report::bestFitColumns() {
 }
 
 QStringList TF_PesquisaGlobal5Report::acceptedTexts() {
-    // A search that could match nothing left no result: nothing is chosen.
-    if (m_search.matchedNothing() && !Query->active())
-        return {};
     const int resultField = parametrosPesquisa.ResultField.toInt();
     // In multi-select mode SEL is column 0 and the result counts from 1 after it.
     const int column = m_multiSelect ? resultField : resultField - 1;

@@ -105,6 +105,20 @@ QWidget* nextTabStop(QWidget* from, bool forward) {
     return w;
 }
 
+// Whether Tab (or Shift+Tab) from `from` to `to` comes round the window's tab order: the chain
+// passes the window itself between its last control and its first. From a control to itself
+// (the window's only tab stop) it goes all the way round.
+bool comesRound(QWidget* from, QWidget* to, bool forward) {
+    const QWidget* window = from->window();
+    QWidget* w = from;
+    do {
+        w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (w == window)
+            return true;
+    } while (w != to);
+    return false;
+}
+
 } // namespace
 
 DBCtrlGrid::DBCtrlGrid(QWidget* parent)
@@ -449,10 +463,22 @@ bool DBCtrlGrid::moveKey(Binding& b, QKeyEvent* event) {
     if (tab || backtab) {
         const bool forward = tab;
         QWidget* beyond = nextTabStop(b.control, forward);
-        if (m_panel->isAncestorOf(beyond) || !moveTo(current + (forward ? 1 : -1)))
+        // Within the panel Tab goes on as anywhere else, unless it comes round the window's
+        // tab order back to the panel's first control (its last, backwards).
+        const bool intoPanel = m_panel->isAncestorOf(beyond);
+        if (intoPanel && !comesRound(b.control, beyond, forward))
             return false;
-        // The same panel now stands on the next (or previous) record: enter it from its
-        // first (or last) control.
+        int row = current + (forward ? 1 : -1);
+        if (row < 0 || row >= rows()) {
+            // Past the last record (the first, backwards) Tab leaves the grid, or, when nothing
+            // else of the window takes the focus, goes round to the first record (the last).
+            if (!intoPanel)
+                return false;
+            row = forward ? 0 : rows() - 1;
+        }
+        if (row != current && !moveTo(row))
+            return false;
+        // The same panel now stands on that record: enter it from its first (or last) control.
         QWidget* enter = beyond;
         while (!m_panel->isAncestorOf(enter))
             enter = nextTabStop(enter, forward);

@@ -36,8 +36,10 @@ namespace platform::ui {
 // record the current one and gives the focus to the control under the mouse. In a bound line
 // edit Up and Down move to the record above or below and PageUp and PageDown a page of panels,
 // the same control keeping the focus; Tab from the panel's last control goes on to the next
-// record's first control, Shift+Tab from the first back to the previous record's last one (on
-// the last and the first record they leave the grid as anywhere else). With the focus on the
+// record's first control, Shift+Tab from the first back to the previous record's last one. On
+// the last and the first record they leave the grid as anywhere else, or, when nothing else of
+// the window takes the focus, go round to the first record's first control (the last record's
+// last one); Tab never adds a record. With the focus on the
 // grid itself (a click beside the controls), the arrow keys, PageUp, PageDown, Home and End
 // move the current record. Scrolling takes the current record along when it would leave the
 // view. Every move posts an open edit first, as the data set does; a move that fails is

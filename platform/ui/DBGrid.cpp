@@ -4,6 +4,7 @@
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
 #include "platform/ui/DataSetModel.h"
+#include "platform/ui/GridCellDelegate.h"
 #include "platform/ui/Look.h"
 #include "platform/ui/RunHandler.h"
 #include "platform/ui/TitleHeader.h"
@@ -29,6 +30,7 @@ DBGrid::DBGrid(QWidget* parent)
     m_model->setFont(gridFont);
     setHorizontalHeader(new TitleHeader(this));
     setModel(m_model);
+    setItemDelegate(new GridCellDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);

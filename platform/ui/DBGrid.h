@@ -19,7 +19,8 @@ class DataSetModel;
 
 // The plain data grid: the rows of a DataSource's data set, one column per declared column
 // (or per visible field), bold titles, the data set's cursor as the grid's current row. A title
-// wider than its column is cut at its end with an ellipsis, so its first letters always show.
+// wider than its column is cut at its end with an ellipsis, so its first letters always show;
+// a cell whose text its column cuts shows the whole text as its tool tip (GridCellDelegate).
 //
 // Moving in the grid moves the data set's cursor and the other way round. Enter in a form that
 // moves on with Enter selects the next column, wrapping from the last to the first

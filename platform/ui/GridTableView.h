@@ -25,7 +25,8 @@ class GridFooter;
 // declared columns (GridColumn, each with its object name), centred or aligned headers, a
 // focused column, a footer row under the rows with per-column summaries (count or sum with a
 // display format), check-box columns that write into the data set, per-cell colours, and the
-// data set's cursor as the focused row (both ways).
+// data set's cursor as the focused row (both ways). A cell whose text its column cuts shows
+// the whole text as its tool tip (GridCellDelegate).
 //
 // A header click is published as headerClicked(view, column) and then marks that column
 // sorted (ascending, then alternating; the other columns unsorted): the view shows the marks,

@@ -34,15 +34,23 @@ mkdir -p "$work/a" "$work/b"
 "$pgcluster" stop "$work/b" >/dev/null
 b=$(base_of "$work/b")
 
+# Status says whether the cluster runs, and where it listens and logs.
+out=$("$pgcluster" status "$work/a") || fail "status of a running cluster: $out"
+[[ "$out" == "PostgreSQL running for $work/a (socket $(base_of "$work/a")/socket, port $port, log $(base_of "$work/a")/server.log)" ]] ||
+    fail "status of a running cluster says: $out"
+if out=$("$pgcluster" status "$work/b"); then fail "a stopped cluster reads as running"; fi
+[[ "$out" == "PostgreSQL not running for $work/b (its log: $b/server.log)" ]] ||
+    fail "status of a stopped cluster says: $out"
+
 # A killed server's pid file and socket lock naming a pid that now belongs to another process.
 sleep 300 &
 decoy=$!
 printf '%s\n%s\n' "$decoy" "$b/data" >"$b/data/postmaster.pid"
 printf '%s\n%s\n' "$decoy" "$b/data" >"$b/socket/.s.PGSQL.$port.lock"
-if "$pgcluster" status "$work/b"; then fail "a stale pid file reads as a running cluster"; fi
+if "$pgcluster" status "$work/b" >/dev/null; then fail "a stale pid file reads as a running cluster"; fi
 out=$("$pgcluster" start "$work/b" 2>&1) || fail "start over stale locks: $out"
 kill -0 "$decoy" 2>/dev/null || fail "the process of the stale pid was signalled"
-"$pgcluster" status "$work/b" || fail "cluster b does not run"
+"$pgcluster" status "$work/b" >/dev/null || fail "cluster b does not run"
 "$pgcluster" stop "$work/b" >/dev/null
 
 # A socket lock of a live server of another data directory: that server holds the socket.
@@ -52,5 +60,5 @@ printf '%s\n%s\n' "$apid" "$a/data" >"$b/socket/.s.PGSQL.$port.lock"
 if out=$("$pgcluster" start "$work/b" 2>&1); then fail "started on a socket held by a server"; fi
 [[ "$out" == *"is held by the PostgreSQL server of $a/data (process $apid)"* ]] ||
     fail "advice: $out"
-"$pgcluster" status "$work/a" || fail "cluster a was disturbed"
+"$pgcluster" status "$work/a" >/dev/null || fail "cluster a was disturbed"
 echo "pgcluster lock checks passed"

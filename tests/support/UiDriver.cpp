@@ -1,12 +1,16 @@
 #include "tests/support/UiDriver.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPixmap>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QTimer>
+#include <QToolTip>
 #include <QWindow>
 
 namespace testsupport {
@@ -147,6 +151,16 @@ void UiDriver::focusAndPressKey(QWidget* widget, int key, Qt::KeyboardModifiers 
     QWidget* focus = QApplication::focusWidget();
     pressKey(focus != nullptr && focus->window() == widget->window() ? focus : widget->window(),
              key, modifiers);
+}
+
+QString UiDriver::toolTipOf(QAbstractItemView* view, int row, int column) {
+    const QPoint at = view->visualRect(view->model()->index(row, column)).center();
+    QHelpEvent event(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view->viewport(), &event);
+    // A tip that is going away may still be up; a cell that shows one accepts the event.
+    if (!event.isAccepted() || !QToolTip::isVisible())
+        return QString();
+    return QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText();
 }
 
 QString UiDriver::screenshotDir() {

@@ -19,6 +19,8 @@
 
 #include <QString>
 #include <QWidget>
+
+class QAbstractItemView;
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -83,6 +85,10 @@ public:
     // focus, then the key to whichever control took the focus (the window when none did).
     static void focusAndPressKey(QWidget* widget, int key,
                                  Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+    // The tool tip that the cell at row and column shows when the mouse rests on it, as plain
+    // text; empty when it shows none.
+    static QString toolTipOf(QAbstractItemView* view, int row, int column);
 
     // Folder of the pictures the tests leave for a look: <build>/screenshots.
     static QString screenshotDir();

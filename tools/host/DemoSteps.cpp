@@ -138,22 +138,37 @@ std::function<void(QWidget*)> answer(const QString& text, QMessageBox::ButtonRol
     };
 }
 
+// A question of the base forms, which speak the session's language (1 Portuguese, 2 Spanish,
+// 3 English); the screens' own texts are Portuguese in every language.
+struct Wording {
+    const char* portuguese;
+    const char* spanish;
+    const char* english;
+
+    QString in(int language) const {
+        return QString::fromUtf8(language == 2 ? spanish : language == 3 ? english : portuguese);
+    }
+};
+const Wording kSaveQuestion{"Deseja gravar", "Desea gravar", "Do you save"};
+const Wording kDeleteQuestion{"Deseja excluir registro?", "Desea borrar el registro?",
+                              "Do you delete record?"};
+
 std::function<void(QWidget*)> clicks(const char* button) {
     return [button](QWidget* window) { click(window, QString::fromLatin1(button)); };
 }
 
 // The unsaved-changes question of an editor left without changes is not asked; when it is, the
 // editor closes without saving.
-DemoStep noSaving(const QString& title) {
+DemoStep noSaving(const QString& title, int language) {
     return {title,
             QStringLiteral("QMessageBox"),
             {},
             {},
-            answer(QStringLiteral("Deseja gravar"), QMessageBox::NoRole),
+            answer(kSaveQuestion.in(language), QMessageBox::NoRole),
             true};
 }
 
-void journal(std::vector<DemoStep>& steps) {
+void journal(std::vector<DemoStep>& steps, int language) {
     const QString browser = QStringLiteral("F_Lancamento");
     const QString editor = QStringLiteral("F_LancamentoDetalhe");
     steps.push_back({"listar os lançamentos do mês", browser, {}, {}, listDays});
@@ -184,7 +199,7 @@ void journal(std::vector<DemoStep>& steps) {
     steps.push_back({"alterar o primeiro item", editor, {}, {}, clicks("SpeedButton2")});
     steps.push_back(
         {"fechar o item sem gravar", "F_ItemLancamento", "item-lancamento", {}, clicks("B_Sair")});
-    steps.push_back(noSaving("não gravar o item"));
+    steps.push_back(noSaving("não gravar o item", language));
     steps.push_back({"abrir a partida dobrada", editor, {}, {}, clicks("b_PartidaDobrada")});
     steps.push_back({"escolher as duas contas",
                      "F_LancamentoDetalhePartidaDobrada",
@@ -200,7 +215,7 @@ void journal(std::vector<DemoStep>& steps) {
                      {},
                      clicks("SpeedButton1")});
     steps.push_back({"fechar o lançamento", editor, {}, {}, clicks("B_Sair")});
-    steps.push_back(noSaving("não gravar o lançamento"));
+    steps.push_back(noSaving("não gravar o lançamento", language));
     steps.push_back({"pedir a exclusão do lançamento", browser, {}, {}, [](QWidget* form) {
                          focusManualEntry(form);
                          click(form, QStringLiteral("B_Exclui"));
@@ -209,7 +224,7 @@ void journal(std::vector<DemoStep>& steps) {
                      "QMessageBox",
                      "pergunta-exclusao",
                      {},
-                     answer(QStringLiteral("Deseja excluir registro?"), QMessageBox::NoRole)});
+                     answer(kDeleteQuestion.in(language), QMessageBox::NoRole)});
     steps.push_back({"fechar os lançamentos", browser, {}, {}, clicks("B_Sair")});
 }
 
@@ -243,7 +258,7 @@ void posting(std::vector<DemoStep>& steps) {
     steps.push_back({"fechar o processamento", form, {}, {}, clicks("B_Sair")});
 }
 
-void icmsHistory(std::vector<DemoStep>& steps) {
+void icmsHistory(std::vector<DemoStep>& steps, int language) {
     const QString browser = QStringLiteral("F_HistoricoICMS");
     const QString editor = QStringLiteral("F_HistoricoICMSDetalhe");
     steps.push_back(
@@ -253,7 +268,7 @@ void icmsHistory(std::vector<DemoStep>& steps) {
                      "historico-icms-detalhe",
                      {},
                      clicks("B_Sair")});
-    steps.push_back(noSaving("não gravar o histórico"));
+    steps.push_back(noSaving("não gravar o histórico", language));
     steps.push_back({"imprimir a listagem", browser, {}, {}, clicks("B_Print")});
     steps.push_back(
         {"mostrar a listagem na tela toda", "QPrintPreviewDialog", {}, {}, [](QWidget* preview) {
@@ -284,25 +299,25 @@ void icmsHistory(std::vector<DemoStep>& steps) {
                      "QMessageBox",
                      {},
                      {},
-                     answer(QStringLiteral("Deseja gravar"), QMessageBox::NoRole)});
+                     answer(kSaveQuestion.in(language), QMessageBox::NoRole)});
     steps.push_back({"fechar os históricos ICMS", browser, {}, {}, clicks("B_Sair")});
 }
 
 } // namespace
 
-std::vector<DemoStep> tour(const OpenScreen& open) {
+std::vector<DemoStep> tour(const OpenScreen& open, int language) {
     const QString host = QStringLiteral("HostWindow");
     auto opens = [open](const char* screen) {
         return [open, screen](QWidget*) { open(QString::fromLatin1(screen)); };
     };
     std::vector<DemoStep> steps;
     steps.push_back({"abrir Lançamento", host, "host", {}, opens("Ex_F_Lancamento")});
-    journal(steps);
+    journal(steps, language);
     steps.push_back(
         {"abrir Processar Contabilização", host, {}, {}, opens("Ex_F_ProcessarContabilizacao")});
     posting(steps);
     steps.push_back({"abrir Histórico ICMS", host, {}, {}, opens("Ex_F_HistoricoICMS")});
-    icmsHistory(steps);
+    icmsHistory(steps, language);
     // Back at the host: the tour ends once every screen has closed.
     steps.push_back({"voltar ao host", host, {}, {}, {}});
     return steps;

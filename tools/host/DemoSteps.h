@@ -19,6 +19,7 @@ namespace demo_steps {
 // has closed.
 using OpenScreen = std::function<void(const QString& exportName)>;
 
-std::vector<DemoStep> tour(const OpenScreen& open);
+// The questions the walk answers are asked in the session's language (1 to 3).
+std::vector<DemoStep> tour(const OpenScreen& open, int language);
 
 } // namespace demo_steps

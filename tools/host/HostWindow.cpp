@@ -230,7 +230,7 @@ void HostWindow::runDemo() {
             m_tour->fail(QStringLiteral("a tela %1 não pôde ser aberta").arg(screen));
     };
     m_tour = new DemoTour(
-        demo_steps::tour(open), m_options.screenshotDir,
+        demo_steps::tour(open, m_options.language), m_options.screenshotDir,
         [this](int exitCode) {
             if (exitCode != 0) {
                 complain(QStringLiteral("erro: %1").arg(m_tour->reason()));

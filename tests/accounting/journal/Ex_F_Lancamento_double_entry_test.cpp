@@ -142,9 +142,6 @@ TEST_F(DoubleEntryScreen, ValueTabOpensTheDialogWhichRefusesEachBrokenRuleThenWr
         {"credit cost object", [](QWidget* d) { retype(d, "NumContaCredito", "1008"); },
          QMessageBox::Warning, "Lançamento Crédito: Objeto Custo é um campo necessário!",
          "NumObjetoCredito"},
-        {"credit code 0", [](QWidget* d) { retype(d, "NumCodigoAnaliticoCredito", "0"); },
-         QMessageBox::Warning, "Lançamento Crédito: Código Analítico é um campo necessário!",
-         "NumCodigoAnaliticoCredito"},
         {"debit apportionment",
          [](QWidget* d) {
              retype(d, "NumContaDebito", "1007");

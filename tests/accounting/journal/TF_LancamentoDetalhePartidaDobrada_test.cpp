@@ -243,18 +243,12 @@ TEST_F(DoubleEntryTest, OkRefusesEachBrokenRuleInOrderAndWritesNothing) {
          },
          MessageType::Warning, "Lançamento Débito: Código Analítico é um campo necessário!",
          "cxComboOrigemDebito"},
-        {"debit origin without code", false, [](Dialog& d) { enter(d.NumContaDebito, 1002); },
-         MessageType::Warning, "Lançamento Débito: Código Analítico é um campo necessário!",
-         "NumCodigoAnaliticoDebito"},
         {"credit account under no company of the write", false,
          [](Dialog& d) { enter(d.NumContaCredito, 4242); }, MessageType::Error,
          "Conta crédito inexistente nesta empresa !", "NumContaCredito"},
         {"credit cost object", false, [](Dialog& d) { enter(d.NumContaCredito, 1008); },
          MessageType::Warning, "Lançamento Crédito: Objeto Custo é um campo necessário!",
          "NumObjetoCredito"},
-        {"credit code 0", false, [](Dialog& d) { enter(d.NumCodigoAnaliticoCredito, 0); },
-         MessageType::Warning, "Lançamento Crédito: Código Analítico é um campo necessário!",
-         "NumCodigoAnaliticoCredito"},
         {"debit apportionment", true,
          [](Dialog& d) {
              enter(d.NumContaDebito, 1007);
@@ -340,6 +334,25 @@ TEST_F(DoubleEntryTest, OkWritesBothItemsCommitsAndEnds) {
     EXPECT_EQ(result, platform::ui::modal_result::Ok);
     EXPECT_EQ(written(entry("E4")), (QStringList{"D|9003|1|<null>|250.00|DAB|7001|Pagamento",
                                                  "C|9006|1|<null>|250.00|DAC|501|Recebimento"}));
+}
+
+// The origin is what the account demands; its code may stay 0, and the item then carries the
+// origin with no analytic code.
+TEST_F(DoubleEntryTest, AnOriginWithAnalyticCodeZeroPassesAndWritesNoCode) {
+    Browser b;
+    b.searchMonth();
+    b.focus(entry("E4"));
+    const int result = withDialog(b, 2, [&](Dialog& d) {
+        fillValid(d);
+        enter(d.NumContaDebito, 1002);
+        enter(d.NumCodigoAnaliticoCredito, 0);
+        ok(d);
+        EXPECT_TRUE(boxes().isEmpty()) << boxTexts().join('|').toStdString();
+    });
+    EXPECT_EQ(result, platform::ui::modal_result::Ok);
+    EXPECT_EQ(written(entry("E4")),
+              (QStringList{"D|9003|1|<null>|250.00|DAB|<null>|Pagamento",
+                           "C|9006|1|<null>|250.00|DAC|<null>|Recebimento"}));
 }
 
 // The numeric fields take what a key event carrying several characters brings only as its

@@ -23,6 +23,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QToolTip>
 
 using platform::ui::Application;
 
@@ -291,6 +292,19 @@ TEST_F(TF_ProcessarContabilizacaoInconsistenciaTest, ShownListShowsEveryRowAndTi
     EXPECT_EQ(form->cxGrid1DBTableView1->footerText(form->cxGrid1DBTableView1->column(0)),
               "Total:3");
     screenshot(form, QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
+    release(form);
+}
+
+// A description the column cuts reads whole in its tip, without printing the list.
+TEST_F(TF_ProcessarContabilizacaoInconsistenciaTest, ACutDescriptionReadsWholeInItsTip) {
+    insertSampleRows();
+    auto* form = create();
+    form->show();
+    QApplication::processEvents();
+    QTableView* table = form->cxGrid1DBTableView1->tableView();
+    EXPECT_EQ(toolTipOf(table, 2, 5), longDescription().left(250));
+    EXPECT_EQ(toolTipOf(table, 0, 5), QString()) << "Histórico não encontrado reads whole";
+    QToolTip::hideText();
     release(form);
 }
 

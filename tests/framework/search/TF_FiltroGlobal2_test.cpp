@@ -6,8 +6,10 @@
 #include "platform/data/Query.h"
 #include "platform/ui/Abort.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/DBCtrlGrid.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/SpeedButton.h"
+#include "platform/ui/ToolbarPanel.h"
 #include "tests/framework/search/Pictures.h"
 #include "tests/framework/search/SearchSuite.h"
 
@@ -22,6 +24,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTest>
 #include <QToolButton>
 #include <libpq-fe.h>
 #include <memory>
@@ -372,6 +375,121 @@ TEST_F(FiltroGlobal2, RowEditorWritesTheCurrentRow) {
               (QStringList{kWhereMarker, "WHERE ", "  \"Descrição\" = 'Caução de Terceiros'",
                            "AND  \"Conta\" BETWEEN 1002 AND 1006"}));
     EXPECT_EQ(rows(), 1);
+}
+
+// Tab goes through the criteria rows one after the other: from a row's last box to the next
+// row's connector, Shift+Tab back, and from the last row round to the first; it adds no row.
+TEST_F(FiltroGlobal2, TabGoesFromRowToRowAndRoundWithoutAddingOne) {
+    QStringList walked;
+    int rowsAfter = -1;
+    filter({{"E", "Conta", "MAIOR", "1002", ""},
+            {"E", "Conta", "ENTRE", "1002", "1006"},
+            {"OU", "Descrição", "IGUAL", "Caixa", ""}},
+           [&](TF_FiltroGlobal2& f) {
+               const struct {
+                   QWidget* at;
+                   int key;
+                   Qt::KeyboardModifiers modifiers;
+               } steps[] = {
+                   {f.DBEdit1, Qt::Key_Tab, Qt::NoModifier},
+                   {f.DBEdit2, Qt::Key_Tab, Qt::NoModifier},
+                   {f.DBEdit2, Qt::Key_Tab, Qt::NoModifier},
+                   {f.DBEdit2, Qt::Key_Tab, Qt::NoModifier},
+                   {f.DBComboBox3, Qt::Key_Backtab, Qt::ShiftModifier},
+                   {f.DBComboBox3, Qt::Key_Backtab, Qt::ShiftModifier},
+               };
+               f.Q_Criterio->first();
+               f.DBEdit1->setFocus();
+               for (const auto& s : steps) {
+                   pressKey(s.at, s.key, s.modifiers);
+                   walked << QStringLiteral("%1:%2")
+                                 .arg(f.Q_Criterio->recNo())
+                                 .arg(QApplication::focusWidget()->objectName());
+               }
+               rowsAfter = f.Q_Criterio->recordCount();
+               f.B_Cancela->performClick();
+           });
+    EXPECT_EQ(walked, (QStringList{"0:DBEdit2", "1:DBComboBox3", "2:DBComboBox3", "0:DBComboBox3",
+                                   "2:DBEdit2", "1:DBEdit2"}));
+    EXPECT_EQ(rowsAfter, 3);
+}
+
+// One set of value boxes serves every row: after a "NULO" row made the first box refuse typing,
+// the next row's boxes take what its operator allows, however the user reached that row.
+TEST_F(FiltroGlobal2, ValueBoxesFollowTheOperatorOfTheRowAndItsChanges) {
+    QStringList seen;
+    const auto boxes = [&](TF_FiltroGlobal2& f, const char* when) {
+        seen << QStringLiteral("%1: %2 %3")
+                    .arg(QString::fromUtf8(when),
+                         f.DBEdit1->isReadOnly() ? QStringLiteral("read-only")
+                                                 : QStringLiteral("writable"),
+                         f.DBEdit2->isReadOnly() ? QStringLiteral("read-only")
+                                                 : QStringLiteral("writable"));
+    };
+    const bool ok = filter({{"E", "Classificação", "NULO", "", ""},
+                            {"E", "Conta", "IGUAL", "", ""},
+                            {"E", "Conta", "ENTRE", "", ""}},
+                           [&](TF_FiltroGlobal2& f) {
+                               f.Q_Criterio->first();
+                               f.DBEdit1->setFocus();
+                               f.DBEdit1Click();
+                               boxes(f, "NULO row clicked");
+                               // A click on the next row's painted value box, as the user reaches
+                               // it.
+                               const QPoint onValue = f.DBEdit1->geometry().center();
+                               QTest::mouseClick(f.DBCtrlGrid1->viewport(), Qt::LeftButton, {},
+                                                 f.DBCtrlGrid1->panelRect(1).topLeft() + onValue);
+                               boxes(f, "IGUAL row");
+                               typeText(f.DBEdit1, QStringLiteral("1003"));
+                               pressKey(f.DBEdit1, Qt::Key_Down);
+                               boxes(f, "ENTRE row");
+                               typeText(f.DBEdit1, QStringLiteral("1001"));
+                               f.DBEdit2->setFocus();
+                               typeText(f.DBEdit2, QStringLiteral("1002"));
+                               // The operator of the current row changes: its boxes follow at
+                               // once.
+                               const int nulo = f.DBComboBox2->findText(QStringLiteral("NULO"));
+                               f.DBComboBox2->setCurrentIndex(nulo);
+                               emit f.DBComboBox2->activated(nulo);
+                               boxes(f, "ENTRE row set to NULO");
+                               const int entre = f.DBComboBox2->findText(QStringLiteral("ENTRE"));
+                               f.DBComboBox2->setCurrentIndex(entre);
+                               emit f.DBComboBox2->activated(entre);
+                               boxes(f, "and back to ENTRE");
+                               f.DBEdit1->setFocus();
+                               typeText(f.DBEdit1, QStringLiteral("1001"));
+                               f.DBEdit2->setFocus();
+                               typeText(f.DBEdit2, QStringLiteral("1002"));
+                               f.B_OK->performClick();
+                           });
+    EXPECT_EQ(seen, (QStringList{"NULO row clicked: read-only read-only",
+                                 "IGUAL row: writable read-only", "ENTRE row: writable writable",
+                                 "ENTRE row set to NULO: read-only read-only",
+                                 "and back to ENTRE: writable writable"}));
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+    EXPECT_EQ(m_rows, (QStringList{"E|Classificação|NULO||", "E|Conta|IGUAL|1003|",
+                                   "E|Conta|ENTRE|1001|1002"}));
+}
+
+// The toolbar as the dialog draws it: 37 pixels high with its top strip and bevel, the buttons
+// 67 by 25.
+TEST_F(FiltroGlobal2, ToolbarHasItsStripBevelAndButtonSizes) {
+    int height = 0;
+    QStringList parts;
+    QList<QSize> buttons;
+    filter({}, [&](TF_FiltroGlobal2& f) {
+        height = f.Panel_ToolBar->height();
+        for (const char* name : {"Panel_TopToolBar", "ToolBar1", "Bevel_Panel"})
+            if (QWidget* part = f.Panel_ToolBar->findChild<QWidget*>(QString::fromLatin1(name));
+                part != nullptr && part->isVisible())
+                parts << QString::fromLatin1(name);
+        buttons << f.B_OK->size() << f.B_Cancela->size();
+        f.B_Cancela->performClick();
+    });
+    EXPECT_EQ(height, 37);
+    EXPECT_EQ(parts, (QStringList{"Panel_TopToolBar", "ToolBar1", "Bevel_Panel"}));
+    EXPECT_EQ(buttons, (QList<QSize>{QSize(67, 25), QSize(67, 25)}));
 }
 
 TEST_F(FiltroGlobal2, DialogHasTheSystemMenuOnly) {

@@ -480,12 +480,11 @@ TEST_F(PesquisaGlobal5, FailuresReachTheErrorBoxAndTheDialogRecovers) {
 }
 
 TEST_F(PesquisaGlobal5, IdenticalComparisonOfANumberColumnWithOtherTextFindsNothingUnasked) {
-    // The host's transaction is spoilt, so any statement the search sent would fail.
+    // Inside the host's open transaction: a comparison the server refused would abort it.
     testsupport::exec(s_conn, QStringLiteral("BEGIN"));
     QStringList seen;
-    QStringList statements;
+    QList<QStringList> statements;
     QVariant result = openAccounts([&] {
-        testsupport::errorOf(s_conn, QStringLiteral("SELECT 1/0"));
         d().RadioIdentico->setChecked(true);
         d().ComboBox1->setCurrentText(QStringLiteral("Código"));
         for (const char* op : {"=", "<", ">=", "<>"})
@@ -493,22 +492,29 @@ TEST_F(PesquisaGlobal5, IdenticalComparisonOfANumberColumnWithOtherTextFindsNoth
                 d().ComboBox2->setCurrentText(QString::fromLatin1(op));
                 d().Word_Search->setText(QString::fromUtf8(typed));
                 pressKey(d().Word_Search, Qt::Key_F3);
-                seen << QStringLiteral("%1 %2: %3 %4")
+                QStringList titles;
+                for (int c = 0; c < d().DBGrid1->model()->columnCount(); ++c)
+                    titles << d().DBGrid1->model()->headerData(c, Qt::Horizontal).toString();
+                seen << QStringLiteral("%1 %2: %3 rows, %4")
                             .arg(op, typed)
                             .arg(rows())
-                            .arg(d().DBGrid1->model()->columnCount());
-                statements << d().Query->sql().at(4);
+                            .arg(titles.join(','));
+                statements << d().Query->sql().mid(3);
             }
         d().B_OK->performClick();
     });
+    EXPECT_EQ(value("select 1"), "1") << "the host's transaction is still usable";
     testsupport::exec(s_conn, QStringLiteral("ROLLBACK"));
     EXPECT_TRUE(result.isNull());
     EXPECT_EQ(s_application->dialogs().records().size(), 0);
-    // No result and an empty grid, without a title that could sort it.
+    // The empty grid under its titles, as after any search that finds nothing.
     for (const QString& line : std::as_const(seen))
-        EXPECT_TRUE(line.endsWith(QLatin1String(": -1 0"))) << line.toStdString();
-    for (const QString& line : std::as_const(statements))
-        EXPECT_EQ(line, QString::fromLatin1(kOrderByMarker)) << "no condition was written";
+        EXPECT_TRUE(
+            line.endsWith(QStringLiteral(": 0 rows, Código,Conta,Descrição,Classificação")))
+            << line.toStdString();
+    for (const QStringList& lines : std::as_const(statements))
+        EXPECT_EQ(lines, (QStringList{kWhereMarker, "WHERE 1 = 0", kOrderByMarker,
+                                      "ORDER BY \"Código\""}));
 
     // A number, blanks around it, still finds its row.
     result = openAccounts([&] {

@@ -230,6 +230,44 @@ TEST_F(DBCtrlGridTest, KeysMoveBetweenRecordsAsInAControlGrid) {
     EXPECT_EQ(QApplication::focusWidget(), form->after);
 }
 
+// With nothing else of the window to take the focus, Tab goes through the records one after the
+// other and from the last back to the first, and adds none.
+TEST_F(DBCtrlGridTest, TabGoesRoundTheRecordsWhenNothingElseTakesTheFocus) {
+    form->before->setEnabled(false);
+    form->after->setEnabled(false);
+    QLineEdit* nome = form->nome;
+    QComboBox* tipo = form->tipo;
+    const struct {
+        int from;
+        QWidget* at;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int row;
+        QWidget* focus;
+    } steps[] = {
+        {0, tipo, Qt::Key_Tab, Qt::NoModifier, 0, nome},
+        {0, nome, Qt::Key_Tab, Qt::NoModifier, 1, tipo},
+        {9, nome, Qt::Key_Tab, Qt::NoModifier, 0, tipo},
+        {0, tipo, Qt::Key_Backtab, Qt::ShiftModifier, 9, nome},
+        {5, tipo, Qt::Key_Backtab, Qt::ShiftModifier, 4, nome},
+        {4, nome, Qt::Key_Backtab, Qt::ShiftModifier, 4, tipo},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(QString("%1 from record %2 on %3")
+                         .arg(QKeySequence(s.key | s.modifiers).toString())
+                         .arg(s.from)
+                         .arg(s.at->objectName())
+                         .toStdString());
+        ds.moveTo(s.from);
+        s.at->setFocus();
+        pressKey(s.at, s.key, s.modifiers);
+        EXPECT_EQ(ds.recNo(), s.row);
+        EXPECT_EQ(QApplication::focusWidget(), s.focus);
+        EXPECT_EQ(ds.recordCount(), 10);
+        EXPECT_EQ(ds.state(), DataSet::State::Browse);
+    }
+}
+
 TEST_F(DBCtrlGridTest, AClickOnAPaintedPanelGoesToItsRecordAndControl) {
     const QPoint onName = form->nome->geometry().center();
     QTest::mouseClick(form->grid->viewport(), Qt::LeftButton, {},

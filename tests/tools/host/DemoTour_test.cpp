@@ -11,37 +11,48 @@
 
 namespace {
 
-class DemoWalk : public testsupport::DatabaseSuite {
+class DemoWalk : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        DatabaseSuite::SetUpTestSuite();
-        testsupport::loadDemoData(s_conninfo);
-    }
-
-    HostRun walk(const QString& conninfo) const {
+    HostRun walk(const QString& conninfo, int language = 1) const {
         return runHost({"--conninfo", testsupport::asUser(conninfo, "contador"), "--demo",
-                        "--screenshots", m_dir.filePath("shots")});
-    }
-
-    // What the walk must leave as it found it: the entries, their items, the ICMS histories and
-    // the work table of the posting run.
-    static QString writtenData() {
-        return testsupport::scalar(
-            s_conn, "SELECT (SELECT md5(string_agg(l::text, ',' ORDER BY id_lancamento_contabil)) "
-                    "FROM orvik_fis.lancamento_contabil l) || "
-                    "(SELECT md5(string_agg(i::text, ',' ORDER BY id_item_lancamento)) "
-                    "FROM orvik_fis.item_lancamento_contabil i) || "
-                    "(SELECT md5(string_agg(h::text, ',' ORDER BY id_historico_icms)) "
-                    "FROM orvik_fis.historico_icms h) || "
-                    "(SELECT count(*) FROM orvik_fis.inconsistencia_contabilizacao)");
+                        "--screenshots", m_dir.filePath("shots"), "--language",
+                        QString::number(language)});
     }
 
     QTemporaryDir m_dir;
 };
 
-TEST_F(DemoWalk, PhotographsEveryScreenOnceUnderItsOwnNameAndWritesNothing) {
+// The walk in each session language, the base forms asking their questions in it. Each walk
+// gets demo data of its own, as scripts/demo gives it a copy: the structure validation it shows
+// commits, and a second walk on the same data would find the chart already validated.
+class DemoWalkInLanguage : public DemoWalk, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        m_demo = testsupport::createDatabase("demo");
+        testsupport::loadDemoData(m_demo);
+    }
+    void TearDown() override { testsupport::dropDatabase(m_demo); }
+
+    // What the walk must leave as it found it: the entries, their items, the ICMS histories and
+    // the work table of the posting run.
+    QString writtenData() const {
+        const testsupport::ScopedConnection conn(m_demo);
+        return testsupport::scalar(
+            conn, "SELECT (SELECT md5(string_agg(l::text, ',' ORDER BY id_lancamento_contabil)) "
+                  "FROM orvik_fis.lancamento_contabil l) || "
+                  "(SELECT md5(string_agg(i::text, ',' ORDER BY id_item_lancamento)) "
+                  "FROM orvik_fis.item_lancamento_contabil i) || "
+                  "(SELECT md5(string_agg(h::text, ',' ORDER BY id_historico_icms)) "
+                  "FROM orvik_fis.historico_icms h) || "
+                  "(SELECT count(*) FROM orvik_fis.inconsistencia_contabilizacao)");
+    }
+
+    QString m_demo;
+};
+
+TEST_P(DemoWalkInLanguage, PhotographsEveryScreenOnceUnderItsOwnNameAndWritesNothing) {
     const QString before = writtenData();
-    const HostRun r = walk(s_conninfo);
+    const HostRun r = walk(m_demo, GetParam());
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     QStringList names;
     for (const QString& file : r.screenshots) {
@@ -61,6 +72,12 @@ TEST_F(DemoWalk, PhotographsEveryScreenOnceUnderItsOwnNameAndWritesNothing) {
     EXPECT_EQ(QDir(m_dir.filePath("shots")).entryList(QDir::Files).size(), names.size());
     EXPECT_EQ(writtenData(), before);
 }
+
+std::string languageName(const ::testing::TestParamInfo<int>& p) {
+    return p.param == 2 ? "Spanish" : p.param == 3 ? "English" : "Portuguese";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, DemoWalkInLanguage, ::testing::Values(1, 2, 3), languageName);
 
 // A walk that cannot go on names its step and what stood in its way, closes the screens it
 // opened and ends with a failure code: without the demo data the session has no company, and

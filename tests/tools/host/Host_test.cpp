@@ -230,4 +230,46 @@ TEST_F(HostTest, RefusesAPasswordOnTheCommandLine) {
     }
 }
 
+// The command line speaks Portuguese, Qt's own words of the option parser included; an option the
+// host cannot use ends the run before anything is loaded, with the exit code of a usage error.
+TEST_F(HostTest, RefusesOptionsItCannotUseInPortuguese) {
+    const struct {
+        QStringList arguments;
+        const char* message;
+    } cases[] = {
+        {{"--language", "7"},
+         "--language espera 1 (português), 2 (espanhol) ou 3 (inglês), não \"7\""},
+        {{"--language", "0"},
+         "--language espera 1 (português), 2 (espanhol) ou 3 (inglês), não \"0\""},
+        {{"--language", "inglês"},
+         "--language espera 1 (português), 2 (espanhol) ou 3 (inglês), não \"inglês\""},
+        {{"--company", "-1"}, "--company espera um número inteiro positivo, não \"-1\""},
+        {{"--language"}, "Faltando valor após '--language'."},
+        {{"--idioma", "3"}, "Opção desconhecida 'idioma'."},
+        {{"extra"}, "argumento desconhecido: extra"},
+        {{"--conninfo", "sem igual"}, "--conninfo não é uma conexão libpq válida."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const HostRun r = run(
+            QStringList{"--conninfo", s_conninfo, "--module", module("Alfa.so")} + c.arguments);
+        EXPECT_EQ(r.exitCode, 2);
+        const QStringList lines = r.err.split('\n', Qt::SkipEmptyParts).filter("orvik-host:");
+        ASSERT_EQ(lines.size(), 1) << r.err.toStdString();
+        EXPECT_EQ(lines.first(), "orvik-host: " + QString::fromUtf8(c.message));
+        EXPECT_TRUE(r.log.isEmpty()) << r.log.join('\n').toStdString();
+    }
+}
+
+TEST_F(HostTest, HelpIsPortugueseThroughout) {
+    const HostRun r = run({"--help"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.out.startsWith("Uso: ")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("\nOpções:\n")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("--language <n>")) << r.out.toStdString();
+    for (const char* english : {"Usage", "Options", "Displays", "help on", "<path>", "<dir>"})
+        EXPECT_FALSE(r.out.contains(QString::fromLatin1(english)))
+            << english << " in " << r.out.toStdString();
+}
+
 } // namespace
