@@ -43,6 +43,12 @@ constexpr int kHeaderBatch = 50;
 // Each keeps the shape of the system's statement: its marker and program-number comments, the
 // quoted aliases the fields are named by, the optimizer hints (as comments; the indexes they
 // name exist). A bind compared under CASE is cast, since binds travel untyped.
+//
+// The lists read each row's version (VERSAO); the updates and deletes of headers and items match
+// the version as read besides the key, and the inserts and updates take the new one back into
+// the record: a row that another user changed or deleted since it was read is refused ("Update
+// failed") instead of overwritten, while the user's own writes always match
+// (database/schema/08_row_versions.sql).
 
 // The headers of the search. Each header's items are read once, by one lookup of that header's
 // items: its balance, whether one of them is on the chosen branch and whether it has any come
@@ -68,6 +74,7 @@ const QStringList& mainTableSql() {
         QStringLiteral("       LC.USUARIO_ALTERACAO USUARIO_ALTERACAO,"),
         QStringLiteral("       LC.DATA_CRIACAO,"),
         QStringLiteral("       LC.DATA_ALTERACAO DATA_ALTERACAO,"),
+        QStringLiteral("       LC.VERSAO,"),
         QStringLiteral("       COALESCE(IT.SALDO, 0) \"Diferença\""),
         QStringLiteral("  FROM ORVIK_FIS.LANCAMENTO_CONTABIL LC"),
         QStringLiteral("  JOIN ORVIK_FIS.HISTORICO HI ON LC.ID_HISTORICO = HI.ID_HISTORICO"),
@@ -107,6 +114,7 @@ QStringList headerInsertSql() {
             "       :\"Documento\", :\"Complemento\", :DATA_CRIACAO, :\"Origem\", :\"Valor\""),
         QStringLiteral("  from ORVIK_FIS.HISTORICO"),
         QStringLiteral(" where CODIGO_HISTORICO = :\"Histórico\""),
+        QStringLiteral("returning VERSAO"),
     };
 }
 
@@ -127,6 +135,8 @@ QStringList headerModifySql() {
         QStringLiteral(" where ID_LANCAMENTO_CONTABIL = :OLD_ID_LANCAMENTO_CONTABIL"),
         QStringLiteral("   and EXISTS (SELECT 1 FROM ORVIK_FIS.HISTORICO H"),
         QStringLiteral("                WHERE H.CODIGO_HISTORICO = :\"Histórico\")"),
+        QStringLiteral("   and VERSAO = :OLD_VERSAO"),
+        QStringLiteral("returning VERSAO"),
     };
 }
 
@@ -135,6 +145,7 @@ QStringList headerDeleteSql() {
         QStringLiteral("delete from /*PRG #4827*/ ORVIK_FIS.LANCAMENTO_CONTABIL"),
         QStringLiteral("where"),
         QStringLiteral("  ID_LANCAMENTO_CONTABIL = :OLD_ID_LANCAMENTO_CONTABIL"),
+        QStringLiteral("  and VERSAO = :OLD_VERSAO"),
     };
 }
 
@@ -158,7 +169,8 @@ QStringList itemsSql() {
         QStringLiteral("       IL.DATA_CAMBIO \"Data Câmbio\","),
         QStringLiteral("       IL.VALOR_CAMBIO \"Valor Câmbio\","),
         QStringLiteral("       LC.CODIGO_EMPRESA \"Empresa\","),
-        QStringLiteral("       IL.complemento \"Complemento\""),
+        QStringLiteral("       IL.complemento \"Complemento\","),
+        QStringLiteral("       IL.VERSAO"),
         QStringLiteral("  FROM ORVIK_FIS.ITEM_LANCAMENTO_CONTABIL IL"),
         QStringLiteral("  JOIN ORVIK_FIS.CONTA_CONTABIL CC"),
         QStringLiteral("    ON IL.CODIGO_CONTA_CONTABIL = CC.CODIGO_CONTA_CONTABIL"),
@@ -222,7 +234,8 @@ QStringList itemInsertSql() {
       << QStringLiteral("       (SELECT %1 codigo_empresa) Fi")
              .arg(headCompanyOf(QStringLiteral(":\"Empresa\"")))
       << QStringLiteral(" WHERE C.CONTA = :\"Conta\"")
-      << QStringLiteral(" AND   C.codigo_empresa = Fi.codigo_empresa");
+      << QStringLiteral(" AND   C.codigo_empresa = Fi.codigo_empresa")
+      << QStringLiteral("returning VERSAO");
     return s;
 }
 
@@ -244,7 +257,8 @@ QStringList itemModifySql() {
       << QStringLiteral("       VALOR_CAMBIO = :\"Valor Câmbio\",")
       << QStringLiteral("       COMPLEMENTO = :\"Complemento\"")
       << QStringLiteral(" where ID_ITEM_LANCAMENTO = :OLD_ID_ITEM_LANCAMENTO")
-      << QStringLiteral("   and %1 IS NOT NULL").arg(itemAccountKey());
+      << QStringLiteral("   and %1 IS NOT NULL").arg(itemAccountKey())
+      << QStringLiteral("   and VERSAO = :OLD_VERSAO") << QStringLiteral("returning VERSAO");
     return s;
 }
 
@@ -253,6 +267,7 @@ QStringList itemDeleteSql() {
         QStringLiteral("delete from /*PRG #4827*/ ORVIK_FIS.ITEM_LANCAMENTO_CONTABIL"),
         QStringLiteral("where"),
         QStringLiteral("  ID_ITEM_LANCAMENTO = :OLD_ID_ITEM_LANCAMENTO "),
+        QStringLiteral("  and VERSAO = :OLD_VERSAO"),
     };
 }
 

@@ -6,6 +6,7 @@
 #include "framework/search/WordSearchLookup.h"
 #include "framework/shell/FormParts.h"
 #include "framework/shell/Refusal.h"
+#include "framework/shell/SaveLockWait.h"
 #include "framework/shell/Statement.h"
 #include "framework/shell/U_ORVIK.h"
 #include "platform/data/Database.h"
@@ -717,7 +718,10 @@ void TF_LancamentoDetalhePartidaDobrada::write() {
     // Success commits all open work of the session with the items; a failure undoes only the
     // call (to the savepoint when a transaction was open before), so the host's work stays.
     platform::data::TransactionGuard guard(q.database());
-    q.execSql();
+    {
+        const platform::data::ScopedSetting lockWait = limitSaveLockWait(q.database());
+        q.execSql();
+    }
     guard.commit();
 }
 

@@ -99,7 +99,8 @@ void TF_HistoricoICMS::buildStatements() {
         QStringLiteral("  CCC.DESCRICAO \"Descrição Conta Crédito\","),
         QStringLiteral("  H.ID_HISTORICO \"Sequencial Histórico\","),
         QStringLiteral("  HIST.CODIGO_HISTORICO \"Código Histórico\","),
-        QStringLiteral("  HIST.DESCRICAO \"Descrição Histórico\""),
+        QStringLiteral("  HIST.DESCRICAO \"Descrição Histórico\","),
+        QStringLiteral("  H.VERSAO"),
         QStringLiteral(" FROM ORVIK_FIS.HISTORICO_ICMS H"),
         QStringLiteral("  LEFT JOIN ORVIK_FIS.CONTA_CONTABIL CCD"),
         QStringLiteral("       ON H.CODIGO_CONTA_CONTABIL_DEBITO = CCD.CODIGO_CONTA_CONTABIL"),
@@ -112,6 +113,9 @@ void TF_HistoricoICMS::buildStatements() {
 
     // The two declaration flags are set by the declarations' own processes: a new history
     // starts in EFD and GIA and out of DIEF, and a change of the history never touches them.
+    // The list reads each row's version; a change or delete matches it besides the key, so a
+    // history that another user changed or deleted since it was read is refused instead of
+    // overwritten, and a write takes the row's new version back for the user's next save.
     UPD_MainTable->insertSql() = QStringList{
         QStringLiteral("insert into Orvik_fis.Historico_icms"),
         QStringLiteral("  (ID_HISTORICO_ICMS, DESCRICAO, TIPO, DESCRICAO_FUNDAMENTACAO_LEGAL,"),
@@ -123,6 +127,7 @@ void TF_HistoricoICMS::buildStatements() {
         QStringLiteral("   :\"Descrição Fundamentação Legal\", :\"Código\", :\"Estorno\", 1, 0,"),
         QStringLiteral("   :\"Extra-Apuração\", :\"Contabilizar\", :\"Sequencial Conta Débito\","),
         QStringLiteral("   :\"Sequencial Conta Crédito\", :\"Sequencial Histórico\")"),
+        QStringLiteral("returning VERSAO"),
     };
     UPD_MainTable->modifySql() = QStringList{
         QStringLiteral("update Orvik_fis.Historico_icms"),
@@ -140,11 +145,14 @@ void TF_HistoricoICMS::buildStatements() {
         QStringLiteral("  ID_HISTORICO = :\"Sequencial Histórico\""),
         QStringLiteral("where"),
         QStringLiteral("  ID_HISTORICO_ICMS = :\"OLD_ID Histórico ICMS\""),
+        QStringLiteral("  and VERSAO = :OLD_VERSAO"),
+        QStringLiteral("returning VERSAO"),
     };
     UPD_MainTable->deleteSql() = QStringList{
         QStringLiteral("delete from Orvik_fis.Historico_icms"),
         QStringLiteral("where"),
         QStringLiteral("  ID_HISTORICO_ICMS = :\"OLD_ID Histórico ICMS\""),
+        QStringLiteral("  and VERSAO = :OLD_VERSAO"),
     };
 }
 

@@ -4,6 +4,7 @@
 #include "framework/shell/FormParts.h"
 #include "framework/shell/FrameworkError.h"
 #include "framework/shell/Refusal.h"
+#include "framework/shell/SaveLockWait.h"
 #include "framework/shell/StatementLayout.h"
 #include "framework/shell/TDataModule_Library.h"
 #include "framework/shell/U_ORVIK.h"
@@ -295,6 +296,7 @@ void TF_DetailGrid5::writeChange(bool deleting) {
     // only; success commits whatever is open.
     platform::data::TransactionGuard guard(MainTable->database());
     try {
+        const platform::data::ScopedSetting lockWait = limitSaveLockWait(MainTable->database());
         if (deleting)
             MainTable->remove();
         else

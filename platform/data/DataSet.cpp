@@ -696,8 +696,8 @@ void DataSet::post() {
         change.status = inserting ? UpdateStatus::Inserted : UpdateStatus::Modified;
         writeRecord(inserting ? UpdateKind::Insert : UpdateKind::Modify, change);
         auto data = inserting ? std::make_shared<RowData>() : r.data;
-        data->values = m_buffer;
-        data->oldValues = m_buffer;
+        data->values = change.values;
+        data->oldValues = change.values;
         data->status = UpdateStatus::Unmodified;
         r.data = data;
     }
@@ -779,7 +779,9 @@ void DataSet::remove() {
     run(afterScroll);
 }
 
-void DataSet::writeRecord(UpdateKind, const RowData&) {}
+bool DataSet::writeRecord(UpdateKind, RowData&) {
+    return false;
+}
 
 // --- cached updates -----------------------------------------------------------------------
 
@@ -796,18 +798,25 @@ void DataSet::applyUpdates() {
     if (m_state == State::Edit || m_state == State::Insert)
         post();
     for (const auto& change : m_cache) {
+        bool taken = false;
         switch (change->status) {
         case UpdateStatus::Inserted:
-            writeRecord(UpdateKind::Insert, *change);
+            taken = writeRecord(UpdateKind::Insert, *change);
             break;
         case UpdateStatus::Modified:
-            writeRecord(UpdateKind::Modify, *change);
+            taken = writeRecord(UpdateKind::Modify, *change);
             break;
         case UpdateStatus::Deleted:
             writeRecord(UpdateKind::Delete, *change);
             break;
         case UpdateStatus::Unmodified:
             break;
+        }
+        // Values the server gave back are the record's now: the views show them.
+        if (taken) {
+            const int at = findData(change.get(), -1);
+            if (at >= 0)
+                emitRowSignal(&DataSet::rowChanged, at);
         }
     }
 }

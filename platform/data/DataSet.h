@@ -128,8 +128,10 @@ public:
     bool cachedUpdates() const { return m_cached; }
     bool updatesPending() const { return !m_cache.empty(); }
     // Writes every pending change in the order the records were first changed. A failure
-    // throws and leaves the cache as it was, so the caller may roll back and retry or cancel.
-    // Posts an open edit first. The caller owns the transaction around it.
+    // throws and leaves the cache as it was, so the caller may roll back and retry or cancel
+    // (values that a write before the failure gave back stay in their records; the old values,
+    // which a retry's OLD_ binds read, are untouched). Posts an open edit first. The caller owns
+    // the transaction around it.
     void applyUpdates();
     // Marks the applied changes written: old values become the current ones, the cache empties.
     void commitUpdates();
@@ -176,8 +178,9 @@ protected:
     void storeRowsReplaced(int from);
     // A storage of server text lets fields read values without building a QVariant.
     void setTextStore(const ResultStore* store) { m_textStore = store; }
-    // Writes one change of the record; the default writes nothing (memory-only rows).
-    virtual void writeRecord(UpdateKind kind, const RowData& row);
+    // Writes one change of the record; the default writes nothing (memory-only rows). A write
+    // may take values the server gave back into row.values, and then returns true.
+    virtual bool writeRecord(UpdateKind kind, RowData& row);
 
     Field& addField(const QString& name, FieldType type, int size = 0, int scale = -1,
                     unsigned int serverType = 0);

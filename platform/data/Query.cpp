@@ -404,7 +404,7 @@ void Query::execSql() {
     m_rowsAffected = QByteArray(PQcmdTuples(r.get())).toInt();
 }
 
-void Query::writeRecord(UpdateKind kind, const RowData& row) {
+bool Query::writeRecord(UpdateKind kind, RowData& row) {
     if (!m_update)
         throw DataError(QStringLiteral("Query '%1' has no update object").arg(objectName()));
     auto fieldValue = [&](const QString& name, bool old) -> std::optional<UpdateSql::Value> {
@@ -425,7 +425,23 @@ void Query::writeRecord(UpdateKind kind, const RowData& row) {
         }
         return fieldValue(name, false);
     };
-    m_update->apply(kind, database(), lookup);
+    const UpdateSql::Returned returned = m_update->apply(kind, database(), lookup);
+    if (returned.empty() || kind == UpdateKind::Delete)
+        return false;
+    // What the server gave back is read like a value of the row: a returned name that is no
+    // field of the record is a mistake in the statement, told before anything is taken.
+    std::vector<const Field*> fields;
+    fields.reserve(returned.size());
+    for (const UpdateSql::ReturnedValue& v : returned)
+        fields.push_back(&fieldByName(v.name));
+    if (row.values.size() < size_t(fieldCount()))
+        row.values.resize(size_t(fieldCount()));
+    for (size_t i = 0; i < returned.size(); ++i) {
+        const std::optional<QByteArray>& text = returned[i].text;
+        row.values[size_t(fields[i]->index())] =
+            valueFromText(text ? text->constData() : nullptr, fields[i]->type());
+    }
+    return true;
 }
 
 // --- master-detail ------------------------------------------------------------------------

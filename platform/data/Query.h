@@ -119,7 +119,7 @@ protected:
     void storeFetchMore(int n) override;
     bool storeRowsSettled() const override;
     QVariant storeValue(int source, int column) const override;
-    void writeRecord(UpdateKind kind, const RowData& row) override;
+    bool writeRecord(UpdateKind kind, RowData& row) override;
 
 private:
     void sqlChanged();

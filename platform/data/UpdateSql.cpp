@@ -20,10 +20,10 @@ const QStringList& UpdateSql::sql(UpdateKind kind) const {
     return m_delete;
 }
 
-void UpdateSql::apply(UpdateKind kind, Database& db, const Lookup& lookup) const {
+UpdateSql::Returned UpdateSql::apply(UpdateKind kind, Database& db, const Lookup& lookup) const {
     const QString text = sql(kind).join(QLatin1Char('\n'));
     if (isCommentOnly(text))
-        return; // a placeholder statement: the rows live only in memory
+        return {}; // a placeholder statement: the rows live only in memory
     const ParsedStatement parsed = parseBinds(text);
     std::vector<WireParam> wire;
     wire.reserve(size_t(parsed.names.size()));
@@ -43,6 +43,19 @@ void UpdateSql::apply(UpdateKind kind, Database& db, const Lookup& lookup) const
     const QByteArray touched(PQcmdTuples(r.get()));
     if (touched.toInt() != 1)
         throw UpdateFailed();
+    Returned returned;
+    if (PQresultStatus(r.get()) != PGRES_TUPLES_OK || PQntuples(r.get()) != 1)
+        return returned;
+    const int columns = PQnfields(r.get());
+    returned.reserve(size_t(columns));
+    for (int c = 0; c < columns; ++c) {
+        ReturnedValue v;
+        v.name = QString::fromUtf8(PQfname(r.get(), c));
+        if (!PQgetisnull(r.get(), 0, c))
+            v.text = QByteArray(PQgetvalue(r.get(), 0, c), PQgetlength(r.get(), 0, c));
+        returned.push_back(std::move(v));
+    }
+    return returned;
 }
 
 } // namespace platform::data

@@ -211,4 +211,69 @@ TEST_F(JournalEditors, NewEntryWithItsItemsThroughTheExportAndViewOnlyEntries) {
         "0.00000000; D 1006 513.62 - . - 100.25 5.12340000");
 }
 
+// Two hosts on one entry, the second one another session on the same database. While the other
+// host holds the entry's header in a transaction it has not ended, this host's save waits a few
+// seconds and is told the row is in use; once the other host has committed its change, this
+// host's save of what it read before is told the row was changed by another user. Neither
+// writes anything, the editor stays open both times, and the other host's change stays.
+TEST_F(JournalEditors, AnEntryAnotherHostHoldsOrChangedIsToldAndNotWrittenOver) {
+    LoadedModule module(testsupport::modulePath("Ravenmoor"));
+    module.dbSync(s_conn);
+    testsupport::ScopedConnection otherHost(s_conninfo);
+    // Should the save wait without limit, the other host's session ends by itself after a while
+    // and the save overwrites its change, which fails the test instead of hanging it.
+    testsupport::exec(otherHost, "SET idle_in_transaction_session_timeout = '60s'");
+    const QString e1 = QStringLiteral(" WHERE id_lancamento_contabil = %1").arg(entryKey("E1"));
+    QStringList errorsShown;
+    bool stayedWhileHeld = false;
+    bool stayedAfterChange = false;
+    bool closedAtLast = false;
+    answer({"No"});
+    module.openModal("Ex_F_Lancamento", [&] {
+        whenVisible("F_Lancamento", [&](QWidget* form) {
+            control<QDateEdit>(form, "TervokDateTimeEdit1")->setDate(monthStart());
+            control<QDateEdit>(form, "cxDateEdit1")->setDate(monthEnd());
+            button(form, "B_Localiza")->click();
+            focusEntry(form, "E1");
+            whileModal([&] { button(form, "B_Altera")->click(); },
+                       [&] {
+                           whenVisible("F_LancamentoDetalhe", [&](QWidget* editor) {
+                               testsupport::exec(otherHost, "BEGIN");
+                               testsupport::exec(otherHost,
+                                                 "UPDATE orvik_fis.lancamento_contabil SET "
+                                                 "documento = 'CE-B', valor = 20" +
+                                                     e1);
+                               retype(editor, "DBEdit2", "CE-A2");
+                               retype(editor, "DBEdit1", "10,00");
+                               button(editor, "B_Grava")->click();
+                               stayedWhileHeld = editor->isVisible();
+                               errorsShown << s_errors;
+                               s_errors.clear();
+                               EXPECT_EQ(testsupport::errorOf(otherHost, "COMMIT"), "");
+                               button(editor, "B_Grava")->click();
+                               stayedAfterChange = editor->isVisible();
+                               errorsShown << s_errors;
+                               s_errors.clear();
+                               button(editor, "B_Sair")->click();
+                               closedAtLast = !editor->isVisible();
+                           });
+                       });
+            button(form, "B_Sair")->click();
+        });
+    });
+    EXPECT_TRUE(stayedWhileHeld);
+    EXPECT_TRUE(stayedAfterChange);
+    EXPECT_TRUE(closedAtLast);
+    EXPECT_EQ(errorsShown,
+              (QStringList{"O registro está em uso por outro usuário e não foi liberado a tempo. "
+                           "Tente novamente em instantes.",
+                           "O registro foi alterado ou excluído por outro usuário. Leia os dados "
+                           "novamente e repita a operação."}));
+    ASSERT_EQ(shownBoxes().size(), 1);
+    EXPECT_EQ(shownBoxes()[0].text, "Dados alterados. Deseja gravar o registro?");
+    EXPECT_EQ(
+        committed("SELECT documento || ' ' || valor FROM orvik_fis.lancamento_contabil" + e1),
+        "CE-B 20.00");
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 #include "accounting/journal/TF_Lancamento.h"
 #include "accounting/journal/TF_LancamentoDetalhe.h"
 #include "framework/forms/TF_DetailGrid5.h"
+#include "framework/shell/TDataModule_Library.h"
 #include "platform/data/DataError.h"
 #include "platform/data/Database.h"
 #include "platform/data/Query.h"
@@ -404,6 +405,101 @@ TEST_F(RecordsTest, DeletedItemIsWrittenBeforeTheTotalsUnlessItsEntryIsAnIntegra
               QStringLiteral("Origem do tipo \"Integração WS\" não pode ser excluída !"));
     EXPECT_EQ(b->Q_Lancamento->recordCount(), 2);
     EXPECT_EQ(itemsOf(QStringLiteral("E3")), QStringLiteral("2"));
+}
+
+// Two hosts on one entry: another host's change or delete, committed after this browser read the
+// entry, is not written over. This host's save or delete of that header or item fails as a record
+// changed by someone else (the error road reads "Update failed" as "O registro foi alterado ou
+// excluído por outro usuário. Leia os dados novamente e repita a operação."), writes nothing
+// and keeps what the user typed; the other host's work stays as it committed it. Read again, the
+// same change goes through.
+TEST_F(RecordsTest, AHeaderOrItemChangedElsewhereSinceItWasReadIsNotWrittenOver) {
+    // %1 stands for the row's table, %2 for its key.
+    const QString changeHeader =
+        QStringLiteral("UPDATE %1 SET documento = 'CE-B', valor = 20 WHERE %2");
+    const QString changeItem =
+        QStringLiteral("UPDATE %1 SET valor = 20, complemento = 'CI-B' WHERE %2");
+    const struct {
+        const char* what;
+        bool item;
+        bool deleting;
+        QString elsewhere; // the other host's committed work
+        QString stored;    // what the row holds afterwards; empty: it is gone
+    } cases[] = {
+        {"header saved", false, false, changeHeader, QStringLiteral("CE-B 20.00")},
+        {"header saved after it was deleted", false, false,
+         QStringLiteral("DELETE FROM %1 WHERE %2"), QString()},
+        {"header deleted", false, true, changeHeader, QStringLiteral("CE-B 20.00")},
+        {"item saved", true, false, changeItem, QStringLiteral("20.00 CI-B")},
+        {"item deleted", true, true, changeItem, QStringLiteral("20.00 CI-B")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        loadJournalEntries(s_conn);
+        const QString itemKey = committed(QStringLiteral("SELECT min(id_item_lancamento) FROM "
+                                                         "orvik_fis.item_lancamento_contabil "
+                                                         "WHERE id_lancamento_contabil = %1")
+                                              .arg(entry("E1")));
+        const QString table = QString::fromUtf8(c.item ? "orvik_fis.item_lancamento_contabil"
+                                                       : "orvik_fis.lancamento_contabil");
+        const QString key = c.item
+                                ? QStringLiteral("id_item_lancamento = ") + itemKey
+                                : QStringLiteral("id_lancamento_contabil = %1").arg(entry("E1"));
+        const QString readBack =
+            QString::fromUtf8(c.item ? "SELECT valor || ' ' || complemento FROM %1 WHERE %2"
+                                     : "SELECT documento || ' ' || valor FROM %1 WHERE %2")
+                .arg(table, key);
+        Browser b;
+        b.searchMonth();
+        b.focus(entry("E1"));
+        ItemEditor items(b);
+        TF_DetailGrid5& editor = c.item ? *items.form : *b->F_LancamentoDetalhe;
+        platform::data::Query& q = c.item ? *b->Q_Lancamento : *b->MainTable;
+        editor.MainTable = &q;
+        auto focusRow = [&] {
+            if (c.item)
+                ASSERT_TRUE(q.locate(QStringLiteral("ID_ITEM_LANCAMENTO"), {itemKey.toDouble()}));
+        };
+        auto change = [&] {
+            q.edit();
+            set(q, "Valor", 10);
+            set(q, c.item ? "Complemento" : "Documento",
+                QString::fromUtf8(c.item ? "CI-A2" : "CE-A2"));
+        };
+        focusRow();
+        runElsewhere(c.elsewhere.arg(table, key));
+        if (c.deleting) {
+            const int before = q.recordCount();
+            EXPECT_THROW(editor.ExcluiRegistro(q, false, platform::ui::modal_result::Yes),
+                         platform::data::UpdateFailed);
+            EXPECT_EQ(q.recordCount(), before);
+        } else {
+            change();
+            EXPECT_THROW(editor.Grava(), platform::data::UpdateFailed);
+            EXPECT_EQ(q.state(), DataSet::State::Edit);
+            EXPECT_EQ(q.fieldByName(QStringLiteral("Valor")).asFloat(), 10.0);
+            q.cancel();
+        }
+        EXPECT_EQ(committed(readBack), c.stored);
+        EXPECT_FALSE(DataModule_Library->Database1->inTransaction());
+        if (c.stored.isEmpty())
+            continue;
+        // Read again, the same work is this host's to do.
+        b.searchMonth();
+        b.focus(entry("E1"));
+        focusRow();
+        if (c.deleting) {
+            editor.ExcluiRegistro(q, false, platform::ui::modal_result::Yes);
+            EXPECT_EQ(
+                committed(QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(table, key)),
+                QStringLiteral("0"));
+        } else {
+            change();
+            editor.Grava();
+            EXPECT_EQ(committed(readBack),
+                      QString::fromUtf8(c.item ? "10.00 CI-A2" : "CE-A2 10.00"));
+        }
+    }
 }
 
 } // namespace

@@ -486,6 +486,39 @@ TEST_F(DoubleEntryTest, FailedWriteKeepsTheHostsOpenWorkAndTheDialog) {
     EXPECT_EQ(written(entry("E4")).size(), 2);
 }
 
+// The items need their header as it stands; while another session holds the header for its own
+// change (a delete it has not ended, say), OK waits a few seconds for it and gives up with the
+// server's lock timeout, writes nothing and keeps the dialog. Once the header is free, OK writes.
+TEST_F(DoubleEntryTest, AHeaderAnotherSessionHoldsIsWaitedForOnlyAFewSeconds) {
+    Browser b;
+    b.searchMonth();
+    b.focus(entry("E4"));
+    testsupport::ScopedConnection other(s_conninfo);
+    // Should OK wait without limit, the other session ends by itself after a while and OK
+    // writes, which fails the test instead of hanging it.
+    testsupport::exec(other, "SET idle_in_transaction_session_timeout = '60s'");
+    testsupport::exec(other, "BEGIN");
+    testsupport::exec(other, QStringLiteral("SELECT 1 FROM orvik_fis.lancamento_contabil WHERE "
+                                            "id_lancamento_contabil = %1 FOR UPDATE")
+                                 .arg(entry("E4")));
+    const int result = withDialog(b, 2, [&](Dialog& d) {
+        fillValid(d);
+        ok(d);
+        ASSERT_EQ(boxes().size(), 1);
+        EXPECT_TRUE(boxes()[0].text.contains(QStringLiteral("lock timeout")))
+            << boxes()[0].text.toStdString();
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_TRUE(written(entry("E4")).isEmpty());
+        EXPECT_EQ(testsupport::errorOf(other, "ROLLBACK"), QString());
+        clearBoxes();
+        ok(d);
+        EXPECT_TRUE(boxes().isEmpty());
+    });
+    EXPECT_EQ(result, platform::ui::modal_result::Ok);
+    EXPECT_EQ(written(entry("E4")).size(), 2);
+    EXPECT_EQ(value(QStringLiteral("SHOW lock_timeout")), QStringLiteral("0"));
+}
+
 TEST_F(DoubleEntryTest, LookupsOfferWhatTheChecksAcceptAndF3OpensThemOnlyWhileEnabled) {
     Browser b;
     b.searchMonth();

@@ -327,6 +327,111 @@ TEST_F(HeaderEditorTest, DoubleEntryOfANewEntryBeforeAnySearchWritesItsItems) {
     EXPECT_FALSE(b->F_LancamentoDetalhe->isVisible());
 }
 
+// The rows a user writes carry the version the server gave them back, so none of the user's own
+// saves is ever taken for another user's change: a new entry stored before its first item, its
+// items saved and one of them altered twice in the same showing, the header changed and saved
+// (a new day, so the server numbers it again and stamps it) at the end; an entry altered twice
+// in a row; a double entry on a new header that is then saved.
+TEST_F(HeaderEditorTest, TheUsersOwnSavesAreNeverTakenForAnotherUsersChanges) {
+    Browser b;
+    b.searchMonth();
+    auto set = [&](platform::data::Query* q, const char* field, const QVariant& v) {
+        q->fieldByName(QString::fromUtf8(field)).setValue(v);
+    };
+    auto item = [&](const char* tipo, double valor) {
+        set(b->Q_Lancamento, "Tipo", QString::fromUtf8(tipo));
+        set(b->Q_Lancamento, "Conta", 1001);
+        set(b->Q_Lancamento, "Valor", valor);
+    };
+    auto newHeader = [&](TF_LancamentoDetalhe& e, double valor) {
+        set(b->MainTable, "Histórico", 13);
+        e.DBEdit20Exit(e.DBEdit20);
+        e.setActiveControl(e.DBEdit1);
+        typeText(e.DBEdit1, QString::number(valor));
+    };
+    auto saveAndClose = [](TF_LancamentoDetalhe& e) {
+        e.B_Grava->click();
+        if (e.isVisible()) {
+            ADD_FAILURE() << "the header editor stayed open";
+            e.Cancela();
+            e.hide();
+        }
+    };
+    const QDateTime nextDay(fixtureDay().addDays(1), QTime(0, 0));
+    whileModal([&] { b->B_Novo->performClick(); },
+               [&] {
+                   TF_LancamentoDetalhe& e = *b->F_LancamentoDetalhe;
+                   newHeader(e, 40);
+                   // Leaving the value stores the header and opens the item editor.
+                   whenItemEditorShown([&](TF_ItemLancamento& editor) {
+                       item("D", 40);
+                       editor.B_Novo->click();
+                       item("C", 40);
+                       editor.B_Grava->click();
+                   });
+                   pressKey(e.DBEdit1, Qt::Key_Tab);
+                   for (const char* complemento : {"uma vez", "duas vezes"}) {
+                       b->Q_Lancamento->first();
+                       whenItemEditorShown([&](TF_ItemLancamento& editor) {
+                           set(b->Q_Lancamento, "Complemento", QString::fromUtf8(complemento));
+                           editor.B_Grava->click();
+                       });
+                       e.SpeedButton2->click();
+                   }
+                   set(b->MainTable, "Documento", QStringLiteral("Próprio"));
+                   set(b->MainTable, "Data", nextDay);
+                   saveAndClose(e);
+               });
+    EXPECT_EQ(boxTexts(), QStringList());
+    // Each row's version counts its changes: the header's insert and update, the altered item's
+    // insert and two updates.
+    EXPECT_EQ(committed(QStringLiteral(
+                  "SELECT to_char(l.data, 'DD') || ' v' || l.versao || ': ' || "
+                  "string_agg(coalesce(i.complemento, '-') || ' v' || i.versao, "
+                  "', ' ORDER BY i.versao DESC) FROM orvik_fis.lancamento_contabil l "
+                  "JOIN orvik_fis.item_lancamento_contabil i USING (id_lancamento_contabil) "
+                  "WHERE l.documento = 'Próprio' GROUP BY l.data, l.versao")),
+              QStringLiteral("15 v2: duas vezes v3, - v1"));
+
+    for (const char* documento : {"E4 uma vez", "E4 duas vezes"}) {
+        openEntry(b, "E4", [&](TF_LancamentoDetalhe& e) {
+            set(b->MainTable, "Documento", QString::fromUtf8(documento));
+            e.B_Grava->click();
+        });
+    }
+    EXPECT_EQ(boxTexts(), QStringList());
+    EXPECT_EQ(count(QStringLiteral("documento = 'E4 duas vezes' AND versao = 3")),
+              QStringLiteral("1"));
+
+    run(QStringLiteral("UPDATE orvik.config_orvik SET tela_item_lancamento_contabil = 'N'"));
+    whileModal([&] { b->B_Novo->performClick(); },
+               [&] {
+                   TF_LancamentoDetalhe& e = *b->F_LancamentoDetalhe;
+                   newHeader(e, 60);
+                   whenVisible(QStringLiteral("F_LancamentoDetalhePartidaDobrada"), [&](QWidget*) {
+                       TF_LancamentoDetalhePartidaDobrada& d = *F_LancamentoDetalhePartidaDobrada;
+                       d.NumContaDebito->setValue(1001);
+                       d.NumContaCredito->setValue(1001);
+                       d.NumValor->setValue(60);
+                       d.SpeedButton2->click();
+                       if (d.modalResult() == 0) {
+                           ADD_FAILURE() << "the dialog refused its input";
+                           d.SpeedButton1->click();
+                       }
+                   });
+                   pressKey(e.DBEdit1, Qt::Key_Tab);
+                   set(b->MainTable, "Documento", QStringLiteral("Partida dobrada"));
+                   saveAndClose(e);
+               });
+    EXPECT_EQ(boxTexts(), QStringList());
+    EXPECT_EQ(committed(QStringLiteral("SELECT l.versao || ' ' || count(*) FROM "
+                                       "orvik_fis.lancamento_contabil l JOIN "
+                                       "orvik_fis.item_lancamento_contabil i USING "
+                                       "(id_lancamento_contabil) WHERE l.documento = "
+                                       "'Partida dobrada' GROUP BY l.versao")),
+              QStringLiteral("2 2"));
+}
+
 // The library on a connection that another session ends while the screens are open, as an
 // administrator or a server restart ends it.
 class LostConnectionTest : public HeaderEditorTest {

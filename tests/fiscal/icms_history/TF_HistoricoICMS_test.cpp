@@ -234,4 +234,62 @@ TEST_F(Browser, RefusalsTakeTheCaptionsOfTheChosenLanguage) {
     EXPECT_EQ(committed("SELECT count(*) FROM orvik_fis.historico_icms"), "0");
 }
 
+// Two hosts on one history. This host's own saves of a history always go through, the first
+// change right after the history was created included: each save takes the row's new version
+// back. A change or delete that another host committed after this browser read the history is
+// not written over: the save or the delete fails as a record changed by someone else, the editor
+// keeps what the user typed, and the other host's work stays.
+TEST_F(Browser, AHistoryChangedElsewhereIsNotWrittenOverAndOwnSavesGoThrough) {
+    TestScreen screen;
+    TF_HistoricoICMSDetalhe* editor = screen.editor();
+    auto save = [&](const char* descricao) {
+        screen->MainTable->fieldByName("Fundamentação Legal")
+            .setValue(QString::fromUtf8(descricao));
+        editor->B_Grava->click();
+    };
+    auto saveAndClose = [&](const char* descricao) {
+        save(descricao);
+        if (editor->isVisible()) {
+            ADD_FAILURE() << "the editor stayed open";
+            editor->Cancela();
+            editor->hide();
+        }
+    };
+    const QString stored = "SELECT descricao || ' v' || versao FROM orvik_fis.historico_icms";
+    whileModal([&] { screen->B_Novo->click(); }, [&] { saveAndClose("Art. 1"); });
+    for (const char* descricao : {"Art. 1, I", "Art. 1, II"})
+        whileModal([&] { screen->B_Altera->click(); }, [&] { saveAndClose(descricao); });
+    EXPECT_EQ(boxTexts(), QStringList());
+    EXPECT_EQ(committed(stored), "Art. 1, II v3");
+
+    runElsewhere("UPDATE orvik_fis.historico_icms SET descricao = 'Outro host'");
+    bool stayed = false;
+    bool closed = false;
+    whileModal([&] { screen->B_Altera->click(); },
+               [&] {
+                   save("Este host");
+                   stayed = editor->isVisible();
+                   // Left without saving, the editor closes.
+                   answer({platform::ui::Button::No});
+                   editor->B_Sair->click();
+                   closed = !editor->isVisible();
+                   if (!closed)
+                       editor->hide();
+               });
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(boxTexts(),
+              (QStringList{"Update failed", "Dados alterados. Deseja gravar o registro?"}));
+    EXPECT_EQ(committed(stored), "Outro host v4");
+
+    runElsewhere("UPDATE orvik_fis.historico_icms SET tipo = 'C'");
+    answer({platform::ui::Button::Yes});
+    screen->B_Exclui->click();
+    EXPECT_EQ(boxTexts(),
+              (QStringList{"Update failed", "Dados alterados. Deseja gravar o registro?",
+                           "Deseja excluir registro?", "Update failed"}));
+    EXPECT_EQ(screen->MainTable->recordCount(), 1);
+    EXPECT_EQ(committed("SELECT tipo || ' v' || versao FROM orvik_fis.historico_icms"), "C v5");
+}
+
 } // namespace

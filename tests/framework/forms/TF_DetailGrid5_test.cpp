@@ -282,6 +282,85 @@ TEST_F(DetailGrid5Test, FailedDeleteRollsBackToTheSavepointAndBringsTheRecordBac
     run(QStringLiteral("ROLLBACK"));
 }
 
+// A save or delete of a row that another session holds (another host saving it, or keeping it
+// in a transaction left open) waits a few seconds for it, not until that session ends: then it
+// gives up with the server's lock timeout, writes nothing and leaves the editor as it was. The
+// limit is the save's own: inside the save it is a few seconds, and the host's own limit (a
+// minute here) holds again afterwards, also inside the host's transaction.
+TEST_F(DetailGrid5Test, ASaveWaitsForARowAnotherSessionHoldsOnlyAFewSeconds) {
+    const struct {
+        const char* name;
+        bool deleting;
+        bool hostTransaction;
+        bool heldElsewhere;
+    } cases[] = {
+        {"save", false, false, true},
+        {"save in the host's transaction", false, true, true},
+        {"delete", true, false, true},
+        {"save of a free row", false, false, false},
+        {"delete of a free row in the host's transaction", true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        s_application->dialogs().clearRecords();
+        run(QStringLiteral("SET lock_timeout = '1min'"));
+        testsupport::ScopedConnection other(s_conninfo);
+        if (c.heldElsewhere) {
+            // Should the save wait without limit, the other session ends by itself after a
+            // while and the save goes through, which fails the case instead of hanging it.
+            testsupport::exec(other, "SET idle_in_transaction_session_timeout = '60s'");
+            testsupport::exec(other, "BEGIN");
+            testsupport::exec(other,
+                              "SELECT 1 FROM orvik.sample_rows WHERE codigo = 2 FOR UPDATE");
+        }
+        if (c.hostTransaction)
+            beginHostWork();
+        TestBrowser browser;
+        auto* editor = browser->editor;
+        moveTo(browser, 2);
+        QString during;
+        editor->OnCommit = [&](bool) { during = value(QStringLiteral("SHOW lock_timeout")); };
+        bool open = false;
+        if (c.deleting) {
+            answer({Button::Yes});
+            browser->B_Exclui->click();
+        } else {
+            whenShown([&] {
+                setField(browser, "NOME", QStringLiteral("Alterado"));
+                editor->B_Grava->click();
+                open = editor->isVisible();
+                closeEditor(editor);
+            });
+            browser->B_Altera->click();
+        }
+        EXPECT_EQ(value(QStringLiteral("SHOW lock_timeout")), QStringLiteral("1min"));
+        EXPECT_EQ(inTransaction(), c.hostTransaction && c.heldElsewhere);
+        if (inTransaction())
+            run(QStringLiteral("ROLLBACK"));
+        testsupport::exec(other, "ROLLBACK");
+        const QString stored = savedName(2);
+        if (c.heldElsewhere) {
+            ASSERT_EQ(count(boxes(), MessageType::Error), 1);
+            EXPECT_TRUE(boxes().last().text.contains(QStringLiteral("lock timeout")))
+                << boxes().last().text.toStdString();
+            EXPECT_EQ(stored, QStringLiteral("Bloco de notas"));
+            EXPECT_EQ(open, !c.deleting);
+            EXPECT_EQ(browser->MainTable->recordCount(), 3);
+            EXPECT_TRUE(during.isEmpty());
+        } else {
+            EXPECT_EQ(count(boxes(), MessageType::Error), 0);
+            EXPECT_EQ(stored, c.deleting ? QString() : QStringLiteral("Alterado"));
+            EXPECT_EQ(during, QStringLiteral("5s"));
+        }
+        run(QStringLiteral("UPDATE orvik.sample_rows SET nome = 'Bloco de notas' "
+                           "WHERE codigo = 2"));
+        run(QStringLiteral("INSERT INTO orvik.sample_rows (codigo, nome, valor) "
+                           "VALUES (2, 'Bloco de notas', 12.90) ON CONFLICT DO NOTHING"));
+        run(QStringLiteral("DELETE FROM orvik.sample_ref WHERE codigo = 60"));
+    }
+    run(QStringLiteral("RESET lock_timeout"));
+}
+
 TEST_F(DetailGrid5Test, NewAndDeleteAreRefusedWithoutTheirRights) {
     TestBrowser browser;
     setRights(QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1"));

@@ -313,4 +313,106 @@ TEST_F(CachedUpdates, ImmediateWritesAndMissingStatements) {
     EXPECT_EQ(m_query.fetchedCount(), 3);
 }
 
+// A row version the server counts, as the screens keep one on the rows they edit: the writes match
+// the version as read and take the new one back, so the record's next write matches it.
+class ReturnedValues : public CachedUpdates {
+protected:
+    void SetUp() override {
+        CachedUpdates::SetUp();
+        m_query.close();
+        exec(s_conn, "ALTER TABLE t_entry ADD COLUMN ver integer NOT NULL DEFAULT 1");
+        m_query.setSql("SELECT id, amount, note, ver FROM t_entry ORDER BY id");
+        m_update.insertSql().clear();
+        m_update.insertSql() << "INSERT INTO t_entry (id, amount, note)"
+                             << "VALUES (:id, :amount, :note)"
+                             << "RETURNING ver, note";
+        m_update.modifySql().clear();
+        // The server decides what the note is written as: the record takes that back too.
+        m_update.modifySql() << "UPDATE t_entry SET amount = :amount, note = upper(:note),"
+                             << "  ver = ver + 1"
+                             << "WHERE id = :OLD_id AND ver = :OLD_ver"
+                             << "RETURNING ver, note";
+        m_update.deleteSql().clear();
+        m_update.deleteSql() << "DELETE FROM t_entry WHERE id = :OLD_id AND ver = :OLD_ver";
+        m_query.open();
+    }
+    void changeFirst(const QVariant& amount, const QString& note) {
+        m_query.first();
+        m_query.edit();
+        f("amount").setValue(amount);
+        f("note").setValue(note);
+        save();
+    }
+};
+
+TEST_F(ReturnedValues, TheRecordHoldsWhatTheWriteGaveBackAndItsNextWriteMatchesIt) {
+    changeFirst(110.0, "primeira");
+    changeFirst(120.0, "segunda");
+    EXPECT_EQ(read("SELECT amount || ' ' || note || ' ' || ver FROM t_entry WHERE id = 1"),
+              "120.00 SEGUNDA 3");
+    EXPECT_EQ(f("ver").asInteger(), 3);
+    EXPECT_EQ(f("ver").oldValue().toLongLong(), 3); // what the next write compares with
+    EXPECT_EQ(f("note").asString(), "SEGUNDA");
+
+    // A new record takes the row's first version and the server's null.
+    m_query.append();
+    f("id").setValue(4);
+    f("amount").setValue(1.0);
+    EXPECT_TRUE(f("ver").isNull());
+    save();
+    EXPECT_EQ(f("ver").asInteger(), 1);
+    EXPECT_TRUE(f("note").isNull());
+    m_query.remove();
+    TransactionGuard guard(*m_db);
+    m_query.applyUpdates();
+    guard.commit();
+    m_query.commitUpdates();
+    EXPECT_EQ(read("SELECT count(*) FROM t_entry WHERE id = 4"), "0");
+
+    // Written at once, without the cache, the same.
+    m_query.close();
+    m_query.setCachedUpdates(false);
+    m_query.open();
+    m_query.edit();
+    f("amount").setValue(130.0);
+    m_query.post();
+    EXPECT_EQ(f("ver").asInteger(), 4);
+    EXPECT_EQ(read("SELECT ver FROM t_entry WHERE id = 1"), "4");
+}
+
+TEST_F(ReturnedValues, ARowChangedOrDeletedElsewhereSinceItWasReadIsNotWritten) {
+    exec(m_reader, "UPDATE t_entry SET note = 'outro', ver = ver + 1 WHERE id = 1");
+    exec(m_reader, "UPDATE t_entry SET note = 'outro', ver = ver + 1 WHERE id = 2");
+    m_query.first();
+    m_query.edit();
+    f("amount").setValue(999.0);
+    EXPECT_THROW(save(), UpdateFailed);
+    m_query.cancelUpdates();
+    m_query.next();
+    m_query.remove();
+    {
+        TransactionGuard guard(*m_db);
+        EXPECT_THROW(m_query.applyUpdates(), UpdateFailed);
+    }
+    m_query.cancelUpdates();
+    EXPECT_EQ(read("SELECT string_agg(id || ' ' || amount || ' ' || note || ' ' || ver, ', ' "
+                   "ORDER BY id) FROM t_entry WHERE id < 3"),
+              "1 100.00 outro 2, 2 200.00 outro 2");
+}
+
+TEST_F(ReturnedValues, AReturnedColumnThatNoFieldTakesFailsTheWrite) {
+    m_update.modifySql().last() = "RETURNING ver, grp";
+    m_query.first();
+    m_query.edit();
+    f("amount").setValue(111.0);
+    try {
+        save();
+        FAIL() << "a value with no field to take it was dropped";
+    } catch (const DataError& e) {
+        EXPECT_STREQ(e.what(), "Field 'grp' not found");
+    }
+    EXPECT_TRUE(m_query.updatesPending());
+    EXPECT_EQ(read("SELECT amount || ' ' || ver FROM t_entry WHERE id = 1"), "100.00 1");
+}
+
 } // namespace
