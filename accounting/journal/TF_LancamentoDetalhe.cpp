@@ -21,6 +21,7 @@
 #include "platform/ui/DialogService.h"
 #include "platform/ui/FormOwner.h"
 #include "platform/ui/FormTranslation.h"
+#include "platform/ui/LeaveActiveControl.h"
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/SpeedButton.h"
 #include "platform/ui/TranslationDispatcher.h"
@@ -176,6 +177,8 @@ void TF_LancamentoDetalhe::FormClose(QObject* Sender, CloseAction& Action) {
         TCF_LancamentoDetalhe::FormClose(Sender, Action);
         return;
     }
+    // Moving the focus would refuse a held text again: closing drops it, as the base does.
+    platform::ui::dropRefusedValues(*this);
     setActiveControl(DBEdit20);
     if (origin() != journal_rules::kManualOrigin) {
         TCF_LancamentoDetalhe::FormClose(Sender, Action);
