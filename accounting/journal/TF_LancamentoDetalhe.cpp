@@ -125,8 +125,12 @@ bool TF_LancamentoDetalhe::singleItemEditor() {
 }
 
 void TF_LancamentoDetalhe::prepareHeaderForItems() {
-    if (m_browser.MainTable->state() == DataSet::State::Insert)
+    if (m_browser.MainTable->state() == DataSet::State::Insert) {
+        // The header is stored as its fields show it: a text one of them refuses stops the item
+        // before anything is written.
+        platform::ui::writeHeldValues(*this);
         Grava();
+    }
     m_browser.MainTable->edit();
 }
 
