@@ -21,6 +21,7 @@
 #include "platform/ui/DialogService.h"
 #include "platform/ui/FormOwner.h"
 #include "platform/ui/FormTranslation.h"
+#include "platform/ui/LeaveActiveControl.h"
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/SpeedButton.h"
 #include "platform/ui/TranslationDispatcher.h"
@@ -124,8 +125,12 @@ bool TF_LancamentoDetalhe::singleItemEditor() {
 }
 
 void TF_LancamentoDetalhe::prepareHeaderForItems() {
-    if (m_browser.MainTable->state() == DataSet::State::Insert)
+    if (m_browser.MainTable->state() == DataSet::State::Insert) {
+        // The header is stored as its fields show it: a text one of them refuses stops the item
+        // before anything is written.
+        platform::ui::writeHeldValues(*this);
         Grava();
+    }
     m_browser.MainTable->edit();
 }
 
@@ -176,6 +181,8 @@ void TF_LancamentoDetalhe::FormClose(QObject* Sender, CloseAction& Action) {
         TCF_LancamentoDetalhe::FormClose(Sender, Action);
         return;
     }
+    // Moving the focus would refuse a held text again: closing drops it, as the base does.
+    platform::ui::dropRefusedValues(*this);
     setActiveControl(DBEdit20);
     if (origin() != journal_rules::kManualOrigin) {
         TCF_LancamentoDetalhe::FormClose(Sender, Action);

@@ -398,13 +398,15 @@ void TF_DetailGrid5::FormClose(QObject* Sender, CloseAction& Action) {
         Cancela();
         return;
     }
+    // A user can always give up the record. A text its field could not take was refused when
+    // it was typed: leaving drops it without telling again. The focused field's exit rule
+    // waits for a save the user asks for, so it cannot keep the editor open either.
+    platform::ui::dropRefusedValues(*this);
     // Without the update right an alter is view-only and has nothing to save; a new record
     // is the insert right's business, so its typed data is never dropped unasked.
     const bool inserting = MainTable->state() == DataSet::State::Insert;
     if (NO_Update && !inserting)
         return;
-    if (editing(MainTable))
-        ExecutaOnExit();
     const bool pending = MainTable->cachedUpdates() && MainTable->updatesPending();
     if (!pending && !RegistroModificado(MainTable))
         return;
@@ -412,12 +414,16 @@ void TF_DetailGrid5::FormClose(QObject* Sender, CloseAction& Action) {
         MessageType::Confirmation, siLang_F_DetailGrid5->string(QStringLiteral("IDS_1")),
         Button::Yes | Button::No | Button::Cancel, {}, Button::NoButton,
         siLang_F_DetailGrid5->messageCaptions());
-    if (answer == Button::Yes)
+    if (answer == Button::Yes) {
+        // Saved as "&Grava" saves it, the exit rule first: a refusal keeps the editor open.
+        if (editing(MainTable))
+            ExecutaOnExit();
         Grava();
-    else if (answer == Button::No)
+    } else if (answer == Button::No) {
         Cancela();
-    else
+    } else {
         Action = CloseAction::None;
+    }
 }
 
 void TF_DetailGrid5::FormKeyPress(QObject* Sender, QKeyEvent* Key, bool& Handled) {

@@ -40,6 +40,12 @@ struct TSavedObject {
 // caller's query carries the record logic: defaults after insert, validation before post, the
 // update object that writes.
 //
+// Closing ("&Sair", Esc, the window's close) never traps the user in a record: a text a field
+// refused is dropped without a word and no exit rule runs; when the record has changes the user
+// is asked whether to save it. No discards them, Cancel keeps the editor, and Yes saves as
+// "&Grava" does (the focused field's exit rule, then the record's checks): a refusal there keeps
+// the editor open.
+//
 // Rights are read at every new and alter: without the update right an alter shows the record
 // view-only (every speed button but B_Sair, every menu item but Sair1 disabled, every data
 // grid read-only); new and delete are refused without their rights.

@@ -67,8 +67,8 @@ void TFilter5::SpeedButton2Click(QObject* Sender) {
 
 void TFilter5::SpeedButton1Click(QObject* Sender) {
     Q_UNUSED(Sender);
-    // Cancel leaves the control as OK does, but a refusal does not keep the user in the dialog.
-    setActiveControl(nullptr);
+    // Cancel writes nothing, so the focused control is not left: what it holds is not handed
+    // over and its exit checks do not run, and no refusal can keep the user in the dialog.
     setModalResult(platform::ui::modal_result::Cancel);
 }
 

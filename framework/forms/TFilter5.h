@@ -13,14 +13,15 @@ class ToolbarPanel;
 } // namespace platform::ui
 
 // A modal dialog with "&OK" and "&Cancela" on its toolbar. Enter moves to the next control (in
-// a data grid to the next column, and the grid sees the key too). OK and cancel first take the
-// focus from the focused control, so that it hands its value over and runs its exit handling,
-// then end the modal showing with the result OK (1) or cancel (2).
+// a data grid to the next column, and the grid sees the key too). OK first takes the focus from
+// the focused control, so that it hands its value over and runs its exit handling, then ends
+// the modal showing with the result OK (1); cancel ends it with the result cancel (2).
 //
 // OK stops, with the dialog left open and the result 0, when the focused control refuses to be
 // left: a numeric edit out of its range, a data control whose field refuses the value, or an
-// exit handler that fails (the silent abort of a validation included). Cancel closes all the same
-// and writes nothing itself.
+// exit handler that fails (the silent abort of a validation included). Cancel always closes and
+// writes nothing itself: it does not leave the focused control, so no exit check runs and
+// nothing held is handed over.
 //
 // A subclass puts its controls into clientLayout() and usually replaces SpeedButton2Click: it
 // runs its checks first, returns on a broken rule (after telling the user, or through the

@@ -32,6 +32,8 @@ public:
     void updateRecord() { m_editor.updateRecord(); }
     // A value changed by the user and not yet written.
     bool isModified() const { return m_editor.pending(); }
+    // Drops the value held back: the control shows the field's value again.
+    void dropChange() { m_editor.load(); }
 
 protected:
     FieldControl(QWidget* widget, FieldEditor::Control control)

@@ -1,5 +1,6 @@
 #include "platform/ui/LeaveActiveControl.h"
 
+#include "platform/data/DataError.h"
 #include "platform/ui/FieldControl.h"
 #include "platform/ui/FocusHandlers.h"
 #include "platform/ui/Form.h"
@@ -24,7 +25,33 @@ QWidget* handlerOwner(QWidget* control, const Form& form) {
     return nullptr;
 }
 
+// The data controls of the form's own window that hold a value not yet written.
+QList<FieldControl*> heldValues(const Form& form) {
+    QList<FieldControl*> held;
+    for (QWidget* w : form.findChildren<QWidget*>()) {
+        auto* control = dynamic_cast<FieldControl*>(w);
+        if (control != nullptr && w->window() == &form && control->isModified())
+            held << control;
+    }
+    return held;
+}
+
 } // namespace
+
+void dropRefusedValues(Form& form) {
+    for (FieldControl* control : heldValues(form)) {
+        try {
+            control->updateRecord();
+        } catch (const platform::data::DataError&) {
+            control->dropChange();
+        }
+    }
+}
+
+void writeHeldValues(Form& form) {
+    for (FieldControl* control : heldValues(form))
+        control->updateRecord();
+}
 
 void leaveActiveControl(Form& form) {
     const QPointer<QWidget> control = form.activeControl();
@@ -33,11 +60,7 @@ void leaveActiveControl(Form& form) {
     // takes the focus back only once the event loop runs again: an action asked for before
     // that (keys typed ahead) must not go on with the field's earlier value while the control
     // shows the typed one. It is written first, and refused again.
-    for (QWidget* w : form.findChildren<QWidget*>()) {
-        auto* refused = dynamic_cast<FieldControl*>(w);
-        if (refused != nullptr && w != owner && w->window() == &form && refused->isModified())
-            refused->updateRecord();
-    }
+    writeHeldValues(form);
     if (control.isNull())
         return;
     auto* handlers = owner ? dynamic_cast<FocusHandlers*>(owner.data()) : nullptr;
@@ -50,9 +73,6 @@ void leaveActiveControl(Form& form) {
         if (canTakeFocus(control))
             form.setActiveControl(control);
     });
-    // Written here rather than on the focus-out, where a refusal could only be reported.
-    if (auto* field = dynamic_cast<FieldControl*>(owner.data()))
-        field->updateRecord();
     form.setActiveControl(nullptr);
     if (held)
         held();

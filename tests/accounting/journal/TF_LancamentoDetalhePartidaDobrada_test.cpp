@@ -443,6 +443,38 @@ TEST_F(DoubleEntryTest, InactiveCostObjectInTheFocusedFieldStopsOkBeforeTheWrite
     EXPECT_EQ(written(entry("E4")), QStringList());
 }
 
+// Cancel, Esc and the window's close always end the dialog and write nothing: not even a cost
+// object its exit refuses, typed and not yet left, keeps the user in it or shows a box.
+TEST_F(DoubleEntryTest, CancelEscAndTheWindowsCloseAlwaysCloseWithoutAWord) {
+    const struct {
+        const char* name;
+        std::function<void(Dialog&)> leave;
+    } cases[] = {
+        {"Cancela", [](Dialog& d) { d.SpeedButton1->click(); }},
+        {"Esc", [](Dialog& d) { pressKey(d.NumObjetoDebito, Qt::Key_Escape); }},
+        {"window close", [](Dialog& d) { d.close(); }},
+    };
+    Browser b;
+    b.searchMonth();
+    b.focus(entry("E4"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearBoxes();
+        bool closed = false;
+        const int result = withDialog(b, 2, [&](Dialog& d) {
+            fillValid(d);
+            d.setActiveControl(d.NumObjetoDebito);
+            typeText(d.NumObjetoDebito, QStringLiteral("103"));
+            c.leave(d);
+            closed = d.modalResult() == platform::ui::modal_result::Cancel;
+        });
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(result, platform::ui::modal_result::Cancel);
+        EXPECT_EQ(boxTexts(), QStringList());
+        EXPECT_EQ(written(entry("E4")), QStringList());
+    }
+}
+
 // A failed write undoes only itself: the host's open work stays pending and the dialog stays
 // open with the input; a later successful OK commits the host's work with the items.
 TEST_F(DoubleEntryTest, FailedWriteKeepsTheHostsOpenWorkAndTheDialog) {

@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QTimer>
 #include <libpq-fe.h>
 
 using platform::ui::Button;
@@ -227,6 +228,72 @@ TEST_F(HeaderEditorTest, TypedValuesAreStoredAsShownOrRefused) {
                                        "WHERE id_lancamento_contabil = %1")
                             .arg(entry("E2"))),
               QStringLiteral("13 0.01 NF 88"));
+}
+
+// Every way of saving a new entry, while its history field holds a text the field refuses (typed,
+// not left): the refusal once, the focus back in the field, the editor open and nothing written,
+// neither the header nor, for the item commands, an item editor or a double entry opened on it.
+TEST_F(HeaderEditorTest, EverySaveWithARefusedTextHeldIsRefusedOnceAndWritesNothing) {
+    const struct {
+        const char* name;
+        std::function<void(TF_LancamentoDetalhe&)> save;
+    } saves[] = {
+        {"Grava", [](TF_LancamentoDetalhe& e) { e.B_Grava->click(); }},
+        {"Grava1 menu item", [](TF_LancamentoDetalhe& e) { e.Grava1->trigger(); }},
+        {"Ctrl+S",
+         [](TF_LancamentoDetalhe& e) { pressKey(e.DBEdit20, Qt::Key_S, Qt::ControlModifier); }},
+        {"Novo", [](TF_LancamentoDetalhe& e) { e.B_Novo->click(); }},
+        {"Insert", [](TF_LancamentoDetalhe& e) { pressKey(e.DBEdit20, Qt::Key_Insert); }},
+        {"Inserir item", [](TF_LancamentoDetalhe& e) { e.SpeedButton1->click(); }},
+        {"Ctrl+O",
+         [](TF_LancamentoDetalhe& e) { pressKey(e.DBEdit20, Qt::Key_O, Qt::ControlModifier); }},
+    };
+    Browser b;
+    b.searchMonth();
+    QStringList opened;
+    // A form opened on the header would wait for the user: note it and end it.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (const char* name : {"F_ItemLancamento", "F_LancamentoDetalhePartidaDobrada"})
+            if (QWidget* w = findForm(QString::fromUtf8(name)); w != nullptr && w->isVisible()) {
+                opened << w->objectName();
+                w->hide();
+            }
+    });
+    watch.start(20);
+    for (const auto& s : saves) {
+        SCOPED_TRACE(s.name);
+        clearBoxes();
+        opened.clear();
+        QString focus;
+        bool open = false;
+        bool closed = false;
+        whileModal([&] { b->B_Novo->performClick(); },
+                   [&] {
+                       TF_LancamentoDetalhe& e = *b->F_LancamentoDetalhe;
+                       typeAndLeave(e.DBEdit20, QStringLiteral("13"));
+                       e.DBEdit20->setFocus();
+                       e.DBEdit20->selectAll();
+                       typeText(e.DBEdit20, QStringLiteral("1,4"));
+                       s.save(e);
+                       QApplication::processEvents();
+                       focus = e.activeControl() ? e.activeControl()->objectName() : QString();
+                       open = e.isVisible();
+                       answer({Button::No});
+                       e.B_Sair->performClick();
+                       closed = !e.isVisible();
+                       if (!closed)
+                           e.hide();
+                   });
+        EXPECT_EQ(boxTexts(),
+                  (QStringList{"'1,4' não é um número inteiro válido para o campo 'Histórico'.",
+                               "Dados alterados. Deseja gravar o registro?"}));
+        EXPECT_EQ(focus, QStringLiteral("DBEdit20"));
+        EXPECT_TRUE(open);
+        EXPECT_TRUE(closed) << "leaving after the refusal";
+        EXPECT_EQ(opened, QStringList());
+        EXPECT_EQ(count(QStringLiteral("documento IS NULL")), QStringLiteral("0"));
+    }
 }
 
 TEST_F(HeaderEditorTest, AlterAndDeleteItemsFromTheGrid) {

@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <ostream>
 #include <stdexcept>
 #include <vector>
 
@@ -639,6 +640,111 @@ TEST_F(DetailGrid5Test, ExitValidationRunsOnceBeforeTheSaveAndCanStopIt) {
     EXPECT_EQ(savedName(2), QStringLiteral("Bloco A4"));
     EXPECT_TRUE(static_cast<bool>(editor->E_Nome->onExit));
 }
+
+namespace {
+
+// Giving up a record, however the editor is closed: a value its field refused when it was typed,
+// or the name's exit rule that refuses, never keeps the editor open; only the answer to the
+// close's question does, or a refusal of the save that Yes asks for.
+struct GivingUp {
+    const char* name;
+    bool exitRuleRefuses; // otherwise "NaN" was typed into the value and refused when left
+    void (*close)(SampleEditor&);
+    Button answer;
+    bool staysOpen;
+    bool exitRuleTold; // "Nome inválido." after the question
+    QString saved;     // name and value of row 2 afterwards, committed
+};
+
+void PrintTo(const GivingUp& c, std::ostream* os) {
+    *os << c.name;
+}
+
+void clickSair(SampleEditor& e) {
+    e.B_Sair->click();
+}
+void pressEsc(SampleEditor& e) {
+    QTest::keyClick(e.focusWidget(), Qt::Key_Escape);
+}
+void closeWindow(SampleEditor& e) {
+    e.close();
+}
+
+const GivingUp kGivingUp[] = {
+    {"refusedValue_Sair_No", false, clickSair, Button::No, false, false, "Bloco de notas/12.90"},
+    {"refusedValue_Esc_Yes", false, pressEsc, Button::Yes, false, false, "Bloco A4/12.90"},
+    {"refusedValue_windowClose_Cancel", false, closeWindow, Button::Cancel, true, false,
+     "Bloco de notas/12.90"},
+    {"exitRule_windowClose_No", true, closeWindow, Button::No, false, false,
+     "Bloco de notas/12.90"},
+    {"exitRule_Sair_Yes", true, clickSair, Button::Yes, true, true, "Bloco de notas/12.90"},
+    {"exitRule_Esc_Cancel", true, pressEsc, Button::Cancel, true, false, "Bloco de notas/12.90"},
+};
+
+} // namespace
+
+class DetailGrid5GivingUp : public DetailGrid5Test,
+                            public ::testing::WithParamInterface<GivingUp> {};
+
+TEST_P(DetailGrid5GivingUp, NeitherARefusedValueNorAnExitRuleKeepsTheEditorOpen) {
+    const GivingUp& c = GetParam();
+    TestBrowser browser;
+    auto* editor = browser->editor;
+    int exitRuns = 0;
+    if (c.exitRuleRefuses)
+        editor->E_Nome->onExit = [&] {
+            ++exitRuns;
+            platform::ui::Application::dialogsOf().messageBox(
+                MessageType::Warning, QStringLiteral("Nome inválido."), Button::Ok);
+            platform::ui::silentAbort();
+        };
+    moveTo(browser, 2);
+    QString valueBefore;
+    QString valueShown;
+    bool open = false;
+    whenShown([&] {
+        QApplication::setActiveWindow(editor);
+        editor->E_Nome->setFocus();
+        editor->E_Nome->selectAll();
+        QTest::keyClicks(editor->E_Nome, QStringLiteral("Bloco A4"));
+        if (!c.exitRuleRefuses) {
+            editor->E_Valor->setFocus();
+            valueBefore = editor->E_Valor->text();
+            editor->E_Valor->selectAll();
+            QTest::keyClicks(editor->E_Valor, QStringLiteral("NaN"));
+            QTest::keyClick(editor->E_Valor, Qt::Key_Tab);
+            QApplication::processEvents();
+        }
+        answer({c.answer});
+        c.close(*editor);
+        open = editor->isVisible();
+        valueShown = editor->E_Valor->text();
+        closeEditor(editor);
+    });
+    browser->B_Altera->click();
+    EXPECT_EQ(open, c.staysOpen);
+    // Told once each: the refusal when the value was left, then the close's question.
+    QStringList told;
+    if (!c.exitRuleRefuses)
+        told << QStringLiteral("'NaN' não é um número válido para o campo 'VALOR'.");
+    told << QStringLiteral("Dados alterados. Deseja gravar o registro?");
+    if (c.exitRuleTold)
+        told << QStringLiteral("Nome inválido.");
+    EXPECT_EQ(boxTexts(), told);
+    // The exit rule runs only for the save that Yes asks for.
+    EXPECT_EQ(exitRuns, c.exitRuleRefuses && c.answer == Button::Yes ? 1 : 0);
+    if (!c.exitRuleRefuses) {
+        EXPECT_EQ(valueShown, valueBefore) << "the refused text is dropped";
+    }
+    EXPECT_EQ(committed(QStringLiteral("SELECT nome || '/' || valor FROM orvik.sample_rows "
+                                       "WHERE codigo = 2")),
+              c.saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DetailGrid5GivingUp, ::testing::ValuesIn(kGivingUp),
+                         [](const ::testing::TestParamInfo<GivingUp>& p) {
+                             return std::string(p.param.name);
+                         });
 
 TEST_F(DetailGrid5Test, TitleSortAddsTheWhereMarkerWhenNoOrderPartYet) {
     TestBrowser browser;
