@@ -14,6 +14,7 @@
 #include "platform/ui/CellStyle.h"
 #include "platform/ui/ConnectHandler.h"
 #include "platform/ui/DBDateEdit.h"
+#include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/DBRadioGroup.h"
@@ -842,14 +843,24 @@ void TF_Lancamento::MainTableBeforePost(DataSet& DataSet) {
     // The mark is reset inside the save's own transaction: a commit here would end it and
     // leave the header to be written outside it.
     Statement(resetItemChangeMarkSql())->open();
+    const Field& historico = DataSet.fieldByName(QStringLiteral("Histórico"));
+    Statement flag(singleSidedFlagSql());
+    flag->setParam(QStringLiteral("codigo_historico"), historico.value());
+    flag->open();
+    // The header's write finds the history by its code: one it would not find is refused here,
+    // by its code, instead of failing the write as a record changed by someone else.
+    QWidget* historyEdit =
+        F_LancamentoDetalhe != nullptr ? F_LancamentoDetalhe->DBEdit20 : nullptr;
+    if (historico.isNull())
+        refusal::refuse(MessageType::Warning, QStringLiteral("Histórico é um campo necessário!"),
+                        siLang_F_EntryGrid5, historyEdit);
+    if (flag->isEmpty())
+        refusal::refuse(MessageType::Error,
+                        QStringLiteral("Histórico %1 inexistente !").arg(historico.displayText()),
+                        siLang_F_EntryGrid5, historyEdit);
     if (asNumber(DataSet.fieldByName(QStringLiteral("Origem")).value()) != 0)
         return;
-    Statement flag(singleSidedFlagSql());
-    flag->setParam(QStringLiteral("codigo_historico"),
-                   DataSet.fieldByName(QStringLiteral("Histórico")).value());
-    flag->open();
-    if (flag->isEmpty() ||
-        asNumber(flag->fieldByName(QStringLiteral("permite_partida_simples")).value()) != 0)
+    if (asNumber(flag->fieldByName(QStringLiteral("permite_partida_simples")).value()) != 0)
         return;
     Q_VerificaDiferenca->close();
     Q_VerificaDiferenca->setParam(

@@ -136,17 +136,34 @@ TEST_F(RecordsTest, HeaderEditorWritesNewAndAlteredHeadersAndKeepsAStoredHistory
                             .arg(entry("E4"))),
               QStringLiteral("E4 revisto true true"));
 
-    // A history code that does not exist writes nothing and fails the save.
-    b->MainTable->edit();
-    set(*b->MainTable, "Histórico", 4242);
+    // A history the write would not find is refused by its code before the write, not
+    // reported as a record changed by another user; nothing is written.
+    const struct {
+        QVariant historico;
+        MessageType type;
+        const char* text;
+    } refusals[] = {
+        {4242, MessageType::Error, "Histórico 4242 inexistente !"},
+        {QVariant(), MessageType::Warning, "Histórico é um campo necessário!"},
+    };
     editor->MainTable = b->MainTable;
-    EXPECT_THROW(editor->Grava(), platform::data::DataError);
-    b->MainTable->cancel();
-    EXPECT_EQ(committed(QStringLiteral("SELECT h.codigo_historico FROM "
-                                       "orvik_fis.lancamento_contabil l JOIN orvik_fis.historico "
-                                       "h USING (id_historico) WHERE id_lancamento_contabil = %1")
-                            .arg(entry("E4"))),
-              QStringLiteral("1"));
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.text);
+        clearBoxes();
+        b->MainTable->edit();
+        set(*b->MainTable, "Histórico", r.historico);
+        EXPECT_THROW(editor->Grava(), platform::ui::Abort);
+        ASSERT_EQ(boxes().size(), 1);
+        EXPECT_EQ(boxes()[0].type, r.type);
+        EXPECT_EQ(boxes()[0].text, QString::fromUtf8(r.text));
+        b->MainTable->cancel();
+        EXPECT_EQ(committed(QStringLiteral("SELECT h.codigo_historico FROM "
+                                           "orvik_fis.lancamento_contabil l JOIN "
+                                           "orvik_fis.historico h USING (id_historico) WHERE "
+                                           "id_lancamento_contabil = %1")
+                                .arg(entry("E4"))),
+                  QStringLiteral("1"));
+    }
 }
 
 TEST_F(RecordsTest, SingleSidedManualHeaderIsRefusedAndTheMarkIsResetInsideTheSave) {
