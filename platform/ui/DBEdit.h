@@ -13,7 +13,7 @@ namespace platform::ui {
 // field when the edit loses the focus (also when the form's active control is set to none)
 // and on Enter; empty text writes null. A value the field refuses is reported and the focus
 // stays. The text is limited to the field's size and holds no control characters (a pasted
-// "A\tB" is "AB"; see keepSingleLine).
+// "A\tB" is "A B"; see keepSingleLine).
 //
 // onEnter and onExit (FieldControl) run around the write. A record editor may take onExit away,
 // clear the active control and call it itself, so that its failure reaches the save that asked for

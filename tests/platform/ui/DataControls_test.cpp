@@ -223,8 +223,9 @@ TEST_F(DataControlsTest, EditRefusedValueIsReportedAndKeepsTheFocus) {
 }
 
 // One line of text, whatever brings it in: a key event carrying several characters (as an input
-// method sends them) with a NUL among them, a paste with a tab and a line break. The control
-// characters go, the rest stays where it was put, and the field gets what the edit shows.
+// method sends them) with a NUL among them, a paste with tabs and line breaks. A NUL goes where
+// it stands; tabs and line breaks between pieces of text become one space and go at the ends,
+// so pasted cells stay apart; the field gets what the edit shows.
 TEST_F(DataControlsTest, EditKeepsOneLineOfTextWhateverBringsItIn) {
     ItemForm form(&itemSource, &originSource);
     showActive(&form);
@@ -234,12 +235,61 @@ TEST_F(DataControlsTest, EditKeepsOneLineOfTextWhateverBringsItIn) {
                     QStringLiteral("A") + QChar(0) + QStringLiteral("B"));
     QApplication::sendEvent(form.complemento, &typed);
     EXPECT_EQ(form.complemento->text(), "AB");
-    QGuiApplication::clipboard()->setText(QStringLiteral("\tC\r\nD"));
-    QTest::keyClick(form.complemento, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(form.complemento->text(), "ABCD");
-    EXPECT_EQ(form.complemento->cursorPosition(), 4);
+    const struct {
+        const char* pasted;
+        const char* shown;
+        int cursor;
+    } pastes[] = {
+        {"\tC\r\nD", "AB C D", 6},
+        {"\tC\r\n", "AB C", 4},
+        {"\r\n", "AB", 2},
+    };
+    for (const auto& p : pastes) {
+        SCOPED_TRACE(p.pasted);
+        form.complemento->setText(QStringLiteral("AB"));
+        form.complemento->end(false);
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(p.pasted));
+        QTest::keyClick(form.complemento, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(form.complemento->text(), QString::fromUtf8(p.shown));
+        EXPECT_EQ(form.complemento->cursorPosition(), p.cursor);
+    }
     form.other->setFocus();
-    EXPECT_EQ(item("Complemento").asString(), "ABCD");
+    EXPECT_EQ(item("Complemento").asString(), "AB");
+}
+
+// Numbers pasted from two cells or lines stay two pieces, which a number field refuses, instead
+// of running together into another number; a copied cell's own line break goes.
+TEST_F(DataControlsTest, PastedLinesNeverRunTogetherIntoOneNumber) {
+    ItemForm form(&itemSource, &originSource);
+    showActive(&form);
+    const struct {
+        const char* pasted;
+        const char* refusal; // empty: taken
+        double stored;
+    } pastes[] = {
+        {"12\n34", "'12 34' não é um número válido para o campo 'Valor'.", 1234.5},
+        {"12\t34", "'12 34' não é um número válido para o campo 'Valor'.", 1234.5},
+        {"12\r\n", "", 12},
+    };
+    for (const auto& p : pastes) {
+        SCOPED_TRACE(p.pasted);
+        const qsizetype before = boxTexts().size();
+        items.cancel();
+        form.valor->setFocus();
+        form.valor->selectAll();
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(p.pasted));
+        QTest::keyClick(form.valor, Qt::Key_V, Qt::ControlModifier);
+        form.other->setFocus();
+        QApplication::processEvents();
+        const QStringList shown = boxTexts().mid(before);
+        if (*p.refusal == 0) {
+            EXPECT_TRUE(shown.isEmpty());
+        } else {
+            ASSERT_EQ(shown.size(), 1);
+            EXPECT_EQ(shown.at(0), QString::fromUtf8(p.refusal));
+        }
+        EXPECT_DOUBLE_EQ(item("Valor").asFloat(), p.stored);
+    }
 }
 
 TEST_F(DataControlsTest, WithoutAutoEditTypingIsRefused) {
