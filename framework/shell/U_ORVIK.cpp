@@ -5,6 +5,7 @@
 #include "platform/data/DataError.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
+#include "platform/data/RunUnderSavepoint.h"
 
 #include <cmath>
 
@@ -79,7 +80,9 @@ double GetSequencial(const QString& sequenceName) {
         // The name is bound and resolved by the server, so a caller's text never becomes SQL.
         q->setSql("SELECT nextval(CAST(:sequencia AS regclass)) SEQUENCIAL");
         q->setParam("sequencia", name);
-        q->open();
+        // Under a savepoint inside the host's transaction: a sequence that cannot be read must
+        // not leave that transaction aborted and the host's earlier work lost with it.
+        platform::data::runUnderSavepoint(q->database(), [&q] { q->open(); });
         return q->fieldByName("SEQUENCIAL").asFloat();
     } catch (const std::exception&) {
         throw DataError("Sequence " + name + " não existe!");

@@ -377,6 +377,8 @@ INSTANTIATE_TEST_SUITE_P(Failures, TF_ErroServerText, ::testing::ValuesIn(kServe
 // Inside the host's transaction, the failure that aborts it is told in its own words, although
 // the server answers nothing more until the host rolls back; only a statement sent after that
 // reads as the earlier failure's consequence. A posting failure there cannot record its list.
+// A sequence that cannot be read is asked for under a savepoint, so it leaves the host's
+// transaction as it was, and is told in the same words.
 TEST_F(TF_ErroTest, TheFailureThatAbortsTheHostsTransactionIsToldInItsOwnWords) {
     const QString aborted = QStringLiteral(
         "Um erro anterior interrompeu a transação em andamento; a operação não foi concluída. "
@@ -385,10 +387,11 @@ TEST_F(TF_ErroTest, TheFailureThatAbortsTheHostsTransactionIsToldInItsOwnWords) 
         const char* name;
         std::function<void()> failing;
         QString shown;
+        bool aborts = true;
     } cases[] = {
         {"a sequence that does not exist",
          [] { GetSequencial(QStringLiteral("orvik_fis.sq_nao_existe")); },
-         QStringLiteral("Sequence orvik_fis.sq_nao_existe não existe!")},
+         QStringLiteral("Sequence orvik_fis.sq_nao_existe não existe!"), false},
         {"a check violation",
          [] {
              execOnDataBase(QStringLiteral("INSERT INTO orvik_fis.filial VALUES "
@@ -415,7 +418,7 @@ TEST_F(TF_ErroTest, TheFailureThatAbortsTheHostsTransactionIsToldInItsOwnWords) 
         const Seen seen = runFailing(c.failing);
         const bool stillAborted = PQtransactionStatus(s_conn) == PQTRANS_INERROR;
         run(QStringLiteral("ROLLBACK"));
-        EXPECT_TRUE(stillAborted);
+        EXPECT_EQ(stillAborted, c.aborts);
         EXPECT_TRUE(seen.dialog);
         EXPECT_FALSE(seen.list);
         EXPECT_EQ(seen.memo.toStdString(), c.shown.toStdString());

@@ -50,16 +50,18 @@ TEST_F(UOrvik, GetSequencialReportsEveryFailureAsAMissingSequence) {
         {"orvik_fis.sq_lancamento_contabil; DROP TABLE orvik.config_orvik",
          "Sequence orvik_fis.sq_lancamento_contabil; DROP TABLE orvik.config_orvik não existe!"},
     };
+    // Work of the transaction the failures happen in (the host's): it survives them, and the
+    // transaction takes the next statement.
+    run("INSERT INTO orvik_fis.empresa (codigo_empresa, razao_social) VALUES (9, 'Antes')");
     for (const auto& c : cases) {
-        // A failed statement aborts the transaction; the savepoint lets the next case run.
-        run("SAVEPOINT sequence_case");
         try {
             GetSequencial(c.name);
             ADD_FAILURE() << "no failure for " << c.name.toStdString();
         } catch (const platform::data::DataError& e) {
             EXPECT_EQ(e.text(), c.expected);
         }
-        run("ROLLBACK TO SAVEPOINT sequence_case");
+        EXPECT_EQ(value("SELECT razao_social FROM orvik_fis.empresa WHERE codigo_empresa = 9"),
+                  "Antes");
     }
     EXPECT_EQ(value("SELECT to_regclass('orvik.config_orvik') IS NOT NULL"), "t");
 }
