@@ -99,7 +99,9 @@ HostOptions HostOptions::parse(const QStringList& arguments) {
     });
     if (!parser.parse(arguments))
         throw UsageError(parser.errorText().toStdString());
-    if (parser.isSet("help"))
+    // The parser's help option comes with "--help-all"; the host has no options of Qt's own to
+    // add to the list, so both print the same help.
+    if (parser.isSet("help") || parser.isSet("help-all"))
         parser.showHelp(0);
     if (!parser.positionalArguments().isEmpty())
         throw UsageError("argumento desconhecido: " +

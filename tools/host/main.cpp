@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
         connection = std::make_unique<HostConnection>(options.conninfo);
     } catch (const ConnectionError& e) {
         std::fprintf(stderr, "orvik-host: %s\n", e.what());
-        if (!options.scripted())
+        // On the offscreen platform nobody could answer the box: standard error has said it.
+        if (!options.scripted() && QGuiApplication::platformName() != QLatin1String("offscreen"))
             QMessageBox::critical(nullptr, QStringLiteral("Ravenmoor — host de demonstração"),
                                   QString::fromUtf8(e.what()));
         return 1;

@@ -194,6 +194,9 @@ TEST_F(HostTest, ConnectionFailuresNameTheFailureThenLibpqsReason) {
         const char* what;
         QString conninfo;
         const char* reason;
+        // Not scripted: a user's start, which on a display also shows the failure in a box; on
+        // the offscreen platform nobody could answer one, so the host ends as a scripted run.
+        bool scripted = true;
     } cases[] = {
         {"server that never answers",
          QStringLiteral("host=%1 port=5432 dbname=orvik user=orvik").arg(socketDir), "timeout"},
@@ -201,11 +204,16 @@ TEST_F(HostTest, ConnectionFailuresNameTheFailureThenLibpqsReason) {
          "No such file or directory"},
         {"unknown login", testsupport::asUser(s_conninfo, "ninguem"),
          "role \"ninguem\" does not exist"},
+        {"no server, a user's start without a display",
+         QStringLiteral("host=%1 port=5432 dbname=orvik").arg(m_dir.filePath("x")),
+         "No such file or directory", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const HostRun r =
-            run({"--conninfo", c.conninfo, "--module", module("Alfa.so"), "--quit-after-open"});
+        QStringList arguments{"--conninfo", c.conninfo, "--module", module("Alfa.so")};
+        if (c.scripted)
+            arguments << "--quit-after-open";
+        const HostRun r = run(arguments);
         EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
         const QStringList lines = r.err.split('\n', Qt::SkipEmptyParts).filter("orvik-host:");
         ASSERT_EQ(lines.size(), 1) << r.err.toStdString();
@@ -262,14 +270,17 @@ TEST_F(HostTest, RefusesOptionsItCannotUseInPortuguese) {
 }
 
 TEST_F(HostTest, HelpIsPortugueseThroughout) {
-    const HostRun r = run({"--help"});
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_TRUE(r.out.startsWith("Uso: ")) << r.out.toStdString();
-    EXPECT_TRUE(r.out.contains("\nOpções:\n")) << r.out.toStdString();
-    EXPECT_TRUE(r.out.contains("--language <n>")) << r.out.toStdString();
-    for (const char* english : {"Usage", "Options", "Displays", "help on", "<path>", "<dir>"})
-        EXPECT_FALSE(r.out.contains(QString::fromLatin1(english)))
-            << english << " in " << r.out.toStdString();
+    for (const char* option : {"--help", "--help-all"}) {
+        SCOPED_TRACE(option);
+        const HostRun r = run({QString::fromLatin1(option)});
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_TRUE(r.out.startsWith("Uso: ")) << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains("\nOpções:\n")) << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains("--language <n>")) << r.out.toStdString();
+        for (const char* english : {"Usage", "Options", "Displays", "help on", "<path>", "<dir>"})
+            EXPECT_FALSE(r.out.contains(QString::fromLatin1(english)))
+                << english << " in " << r.out.toStdString();
+    }
 }
 
 } // namespace
