@@ -474,8 +474,9 @@ TEST_F(RecordsTest, AHeaderOrItemChangedElsewhereSinceItWasReadIsNotWrittenOver)
         platform::data::Query& q = c.item ? *b->Q_Lancamento : *b->MainTable;
         editor.MainTable = &q;
         auto focusRow = [&] {
-            if (c.item)
+            if (c.item) {
                 ASSERT_TRUE(q.locate(QStringLiteral("ID_ITEM_LANCAMENTO"), {itemKey.toDouble()}));
+            }
         };
         auto change = [&] {
             q.edit();
