@@ -1,13 +1,14 @@
 #include "accounting/journal/TF_ItemLancamento.h"
 
 #include "accounting/journal/ItemRules.h"
+#include "accounting/journal/JournalEntrySession.h"
 #include "accounting/journal/JournalRules.h"
-#include "accounting/journal/TF_Lancamento.h"
 #include "framework/search/WordSearchLookup.h"
 #include "framework/shell/FormParts.h"
 #include "framework/shell/Refusal.h"
 #include "framework/shell/Statement.h"
 #include "framework/shell/U_ORVIK.h"
+#include "framework/shell/U_ORVIK_accounting.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
@@ -214,18 +215,18 @@ QString analyticLookupSql(const item_rules::AnalyticOrigin& o) {
 
 } // namespace
 
-TF_ItemLancamento::TF_ItemLancamento(QWidget* parent, TF_Lancamento& browser)
+TF_ItemLancamento::TF_ItemLancamento(QWidget* parent, JournalEntrySession& session)
     : TCF_ItemLancamento(parent)
-    , m_browser(browser) {
+    , m_session(session) {
     buildQueries();
     bindControls();
     wireHandlers();
-    browser.setItemEditor(this);
+    session.setItemEditor(this);
 }
 
 TF_ItemLancamento::~TF_ItemLancamento() {
-    if (m_browser.itemEditor() == this)
-        m_browser.setItemEditor(nullptr);
+    if (m_session.itemEditor() == this)
+        m_session.setItemEditor(nullptr);
     if (F_ItemLancamento == this)
         F_ItemLancamento = nullptr;
 }
@@ -239,7 +240,7 @@ void TF_ItemLancamento::buildQueries() {
 }
 
 void TF_ItemLancamento::bindControls() {
-    platform::data::DataSource* items = m_browser.DS_Lancamento;
+    platform::data::DataSource* items = m_session.DS_Lancamento;
     auto bind = [items](auto* control, const char* field) {
         control->setDataSource(items);
         control->setDataField(QString::fromUtf8(field));
@@ -285,16 +286,16 @@ void TF_ItemLancamento::wireHandlers() {
 // --- helpers ------------------------------------------------------------------------------
 
 bool TF_ItemLancamento::editing() const {
-    const DataSet::State s = m_browser.Q_Lancamento->state();
+    const DataSet::State s = m_session.Q_Lancamento->state();
     return s == DataSet::State::Edit || s == DataSet::State::Insert;
 }
 
 Field& TF_ItemLancamento::item(const char* name) const {
-    return m_browser.Q_Lancamento->fieldByName(QString::fromUtf8(name));
+    return m_session.Q_Lancamento->fieldByName(QString::fromUtf8(name));
 }
 
 QVariant TF_ItemLancamento::entryCompany() const {
-    return m_browser.MainTable->fieldByName(QStringLiteral("Código Empresa")).value();
+    return m_session.headerCompany();
 }
 
 int TF_ItemLancamento::originIndex() const {
@@ -400,9 +401,8 @@ void TF_ItemLancamento::FormShow(QObject* Sender) {
     MudaStatusAnalitico(item("Origem Analítica").asString() != QLatin1String("."));
 
     const int origem =
-        int(asNumber(m_browser.MainTable->fieldByName(QStringLiteral("Origem")).value()));
-    const bool alteravel = journal_rules::editActionFor(origem, m_browser.permite_alterar) ==
-                           journal_rules::EditAction::Alter;
+        int(asNumber(m_session.header().fieldByName(QStringLiteral("Origem")).value()));
+    const bool alteravel = m_session.mayAlter(origem);
     B_Novo->setEnabled(alteravel);
     Novo1->setEnabled(alteravel);
     B_Grava->setEnabled(alteravel);
@@ -411,7 +411,7 @@ void TF_ItemLancamento::FormShow(QObject* Sender) {
     // Without a configuration row there is no unified chart.
     plano_contas_unificado = int(asNumber(GetConfig(QStringLiteral("plano_contas_unificado"))));
 
-    const DataSet::State state = m_browser.Q_Lancamento->state();
+    const DataSet::State state = m_session.Q_Lancamento->state();
     if (state == DataSet::State::Edit && plano_contas_unificado == 1 && !item("Conta").isNull()) {
         Statement conta(accountSql());
         conta->setParam(QStringLiteral("EMPRESA"), asNumber(entryCompany()));
@@ -425,7 +425,7 @@ void TF_ItemLancamento::FormShow(QObject* Sender) {
     }
 
     Statement coligada(affiliatedBranchSql());
-    coligada->setParam(QStringLiteral("codigo_empresa"), asNumber(m_browser.chosenCompany()));
+    coligada->setParam(QStringLiteral("codigo_empresa"), asNumber(m_session.choice().company));
     coligada->open();
     const bool afiliada = !coligada->isEmpty();
     if (afiliada && state == DataSet::State::Insert)
@@ -444,7 +444,7 @@ void TF_ItemLancamento::ExibeCampoValor(int vPermiteLancamentoME) {
 
 void TF_ItemLancamento::AtualizaDiferenca(bool deleting) {
     Q_UNUSED(deleting);
-    m_browser.reopenTotals();
+    m_session.reopenTotals();
 }
 
 void TF_ItemLancamento::MudaStatusAnalitico(bool open) {

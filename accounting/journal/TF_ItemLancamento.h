@@ -5,8 +5,8 @@
 
 #include <QVariant>
 
+class JournalEntrySession;
 class QKeyEvent;
-class TF_Lancamento;
 
 namespace platform::data {
 class DataSource;
@@ -15,10 +15,10 @@ class Query;
 } // namespace platform::data
 
 // The editor of one debit or credit item of a journal entry, created by the header editor for
-// one action on its browser's items (new, alter, consult or delete) and released after it. It
-// holds no item data: its controls edit the browser's current item in place.
+// one action on its entry session's items (new, alter, consult or delete) and released after it.
+// It holds no item data: its controls edit the session's current item in place.
 //
-// While it exists it is the browser's item editor (TF_Lancamento::setItemEditor): the item
+// While it exists it is the session's item editor (JournalEntrySession::setItemEditor): the item
 // records ask it for the default branch's name, the account's cost-object facts and the focus
 // of the exchange date. The global F_ItemLancamento names it until it is released.
 //
@@ -28,10 +28,10 @@ class Query;
 class TF_ItemLancamento : public TCF_ItemLancamento, public ItemEditorCalls {
     Q_OBJECT
 public:
-    TF_ItemLancamento(QWidget* parent, TF_Lancamento& browser);
+    TF_ItemLancamento(QWidget* parent, JournalEntrySession& session);
     ~TF_ItemLancamento() override;
 
-    TF_Lancamento& browser() const { return m_browser; }
+    JournalEntrySession& session() const { return m_session; }
 
     // 1 turns on the unified chart of accounts, whose accounts restrict the cost objects through
     // their apportionment rows; read from the configuration at each showing (no row reads 0).
@@ -53,7 +53,7 @@ public:
     void FormShow(QObject* Sender) override;
     // 1 shows the foreign-currency group, any other value the national value alone.
     virtual void ExibeCampoValor(int vPermiteLancamentoME);
-    // Refreshes the browser's period totals; installed as OnCommit at each showing, so the
+    // Refreshes the session's period totals; installed as OnCommit at each showing, so the
     // totals include the item just written.
     virtual void AtualizaDiferenca(bool deleting);
     virtual void DBEdit1Exit();
@@ -90,7 +90,7 @@ private:
     void lookUp(const QString& sql, int defaultField, const char* field,
                 void (TF_ItemLancamento::*exit)());
 
-    TF_Lancamento& m_browser;
+    JournalEntrySession& m_session;
     double m_codigoEmpenho = 0;
 };
 

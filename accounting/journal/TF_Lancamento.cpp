@@ -1,12 +1,12 @@
 #include "accounting/journal/TF_Lancamento.h"
 
-#include "accounting/journal/ItemEditorCalls.h"
-#include "accounting/journal/ItemRules.h"
+#include "accounting/journal/JournalEntrySession.h"
 #include "accounting/journal/JournalRules.h"
 #include "accounting/journal/TF_LancamentoDetalhe.h"
 #include "framework/shell/Refusal.h"
 #include "framework/shell/Statement.h"
 #include "framework/shell/U_ORVIK.h"
+#include "framework/shell/U_ORVIK_accounting.h"
 #include "platform/data/Database.h"
 #include "platform/data/Query.h"
 #include "platform/data/UpdateSql.h"
@@ -27,7 +27,6 @@
 #include "platform/ui/SpeedButton.h"
 #include "platform/ui/TranslationDispatcher.h"
 
-using journal_rules::headCompanyOf;
 using platform::data::DataSet;
 using platform::data::Field;
 using platform::data::Query;
@@ -45,9 +44,9 @@ constexpr int kHeaderBatch = 50;
 // quoted aliases the fields are named by, the optimizer hints (as comments; the indexes they
 // name exist). A bind compared under CASE is cast, since binds travel untyped.
 //
-// The lists read each row's version (VERSAO); the updates and deletes of headers and items match
-// the version as read besides the key, and the inserts and updates take the new one back into
-// the record: a row that another user changed or deleted since it was read is refused ("Update
+// The list reads each row's version (VERSAO); the updates and deletes of headers match the
+// version as read besides the key, and the inserts and updates take the new one back into the
+// record: a row that another user changed or deleted since it was read is refused ("Update
 // failed") instead of overwritten, while the user's own writes always match
 // (database/schema/08_row_versions.sql).
 
@@ -150,157 +149,6 @@ QStringList headerDeleteSql() {
     };
 }
 
-QStringList itemsSql() {
-    return {
-        QStringLiteral("SELECT /*PRG #4827*/ * FROM("),
-        QStringLiteral("SELECT IL.ID_ITEM_LANCAMENTO,"),
-        QStringLiteral("       IL.ID_LANCAMENTO_CONTABIL,"),
-        QStringLiteral("       IL.TIPO \"Tipo\","),
-        QStringLiteral("       FI.CODIGO_FILIAL \"Filial\","),
-        QStringLiteral("       EM.RAZAO_SOCIAL \"Descrição Filial\","),
-        QStringLiteral("       CC.CONTA \"Conta\","),
-        QStringLiteral("       CC.DESCRICAO \"Descrição Conta\","),
-        QStringLiteral("       CC.PERMITE_LANCAMENTO_ME \"Permite Lançamento ME\","),
-        QStringLiteral("       OC.CODIGO_OBJETO_CUSTO \"Objeto Custo\","),
-        QStringLiteral("       OC.DESCRICAO \"Descrição Objeto Custo\","),
-        QStringLiteral("       IL.ORIGEM_ANALITICA \"Origem Analítica\","),
-        QStringLiteral("       IL.CODIGO_ANALITICO \"Código Analítico\","),
-        QStringLiteral("       IL.VALOR \"Valor\","),
-        QStringLiteral("       IL.VALOR_MOEDA_ESTRANGEIRA \"Moeda Estrangeira\","),
-        QStringLiteral("       IL.DATA_CAMBIO \"Data Câmbio\","),
-        QStringLiteral("       IL.VALOR_CAMBIO \"Valor Câmbio\","),
-        QStringLiteral("       LC.CODIGO_EMPRESA \"Empresa\","),
-        QStringLiteral("       IL.complemento \"Complemento\","),
-        QStringLiteral("       IL.VERSAO"),
-        QStringLiteral("  FROM ORVIK_FIS.ITEM_LANCAMENTO_CONTABIL IL"),
-        QStringLiteral("  JOIN ORVIK_FIS.CONTA_CONTABIL CC"),
-        QStringLiteral("    ON IL.CODIGO_CONTA_CONTABIL = CC.CODIGO_CONTA_CONTABIL"),
-        QStringLiteral("  JOIN ORVIK_FIS.LANCAMENTO_CONTABIL LC"),
-        QStringLiteral("    ON LC.ID_LANCAMENTO_CONTABIL = IL.ID_LANCAMENTO_CONTABIL"),
-        QStringLiteral("  LEFT JOIN ORVIK_GER.OBJETO_CUSTO OC"),
-        QStringLiteral("    ON IL.CODIGO_OBJETO_CUSTO = OC.CODIGO_OBJETO_CUSTO"),
-        QStringLiteral("  LEFT JOIN ORVIK_FIS.FILIAL FI ON IL.ID_FILIAL = FI.ID_FILIAL"),
-        QStringLiteral(
-            "  LEFT JOIN ORVIK_FIS.EMPRESA EM ON FI.CODIGO_EMPRESA_FILIAL = EM.CODIGO_EMPRESA"),
-        QStringLiteral(" WHERE (IL.ID_LANCAMENTO_CONTABIL = :ID_LANCAMENTO_CONTABIL)"),
-        QStringLiteral(") T"),
-    };
-}
-
-// The account key of the record's "Conta" under the head company of its "Empresa".
-QString itemAccountKey() {
-    return QStringLiteral("(SELECT C.CODIGO_CONTA_CONTABIL FROM ORVIK_FIS.CONTA_CONTABIL C"
-                          " WHERE C.CONTA = :\"Conta\" AND C.CODIGO_EMPRESA = %1)")
-        .arg(headCompanyOf(QStringLiteral(":\"Empresa\"")));
-}
-
-// The branch row of the record's "Filial" under the entry's company as stored: one of its
-// branch rows or its own row as an affiliated company; null (the head office) when none.
-QStringList itemBranchKey() {
-    return {
-        QStringLiteral("       (SELECT F.ID_FILIAL FROM ORVIK_FIS.FILIAL F"),
-        QStringLiteral("         WHERE F.CODIGO_FILIAL = :\"Filial\""),
-        QStringLiteral("           AND (F.CODIGO_EMPRESA = (SELECT L.CODIGO_EMPRESA"),
-        QStringLiteral(
-            "                                      FROM ORVIK_FIS.LANCAMENTO_CONTABIL L"),
-        QStringLiteral("                                     WHERE L.ID_LANCAMENTO_CONTABIL = "
-                       ":ID_LANCAMENTO_CONTABIL)"),
-        QStringLiteral("                OR (F.CODIGO_EMPRESA_FILIAL = (SELECT L.CODIGO_EMPRESA"),
-        QStringLiteral(
-            "                                      FROM ORVIK_FIS.LANCAMENTO_CONTABIL L"),
-        QStringLiteral("                                     WHERE L.ID_LANCAMENTO_CONTABIL = "
-                       ":ID_LANCAMENTO_CONTABIL)"),
-        QStringLiteral("                    AND F.coligada = 1)))"),
-    };
-}
-
-QStringList itemInsertSql() {
-    QStringList s = {
-        QStringLiteral("insert into /*PRG #4827*/ ORVIK_FIS.ITEM_LANCAMENTO_CONTABIL"),
-        QStringLiteral(
-            "  (ID_ITEM_LANCAMENTO, CODIGO_CONTA_CONTABIL, ID_FILIAL, CODIGO_OBJETO_CUSTO,"),
-        QStringLiteral(
-            "   ID_LANCAMENTO_CONTABIL, TIPO, VALOR, ORIGEM_ANALITICA, CODIGO_ANALITICO,"),
-        QStringLiteral("   VALOR_MOEDA_ESTRANGEIRA, DATA_CAMBIO, VALOR_CAMBIO, COMPLEMENTO)"),
-        QStringLiteral("select :ID_ITEM_LANCAMENTO, C.CODIGO_CONTA_CONTABIL,"),
-    };
-    s << itemBranchKey();
-    s.last() += QLatin1Char(',');
-    s << QStringLiteral(
-             "       :\"Objeto custo\", :ID_LANCAMENTO_CONTABIL, :\"Tipo\", :\"Valor\",")
-      << QStringLiteral(
-             "       :\"Origem Analítica\", :\"Código Analítico\", :\"Moeda Estrangeira\",")
-      << QStringLiteral("       :\"Data Câmbio\", :\"Valor Câmbio\", :\"Complemento\"")
-      << QStringLiteral("  from ORVIK_FIS.CONTA_CONTABIL C,")
-      << QStringLiteral("       (SELECT %1 codigo_empresa) Fi")
-             .arg(headCompanyOf(QStringLiteral(":\"Empresa\"")))
-      << QStringLiteral(" WHERE C.CONTA = :\"Conta\"")
-      << QStringLiteral(" AND   C.codigo_empresa = Fi.codigo_empresa")
-      << QStringLiteral("returning VERSAO");
-    return s;
-}
-
-QStringList itemModifySql() {
-    QStringList s = {
-        QStringLiteral("update /*PRG #4827*/ ORVIK_FIS.ITEM_LANCAMENTO_CONTABIL"),
-        QStringLiteral("   set ID_ITEM_LANCAMENTO = :ID_ITEM_LANCAMENTO,"),
-        QStringLiteral("       CODIGO_CONTA_CONTABIL = %1,").arg(itemAccountKey()),
-        QStringLiteral("       ID_FILIAL ="),
-    };
-    s << itemBranchKey();
-    s.last() += QLatin1Char(',');
-    s << QStringLiteral("       CODIGO_OBJETO_CUSTO = :\"Objeto custo\",")
-      << QStringLiteral("       TIPO = :\"Tipo\",") << QStringLiteral("       VALOR = :\"Valor\",")
-      << QStringLiteral("       ORIGEM_ANALITICA = :\"Origem Analítica\",")
-      << QStringLiteral("       CODIGO_ANALITICO = :\"Código Analítico\",")
-      << QStringLiteral("       VALOR_MOEDA_ESTRANGEIRA = :\"Moeda Estrangeira\",")
-      << QStringLiteral("       DATA_CAMBIO = :\"Data Câmbio\",")
-      << QStringLiteral("       VALOR_CAMBIO = :\"Valor Câmbio\",")
-      << QStringLiteral("       COMPLEMENTO = :\"Complemento\"")
-      << QStringLiteral(" where ID_ITEM_LANCAMENTO = :OLD_ID_ITEM_LANCAMENTO")
-      << QStringLiteral("   and %1 IS NOT NULL").arg(itemAccountKey())
-      << QStringLiteral("   and VERSAO = :OLD_VERSAO") << QStringLiteral("returning VERSAO");
-    return s;
-}
-
-QStringList itemDeleteSql() {
-    return {
-        QStringLiteral("delete from /*PRG #4827*/ ORVIK_FIS.ITEM_LANCAMENTO_CONTABIL"),
-        QStringLiteral("where"),
-        QStringLiteral("  ID_ITEM_LANCAMENTO = :OLD_ID_ITEM_LANCAMENTO "),
-        QStringLiteral("  and VERSAO = :OLD_VERSAO"),
-    };
-}
-
-QStringList totalsSql() {
-    return {
-        QStringLiteral("SELECT SUM(VALOR_CREDITO) CREDITO,"),
-        QStringLiteral("SUM(VALOR_DEBITO) DEBITO,"),
-        QStringLiteral("(SUM(VALOR_DEBITO)-SUM(VALOR_CREDITO)) DIFERENCA"),
-        QStringLiteral("FROM (SELECT /*+ index (L FIS0569_0026) index (I FIS0567_0025) */"),
-        QStringLiteral(
-            "             SUM(CASE I.TIPO WHEN 'C' THEN I.VALOR ELSE 0 END) VALOR_CREDITO,"),
-        QStringLiteral(
-            "             SUM(CASE I.TIPO WHEN 'D' THEN I.VALOR ELSE 0 END) VALOR_DEBITO"),
-        QStringLiteral("        FROM ORVIK_FIS.ITEM_LANCAMENTO_CONTABIL I"),
-        QStringLiteral("        JOIN ORVIK_FIS.LANCAMENTO_CONTABIL L"),
-        QStringLiteral("          ON I.ID_LANCAMENTO_CONTABIL = L.ID_LANCAMENTO_CONTABIL"),
-        QStringLiteral("       WHERE L.DATA BETWEEN :DATA_INICIAL AND :DATA_FINAL"),
-        QStringLiteral("         AND L.CODIGO_EMPRESA = :empresa"),
-        QStringLiteral(
-            "         AND COALESCE(I.id_filial,0) = CASE CAST(:id_filial AS numeric) WHEN 1 THEN "
-            "0 WHEN 0 THEN COALESCE(I.id_filial,0) ELSE (:id_filial - 1) END) T"),
-    };
-}
-
-QStringList balanceSql() {
-    return {
-        QStringLiteral("SELECT SUM(CASE i.tipo WHEN 'C' THEN i.valor ELSE -i.valor END) Valor"),
-        QStringLiteral("  FROM orvik_fis.item_lancamento_contabil i"),
-        QStringLiteral(" WHERE i.id_lancamento_contabil = :id_lancamento_contabil"),
-    };
-}
-
 // The companies the session user may see, leaving out plain branches of another company.
 QStringList companiesSql() {
     return {
@@ -355,13 +203,6 @@ QStringList branchesSql() {
     };
 }
 
-QStringList defaultBranchSql() {
-    return {
-        QStringLiteral(
-            "SELECT pkg_filial.empresa_filial(:codigo_empresa, :id_filial) codigo_empresa"),
-    };
-}
-
 // The company the browser opens on: the head company of a plain branch, else the company.
 QStringList defaultCompanySql() {
     return {
@@ -404,67 +245,37 @@ QStringList singleSidedFlagSql() {
     };
 }
 
-// The account's facts under the head company of the entry's company, where the write finds it.
-QStringList accountFactsSql() {
-    return {
-        QStringLiteral(" Select /*PRG #4827*/ possui_centro_custo, origem_analitica, ativa,"),
-        QStringLiteral(
-            "        pkg_conta_contabil.possui_filhos(codigo_conta_contabil) possui_filhos"),
-        QStringLiteral("   from orvik_fis.conta_contabil "),
-        QStringLiteral("  where conta = :conta "),
-        QStringLiteral("    and codigo_empresa = %1")
-            .arg(headCompanyOf(QStringLiteral(":empresa"))),
-    };
-}
-
-// Whether the item's branch code names a branch of the entry's company (see itemBranchKey).
-QStringList branchExistsSql() {
-    return {
-        QStringLiteral("SELECT /*PRG #4827*/ 1 FROM ORVIK_FIS.FILIAL F"),
-        QStringLiteral(" WHERE F.CODIGO_FILIAL = :filial"),
-        QStringLiteral("   AND (F.CODIGO_EMPRESA = :empresa"),
-        QStringLiteral("        OR (F.CODIGO_EMPRESA_FILIAL = :empresa AND F.coligada = 1))"),
-    };
-}
-
-QStringList allowedCostObjectSql() {
-    return {
-        QStringLiteral("SELECT O.CODIGO_OBJETO_CUSTO \"Objeto Custo\", O.DESCRICAO \"Descrição\""),
-        QStringLiteral("  FROM ORVIK_GER.OBJETO_CUSTO O"),
-        QStringLiteral(" WHERE O.ATIVO = 1"),
-        QStringLiteral("   AND EXISTS (SELECT 1 FROM orvik_fis.conta_contabil_objeto_custo co "
-                       "WHERE co.codigo_objeto_custo = o.codigo_objeto_custo "),
-        QStringLiteral("                  AND co.codigo_conta_contabil = :codigo_conta_contabil)"),
-        QStringLiteral("   AND O.codigo_objeto_custo = :codigo_objeto_custo"),
-    };
-}
-
-QStringList storedCompanySql() {
-    return {
-        QStringLiteral(" Select codigo_empresa from orvik_fis.lancamento_contabil "),
-        QStringLiteral("  where id_lancamento_contabil = :id_lancamento_contabil  "),
-    };
-}
-
-void setFormats(DataSet& d, std::initializer_list<const char*> names, const QString& format) {
-    for (const char* n : names)
-        if (Field* f = d.findField(QString::fromUtf8(n)))
-            f->setDisplayFormat(format);
-}
-
 } // namespace
 
 TF_Lancamento::TF_Lancamento(QWidget* parent)
-    : TCF_Lancamento(parent) {
+    : TCF_Lancamento(parent)
+    , m_session(makeSession())
+    , permite_alterar(m_session->permite_alterar) {
     buildDataSets();
     bindControls();
     wireHandlers();
 }
 
 TF_Lancamento::~TF_Lancamento() {
-    Q_Lancamento->setUpdateObject(nullptr);
     if (F_Lancamento == this)
         F_Lancamento = nullptr;
+}
+
+JournalEntrySession* TF_Lancamento::makeSession() {
+    return new JournalEntrySession(
+        *MainTable, *DS_MainTable, siLang_F_EntryGrid5,
+        [this] {
+            return EntryChoice{chosenCompany(), chosenBranch()};
+        },
+        this);
+}
+
+void TF_Lancamento::setItemEditor(ItemEditorCalls* editor) {
+    m_session->setItemEditor(editor);
+}
+
+ItemEditorCalls* TF_Lancamento::itemEditor() const {
+    return m_session->itemEditor();
 }
 
 void TF_Lancamento::buildDataSets() {
@@ -487,28 +298,17 @@ void TF_Lancamento::buildDataSets() {
     UPD_MainTable->deleteSql() = headerDeleteSql();
     DS_MainTable->setAutoEdit(false);
 
-    Q_Lancamento = formQuery(this, "Q_Lancamento", itemsSql());
-    Q_Lancamento->setCachedUpdates(true);
-    // Read again for every header the user moves to: planned once.
-    Q_Lancamento->setPreparedOnServer(true);
-    m_updateSql1 = std::make_unique<platform::data::UpdateSql>();
-    UpdateSQL1 = m_updateSql1.get();
-    UpdateSQL1->insertSql() = itemInsertSql();
-    UpdateSQL1->modifySql() = itemModifySql();
-    UpdateSQL1->deleteSql() = itemDeleteSql();
-    Q_Lancamento->setUpdateObject(UpdateSQL1);
-    Q_Lancamento->setMasterSource(DS_MainTable);
-    DS_Lancamento = source("DS_Lancamento", Q_Lancamento);
-    DS_Lancamento->setAutoEdit(false);
-
-    Q_Diferenca = formQuery(this, "Q_Diferenca", totalsSql());
-    DS_Diferenca = source("DS_Diferenca", Q_Diferenca);
-    Q_VerificaDiferenca = formQuery(this, "Q_VerificaDiferenca", balanceSql());
+    Q_Lancamento = m_session->Q_Lancamento;
+    DS_Lancamento = m_session->DS_Lancamento;
+    UpdateSQL1 = m_session->UpdateSQL1;
+    Q_Diferenca = m_session->Q_Diferenca;
+    DS_Diferenca = m_session->DS_Diferenca;
+    Q_VerificaDiferenca = m_session->Q_VerificaDiferenca;
     Q_Empresa = formQuery(this, "Q_Empresa", companiesSql());
     DS_Empresa = source("DS_Empresa", Q_Empresa);
     Q_Filial = formQuery(this, "Q_Filial", branchesSql());
     DS_Filial = source("DS_Filial", Q_Filial);
-    Q_FilialDefault = formQuery(this, "Q_FilialDefault", defaultBranchSql());
+    Q_FilialDefault = m_session->Q_FilialDefault;
 }
 
 void TF_Lancamento::bindControls() {
@@ -546,11 +346,6 @@ void TF_Lancamento::wireHandlers() {
 
     MainTable->afterInsert = [this](DataSet& d) { MainTableAfterInsert(d); };
     MainTable->beforePost = [this](DataSet& d) { MainTableBeforePost(d); };
-    Q_Lancamento->afterOpen = [this](DataSet& d) { Q_LancamentoAfterOpen(d); };
-    Q_Lancamento->afterInsert = [this](DataSet& d) { Q_LancamentoAfterInsert(d); };
-    Q_Lancamento->beforePost = [this](DataSet& d) { Q_LancamentoBeforePost(d); };
-    Q_Lancamento->afterDelete = [this](DataSet& d) { Q_LancamentoAfterDelete(d); };
-    Q_Diferenca->afterOpen = [this](DataSet& d) { Q_DiferencaAfterOpen(d); };
 }
 
 // --- chosen values ------------------------------------------------------------------------
@@ -584,7 +379,10 @@ int TF_Lancamento::chosenFilter() const {
 void TF_Lancamento::FormCreate(QObject* Sender) {
     TCF_Lancamento::FormCreate(Sender);
     cxGrid1DBTVLancamento->setStyles(Default2());
-    F_LancamentoDetalhe = platform::ui::Form::make<TF_LancamentoDetalhe>(this, *this);
+    F_LancamentoDetalhe = platform::ui::Form::make<TF_LancamentoDetalhe>(this, *m_session);
+    // The list and the totals are read anew when the editor closes, before its close returns.
+    connect(F_LancamentoDetalhe, &TF_LancamentoDetalhe::closeAccepted, this,
+            [this](QObject* editor) { B_LocalizaClick(editor); });
     Q_Empresa->open();
 }
 
@@ -625,7 +423,8 @@ void TF_Lancamento::FormShow(QObject* Sender) {
         direito->isEmpty()
             ? 0
             : int(asNumber(direito->fieldByName(QStringLiteral("permite_alterar")).value()));
-    plano_contas_unificado = GetConfig(QStringLiteral("plano_contas_unificado")).toInt();
+    m_session->plano_contas_unificado =
+        GetConfig(QStringLiteral("plano_contas_unificado")).toInt();
     applyOriginRule();
     setActiveControl(DBLookupComboBox1);
 }
@@ -738,22 +537,11 @@ void TF_Lancamento::B_ExcluiClick(QObject* Sender) {
     if (!journal_rules::deletableFromBrowser(currentOrigin()))
         return;
     F_LancamentoDetalhe->ExcluiRegistro(*MainTable, true, 0);
-    reopenTotals();
-}
-
-void TF_Lancamento::reopenTotals() {
-    // Totals that were never searched have no period yet; the header editor's closing
-    // searches them.
-    if (!Q_Diferenca->active())
-        return;
-    Q_Diferenca->close();
-    Q_Diferenca->open();
+    m_session->reopenTotals();
 }
 
 int TF_Lancamento::currentOrigin() const {
-    if (!MainTable->active() || MainTable->recNo() < 0)
-        return journal_rules::kManualOrigin;
-    return int(asNumber(MainTable->fieldByName(QStringLiteral("Origem")).value()));
+    return m_session->headerOrigin();
 }
 
 void TF_Lancamento::applyOriginRule() {
@@ -770,7 +558,7 @@ void TF_Lancamento::applyOriginRule() {
 
 void TF_Lancamento::MainTableAfterOpen(DataSet& DataSet) {
     TCF_Lancamento::MainTableAfterOpen(DataSet);
-    setFormats(DataSet, {"Valor"}, QStringLiteral(",0.00"));
+    JournalEntrySession::setFormats(DataSet, {"Valor"}, QStringLiteral(",0.00"));
     // The list may open on a header of another origin at the same row as before, which the
     // grid does not report as a change of the focused header.
     applyOriginRule();
@@ -802,24 +590,7 @@ void TF_Lancamento::DBGrid2DblClick(QObject* Sender) {
 }
 
 void TF_Lancamento::DBGrid2DrawColumnCell(int row, int column, platform::ui::CellStyle& style) {
-    colourItemCell(*DBGrid2, row, column, style);
-}
-
-void TF_Lancamento::colourItemCell(const platform::ui::DBGrid& grid, int row, int column,
-                                   platform::ui::CellStyle& style) const {
-    const QModelIndex selected = grid.currentIndex();
-    if (grid.hasFocus() && selected.row() == row && selected.column() == column) {
-        style.foreground = Qt::white;
-        return;
-    }
-    const Field* tipo = Q_Lancamento->findField(QStringLiteral("Tipo"));
-    if (tipo == nullptr)
-        return;
-    const QString t = Q_Lancamento->valueAt(row, tipo->index()).toString();
-    if (t == QLatin1String("D"))
-        style.foreground = Qt::red;
-    else if (t == QLatin1String("C"))
-        style.foreground = Qt::blue;
+    m_session->colourItemCell(*DBGrid2, row, column, style);
 }
 
 // --- header records -----------------------------------------------------------------------
@@ -862,175 +633,9 @@ void TF_Lancamento::MainTableBeforePost(DataSet& DataSet) {
         return;
     if (asNumber(flag->fieldByName(QStringLiteral("permite_partida_simples")).value()) != 0)
         return;
-    Q_VerificaDiferenca->close();
-    Q_VerificaDiferenca->setParam(
-        QStringLiteral("id_lancamento_contabil"),
-        DataSet.fieldByName(QStringLiteral("ID_LANCAMENTO_CONTABIL")).value());
-    Q_VerificaDiferenca->open();
-    // The ledger keeps cents: a balance that rounds to 0,00 is a balanced entry.
-    if (!Q_VerificaDiferenca->isEmpty() &&
-        !item_rules::isZeroInCents(
-            asNumber(Q_VerificaDiferenca->fieldByName(QStringLiteral("Valor")).value())))
+    if (m_session->unbalanced(
+            DataSet.fieldByName(QStringLiteral("ID_LANCAMENTO_CONTABIL")).value()))
         refusal::refuse(MessageType::Error,
                         QStringLiteral("Não é permitido partida simples para este histórico !"),
                         siLang_F_EntryGrid5);
-}
-
-// --- item records -------------------------------------------------------------------------
-
-void TF_Lancamento::Q_LancamentoAfterOpen(DataSet& DataSet) {
-    setFormats(DataSet, {"Valor", "Moeda Estrangeira", "Valor Câmbio"}, QStringLiteral(",0.00"));
-}
-
-void TF_Lancamento::Q_DiferencaAfterOpen(DataSet& DataSet) {
-    setFormats(DataSet, {"CREDITO", "DEBITO", "DIFERENCA"}, QStringLiteral("##,###,##0.00"));
-}
-
-void TF_Lancamento::Q_LancamentoAfterInsert(DataSet& DataSet) {
-    auto set = [&DataSet](const char* name, const QVariant& v) {
-        DataSet.fieldByName(QString::fromUtf8(name)).setValue(v);
-    };
-    set("ID_LANCAMENTO_CONTABIL",
-        MainTable->fieldByName(QStringLiteral("ID_LANCAMENTO_CONTABIL")).value());
-    set("ID_ITEM_LANCAMENTO",
-        GetSequencial(QStringLiteral("ORVIK_FIS.SQ_ITEM_LANCAMENTO_CONTABIL")));
-    set("Tipo", QStringLiteral("D"));
-    set("Origem Analítica", QStringLiteral("."));
-    set("Moeda Estrangeira", 0);
-    set("Valor Câmbio", 0);
-    set("Filial", defaultBranch());
-    if (m_itemEditor != nullptr)
-        m_itemEditor->DBEdit2Exit();
-}
-
-qint64 TF_Lancamento::defaultBranch() {
-    Q_FilialDefault->close();
-    Q_FilialDefault->setParam(QStringLiteral("codigo_empresa"), qint64(asNumber(chosenCompany())));
-    Q_FilialDefault->setParam(QStringLiteral("id_filial"), qint64(asNumber(chosenBranch())));
-    Q_FilialDefault->open();
-    return qint64(
-        asNumber(Q_FilialDefault->fieldByName(QStringLiteral("codigo_empresa")).value()));
-}
-
-void TF_Lancamento::Q_LancamentoBeforePost(DataSet& DataSet) {
-    auto field = [&DataSet](const char* name) -> Field& {
-        return DataSet.fieldByName(QString::fromUtf8(name));
-    };
-    const QVariant empresa = MainTable->fieldByName(QStringLiteral("Código Empresa")).value();
-
-    Statement conta(accountFactsSql());
-    conta->setParam(QStringLiteral("conta"), field("Conta").value());
-    conta->setParam(QStringLiteral("empresa"), empresa);
-    conta->open();
-    // The write finds the account under the same company: one it would not find is refused
-    // here, by its number, instead of failing the write as a record changed by someone else.
-    auto refuseAccount = [this](MessageType type, const QString& text) {
-        refusal::refuse(type, text, siLang_F_EntryGrid5, nullptr, [this] {
-            if (m_itemEditor != nullptr)
-                m_itemEditor->focusAccount();
-        });
-    };
-    if (field("Conta").isNull())
-        refuseAccount(MessageType::Warning, QStringLiteral("Conta é um campo necessário!"));
-    if (conta->isEmpty())
-        refuseAccount(MessageType::Error, QStringLiteral("Conta %1 inexistente nesta empresa !")
-                                              .arg(field("Conta").displayText()));
-    if (!conta->isEmpty()) {
-        auto fact = [&conta](const char* name) {
-            return conta->fieldByName(QString::fromUtf8(name)).value();
-        };
-        if (asNumber(fact("possui_centro_custo")) == 1 && field("Objeto Custo").isNull())
-            refusal::refuse(MessageType::Warning,
-                            QStringLiteral("Objeto Custo é um campo necessário!"),
-                            siLang_F_EntryGrid5);
-        const QString origem = fact("origem_analitica").toString();
-        if (!origem.isEmpty() && origem != QLatin1String(".") &&
-            field("Código Analítico").isNull())
-            refusal::refuse(MessageType::Warning,
-                            QStringLiteral("Código Analítico é um campo necessário!"),
-                            siLang_F_EntryGrid5);
-        if (asNumber(fact("ativa")) != 1)
-            refusal::refuse(MessageType::Error,
-                            QStringLiteral("A conta informada não está ativa !"),
-                            siLang_F_EntryGrid5);
-        // Only the accounts at the bottom of the chart take postings.
-        if (asNumber(fact("possui_filhos")) != 0)
-            refusal::refuse(MessageType::Error,
-                            QStringLiteral("A conta informada não aceita lançamentos !"),
-                            siLang_F_EntryGrid5);
-    }
-
-    const double moeda = asNumber(field("Moeda Estrangeira").value());
-    if (asNumber(field("Valor Câmbio").value()) == 0 && moeda != 0) {
-        refusal::refuse(
-            MessageType::Error,
-            QStringLiteral("Se informar a moeda estrangeira, é necessário informar data e valor "
-                           "de câmbio!"),
-            siLang_F_EntryGrid5, nullptr, [this] {
-                if (m_itemEditor != nullptr)
-                    m_itemEditor->focusExchangeDate();
-            });
-    }
-    // The amount in national currency is written in cents, as the rate's exit fills it.
-    if (field("Valor").isNull() && moeda != 0)
-        field("Valor").setValue(
-            item_rules::roundToCents(moeda * asNumber(field("Valor Câmbio").value())));
-
-    if (asNumber(field("Valor").value()) <= 0)
-        refusal::refuse(MessageType::Error, QStringLiteral("O valor deve ser maior que ZERO !"),
-                        siLang_F_EntryGrid5);
-
-    // A branch code the entry's company does not have would be written as the head office.
-    const double filial = asNumber(field("Filial").value());
-    if (filial != 0) {
-        Statement existe(branchExistsSql());
-        existe->setParam(QStringLiteral("filial"), filial);
-        existe->setParam(QStringLiteral("empresa"), empresa);
-        existe->open();
-        if (existe->isEmpty())
-            refusal::refuse(MessageType::Error,
-                            QStringLiteral("Filial inexistente nesta empresa !"),
-                            siLang_F_EntryGrid5);
-    }
-
-    if (plano_contas_unificado == 1 && m_itemEditor != nullptr) {
-        const ItemEditorCalls::AccountFacts facts =
-            m_itemEditor->verifica_conta_contabil(m_itemEditor->codigo_empenho());
-        if (facts.found && asNumber(facts.possui_objeto_custo) >= 1) {
-            Statement permitido(allowedCostObjectSql());
-            permitido->setParam(QStringLiteral("codigo_conta_contabil"),
-                                facts.codigo_conta_contabil);
-            permitido->setParam(QStringLiteral("codigo_objeto_custo"),
-                                asNumber(field("Objeto Custo").value()));
-            permitido->open();
-            if (permitido->isEmpty())
-                refusal::refuse(
-                    MessageType::Error,
-                    QStringLiteral("Objeto de Custo não permitido para esta Conta Contábil! "
-                                   "Verificar Tabela de Rateio! "),
-                    siLang_F_EntryGrid5);
-        }
-        if ((!facts.found || asNumber(facts.possui_centro_custo) == 0) &&
-            !field("Objeto Custo").isNull())
-            field("Objeto Custo").clear();
-    }
-
-    Statement gravado(storedCompanySql());
-    gravado->setParam(QStringLiteral("id_lancamento_contabil"),
-                      MainTable->fieldByName(QStringLiteral("ID_LANCAMENTO_CONTABIL")).value());
-    gravado->open();
-    if (!gravado->isEmpty())
-        field("Empresa").setValue(gravado->fieldByName(QStringLiteral("codigo_empresa")).value());
-}
-
-void TF_Lancamento::Q_LancamentoAfterDelete(DataSet& DataSet) {
-    if (currentOrigin() == journal_rules::kIntegrationOrigin)
-        refusal::refuse(MessageType::Error,
-                        QStringLiteral("Origem do tipo \"Integração WS\" não pode ser excluída !"),
-                        siLang_F_EntryGrid5);
-    // The deletion is written now, inside the editor's transaction, so that the totals read
-    // below leave the item out; the change log is then clear for the editor's own write.
-    DataSet.applyUpdates();
-    DataSet.commitUpdates();
-    reopenTotals();
 }

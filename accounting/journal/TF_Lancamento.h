@@ -6,6 +6,7 @@
 #include <QVariant>
 
 class ItemEditorCalls;
+class JournalEntrySession;
 class TF_LancamentoDetalhe;
 
 namespace platform::ui {
@@ -17,23 +18,32 @@ struct CellStyle;
 // the focused header and the period's debit and credit totals, and opens the header editor to
 // create, alter, consult or delete an entry.
 //
-// It owns every data set of the journal entries, and their handlers are the record rules: the
-// defaults of a new header and item, the checks before a header or an item is written, the
-// refusal to delete an item of an integration entry. The editors bind to its data sources and
-// edit its records in place; they reach it through the reference they are given.
+// It owns every data set of the journal entries: the headers (MainTable, whose handlers give a
+// new header its defaults and check a header before it is written) and, through its entry
+// session (JournalEntrySession, its child), the items, the totals and the balance with the item
+// rules. The editors are handed the session, never the browser: they bind to its data sources
+// and edit its records in place. Its members of the session's data sets (Q_Lancamento,
+// DS_Lancamento, UpdateSQL1, Q_Diferenca, DS_Diferenca, Q_VerificaDiferenca, Q_FilialDefault)
+// point to the session's own.
 //
 // Company list: the companies the session user may see (orvik.empresas_permitidas) that are not
 // a plain branch of another. Branch list keys: 0 all branches, 1 the head office, otherwise the
 // branch's ID_FILIAL + 1.
 class TF_Lancamento : public TCF_Lancamento {
     Q_OBJECT
+    // Made first: the members that name the session's data are set from it.
+    JournalEntrySession* m_session;
+
 public:
     explicit TF_Lancamento(QWidget* parent = nullptr);
     ~TF_Lancamento() override;
 
+    // What the browser shares with its editors.
+    JournalEntrySession& session() const { return *m_session; }
+
     // ALTERAR_LANCAMENTO_CONTABIL of the session user's employee row, read at each showing;
-    // not 0: entries of generated origins may be altered.
-    int permite_alterar = 0;
+    // not 0: entries of generated origins may be altered. The session's own value.
+    int& permite_alterar;
 
     // --- data sets ----------------------------------------------------------------------
     platform::data::Query* Q_Lancamento = nullptr;
@@ -60,25 +70,10 @@ public:
     QDate periodEnd() const;
     // Item index of the filter: 0 all, 1 manual, 2 unbalanced.
     int chosenFilter() const;
-    // The branch a new item starts with: what Q_FilialDefault finds for the chosen company and
-    // branch key (company 0 and branch 0 when none is chosen).
-    qint64 defaultBranch();
 
-    // The item editor open while an item is inserted or posted (nullptr when none). The
-    // editor attaches itself for the length of its action and detaches before it goes.
-    void setItemEditor(ItemEditorCalls* editor) { m_itemEditor = editor; }
-    ItemEditorCalls* itemEditor() const { return m_itemEditor; }
-
-    // Reads the totals again with the parameters of the last search; totals never searched
-    // stay closed.
-    void reopenTotals();
-
-    // The colours of a cell of an item grid over Q_Lancamento (this browser's and the header
-    // editor's): white text on the selected cell while its grid has the focus, otherwise red
-    // for a debit and blue for a credit, the rest of the selected row included; any other type
-    // keeps the grid's own.
-    void colourItemCell(const platform::ui::DBGrid& grid, int row, int column,
-                        platform::ui::CellStyle& style) const;
+    // The item editor of the session (JournalEntrySession::setItemEditor).
+    void setItemEditor(ItemEditorCalls* editor);
+    ItemEditorCalls* itemEditor() const;
 
     // --- handlers -----------------------------------------------------------------------
     void FormCreate(QObject* Sender) override;
@@ -102,13 +97,9 @@ public:
     virtual void DBGrid2DrawColumnCell(int row, int column, platform::ui::CellStyle& style);
     virtual void MainTableAfterInsert(platform::data::DataSet& DataSet);
     virtual void MainTableBeforePost(platform::data::DataSet& DataSet);
-    virtual void Q_LancamentoAfterOpen(platform::data::DataSet& DataSet);
-    virtual void Q_LancamentoAfterInsert(platform::data::DataSet& DataSet);
-    virtual void Q_LancamentoBeforePost(platform::data::DataSet& DataSet);
-    virtual void Q_LancamentoAfterDelete(platform::data::DataSet& DataSet);
-    virtual void Q_DiferencaAfterOpen(platform::data::DataSet& DataSet);
 
 private:
+    JournalEntrySession* makeSession();
     void buildDataSets();
     void bindControls();
     void wireHandlers();
@@ -117,11 +108,8 @@ private:
     void applyOriginRule();
     int currentOrigin() const;
 
-    int plano_contas_unificado = 0;
     // The company the branch list was last read for.
     QVariant m_branchesCompany;
-    ItemEditorCalls* m_itemEditor = nullptr;
-    std::unique_ptr<platform::data::UpdateSql> m_updateSql1;
 };
 
 // The browser that the last call of the screen function created.

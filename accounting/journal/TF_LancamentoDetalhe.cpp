@@ -1,14 +1,14 @@
 #include "accounting/journal/TF_LancamentoDetalhe.h"
 
-#include "accounting/journal/ItemRules.h"
+#include "accounting/journal/JournalEntrySession.h"
 #include "accounting/journal/JournalRules.h"
 #include "accounting/journal/TF_ItemLancamento.h"
-#include "accounting/journal/TF_Lancamento.h"
 #include "accounting/journal/TF_LancamentoDetalhePartidaDobrada.h"
 #include "framework/forms/TNumEdit.h"
 #include "framework/search/WordSearchLookup.h"
 #include "framework/shell/Statement.h"
 #include "framework/shell/U_ORVIK.h"
+#include "framework/shell/U_ORVIK_accounting.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Database.h"
 #include "platform/data/Field.h"
@@ -48,15 +48,15 @@ QStringList singleSidedFlagSql() {
 
 } // namespace
 
-TF_LancamentoDetalhe::TF_LancamentoDetalhe(QWidget* parent, TF_Lancamento& browser)
+TF_LancamentoDetalhe::TF_LancamentoDetalhe(QWidget* parent, JournalEntrySession& session)
     : TCF_LancamentoDetalhe(parent)
-    , m_browser(browser) {
+    , m_session(session) {
     bindControls();
     wireHandlers();
 }
 
 void TF_LancamentoDetalhe::bindControls() {
-    platform::data::DataSource* header = m_browser.DS_MainTable;
+    platform::data::DataSource* header = &m_session.headerSource();
     auto bind = [](auto* control, platform::data::DataSource* source, const char* field) {
         control->setDataSource(source);
         control->setDataField(QString::fromUtf8(field));
@@ -67,14 +67,14 @@ void TF_LancamentoDetalhe::bindControls() {
     bind(DBEdit2, header, "Documento");
     bind(DBEdit3, header, "Complemento");
     bind(DBEdit1, header, "Valor");
-    bind(DBText3, m_browser.DS_Diferenca, "DEBITO");
-    bind(DBText4, m_browser.DS_Diferenca, "CREDITO");
-    bind(DBText5, m_browser.DS_Diferenca, "DIFERENCA");
+    bind(DBText3, m_session.DS_Diferenca, "DEBITO");
+    bind(DBText4, m_session.DS_Diferenca, "CREDITO");
+    bind(DBText5, m_session.DS_Diferenca, "DIFERENCA");
     bind(DBText8, header, "USUARIO_CRIACAO");
     bind(DBText2, header, "DATA_CRIACAO");
     bind(DBText9, header, "USUARIO_ALTERACAO");
     bind(DBText6, header, "DATA_ALTERACAO");
-    DBGrid1->setDataSource(m_browser.DS_Lancamento);
+    DBGrid1->setDataSource(m_session.DS_Lancamento);
 }
 
 void TF_LancamentoDetalhe::wireHandlers() {
@@ -103,20 +103,19 @@ void TF_LancamentoDetalhe::wireHandlers() {
 // --- helpers ------------------------------------------------------------------------------
 
 bool TF_LancamentoDetalhe::headerEditing() const {
-    const DataSet::State s = m_browser.MainTable->state();
+    const DataSet::State s = m_session.header().state();
     return s == DataSet::State::Edit || s == DataSet::State::Insert;
 }
 
 int TF_LancamentoDetalhe::origin() const {
-    const Query* header = m_browser.MainTable;
+    const Query* header = &m_session.header();
     if (!header->active() || (header->state() == DataSet::State::Browse && header->recNo() < 0))
         return journal_rules::kManualOrigin;
     return int(asNumber(header->fieldByName(QStringLiteral("Origem")).value()));
 }
 
 bool TF_LancamentoDetalhe::changeable() const {
-    return journal_rules::editActionFor(origin(), m_browser.permite_alterar) ==
-           journal_rules::EditAction::Alter;
+    return m_session.mayAlter(origin());
 }
 
 bool TF_LancamentoDetalhe::singleItemEditor() {
@@ -125,13 +124,13 @@ bool TF_LancamentoDetalhe::singleItemEditor() {
 }
 
 void TF_LancamentoDetalhe::prepareHeaderForItems() {
-    if (m_browser.MainTable->state() == DataSet::State::Insert) {
+    if (m_session.header().state() == DataSet::State::Insert) {
         // The header is stored as its fields show it: a text one of them refuses stops the item
         // before anything is written.
         platform::ui::writeHeldValues(*this);
         Grava();
     }
-    m_browser.MainTable->edit();
+    m_session.header().edit();
 }
 
 // --- showing and closing ------------------------------------------------------------------
@@ -143,8 +142,7 @@ void TF_LancamentoDetalhe::FormCreate(QObject* Sender) {
 
 void TF_LancamentoDetalhe::FormShow(QObject* Sender) {
     TCF_LancamentoDetalhe::FormShow(Sender);
-    m_browser.Q_Lancamento->close();
-    m_browser.Q_Lancamento->open();
+    m_session.reopenItems();
 
     const bool rights = changeable();
     for (QWidget* b : {static_cast<QWidget*>(B_Novo), static_cast<QWidget*>(B_Grava),
@@ -177,7 +175,7 @@ void TF_LancamentoDetalhe::FormClose(QObject* Sender, CloseAction& Action) {
     const QScopedValueRollback<bool> closing(m_closing, true);
     // With the connection lost the balance cannot be read nor the list searched again: the
     // base drops the change and the editor closes.
-    if (m_browser.MainTable->database().connectionLost()) {
+    if (m_session.header().database().connectionLost()) {
         TCF_LancamentoDetalhe::FormClose(Sender, Action);
         return;
     }
@@ -190,23 +188,11 @@ void TF_LancamentoDetalhe::FormClose(QObject* Sender, CloseAction& Action) {
         Statement flag(singleSidedFlagSql());
         flag->setParam(
             QStringLiteral("codigo_historico"),
-            asNumber(m_browser.MainTable->fieldByName(QStringLiteral("Histórico")).value()));
+            asNumber(m_session.header().fieldByName(QStringLiteral("Histórico")).value()));
         flag->open();
-        bool unbalanced = false;
         if (!flag->isEmpty() &&
-            asNumber(flag->fieldByName(QStringLiteral("permite_partida_simples")).value()) == 0) {
-            Query* balance = m_browser.Q_VerificaDiferenca;
-            balance->close();
-            balance->setParam(
-                QStringLiteral("id_lancamento_contabil"),
-                asNumber(m_browser.MainTable->fieldByName(QStringLiteral("ID_LANCAMENTO_CONTABIL"))
-                             .value()));
-            balance->open();
-            unbalanced = !balance->isEmpty() &&
-                         !item_rules::isZeroInCents(
-                             asNumber(balance->fieldByName(QStringLiteral("valor")).value()));
-        }
-        if (unbalanced) {
+            asNumber(flag->fieldByName(QStringLiteral("permite_partida_simples")).value()) == 0 &&
+            m_session.unbalanced(asNumber(m_session.headerKey()))) {
             const QString text =
                 QStringLiteral("Não é permitido partida simples para este histórico !");
             // A user who cannot edit the entry cannot balance it either: told, not kept.
@@ -223,7 +209,7 @@ void TF_LancamentoDetalhe::FormClose(QObject* Sender, CloseAction& Action) {
         TCF_LancamentoDetalhe::FormClose(Sender, Action);
     }
     if (Action != CloseAction::None)
-        m_browser.B_LocalizaClick(Sender);
+        emit closeAccepted(Sender);
 }
 
 // --- history ------------------------------------------------------------------------------
@@ -237,7 +223,7 @@ void TF_LancamentoDetalhe::SpeedButton8Click(QObject* Sender) {
         [this](const QVariant& key) {
             if (!headerEditing())
                 return false;
-            m_browser.MainTable->fieldByName(QStringLiteral("Histórico")).setValue(key);
+            m_session.header().fieldByName(QStringLiteral("Histórico")).setValue(key);
             return true;
         },
         [this, Sender] { DBEdit20Exit(Sender); });
@@ -247,7 +233,7 @@ void TF_LancamentoDetalhe::DBEdit20Exit(QObject* Sender) {
     Q_UNUSED(Sender);
     if (!headerEditing())
         return;
-    Query* header = m_browser.MainTable;
+    Query* header = &m_session.header();
     header->fieldByName(QStringLiteral("Descrição Histórico"))
         .setValue(GetValor(QStringLiteral("ORVIK_FIS.HISTORICO"), QStringLiteral("descricao"),
                            QStringLiteral("codigo_historico"), QString(),
@@ -269,7 +255,7 @@ void TF_LancamentoDetalhe::DBEdit1Exit(QObject* Sender) {
     // Leaving the form is no request for an item: a header the user never saved stays unsaved.
     if (m_closing)
         return;
-    if (m_browser.Q_Lancamento->isEmpty() && SpeedButton1->isEnabled())
+    if (m_session.Q_Lancamento->isEmpty() && SpeedButton1->isEnabled())
         SpeedButton1->performClick();
 }
 
@@ -280,9 +266,9 @@ void TF_LancamentoDetalhe::SpeedButton1Click(QObject* Sender) {
         runDoubleEntry();
         return;
     }
-    const auto editor = platform::ui::makeOwnedForm<TF_ItemLancamento>(this, m_browser);
+    const auto editor = platform::ui::makeOwnedForm<TF_ItemLancamento>(this, m_session);
     F_ItemLancamento = editor.get();
-    editor->NovoRegistro(*m_browser.Q_Lancamento);
+    editor->NovoRegistro(*m_session.Q_Lancamento);
 }
 
 void TF_LancamentoDetalhe::b_PartidaDobradaClick(QObject* Sender) {
@@ -293,22 +279,21 @@ void TF_LancamentoDetalhe::b_PartidaDobradaClick(QObject* Sender) {
 
 void TF_LancamentoDetalhe::runDoubleEntry() {
     const auto dialog =
-        platform::ui::makeOwnedForm<TF_LancamentoDetalhePartidaDobrada>(this, m_browser);
+        platform::ui::makeOwnedForm<TF_LancamentoDetalhePartidaDobrada>(this, m_session);
     F_LancamentoDetalhePartidaDobrada = dialog.get();
-    dialog->NumFilial->setValue(double(m_browser.defaultBranch()));
+    dialog->NumFilial->setValue(double(m_session.defaultBranch(m_session.choice())));
     dialog->NumFilialExit(dialog->NumFilial);
     if (dialog->showModal() == platform::ui::modal_result::Ok) {
-        m_browser.Q_Lancamento->close();
-        m_browser.Q_Lancamento->open();
-        m_browser.reopenTotals();
+        m_session.reopenItems();
+        m_session.reopenTotals();
     }
 }
 
 void TF_LancamentoDetalhe::SpeedButton2Click(QObject* Sender) {
     Q_UNUSED(Sender);
-    if (m_browser.Q_Lancamento->isEmpty())
+    if (m_session.Q_Lancamento->isEmpty())
         return;
-    const auto editor = platform::ui::makeOwnedForm<TF_ItemLancamento>(this, m_browser);
+    const auto editor = platform::ui::makeOwnedForm<TF_ItemLancamento>(this, m_session);
     F_ItemLancamento = editor.get();
     // The origin list shows the item's origin by itself (it is bound to the item); the name of
     // the analytic code is shown here, also for a showing that skips the editor's opening.
@@ -316,23 +301,23 @@ void TF_LancamentoDetalhe::SpeedButton2Click(QObject* Sender) {
     editor->Q_Origem->open();
     editor->Label11->setText(editor->analyticCodeName());
     if (changeable())
-        editor->AlteraRegistro(*m_browser.Q_Lancamento);
+        editor->AlteraRegistro(*m_session.Q_Lancamento);
     else
-        editor->ConsultaRegistro(*m_browser.Q_Lancamento);
+        editor->ConsultaRegistro(*m_session.Q_Lancamento);
 }
 
 void TF_LancamentoDetalhe::SpeedButton3Click(QObject* Sender) {
     Q_UNUSED(Sender);
-    if (m_browser.Q_Lancamento->isEmpty())
+    if (m_session.Q_Lancamento->isEmpty())
         return;
-    const auto editor = platform::ui::makeOwnedForm<TF_ItemLancamento>(this, m_browser);
+    const auto editor = platform::ui::makeOwnedForm<TF_ItemLancamento>(this, m_session);
     F_ItemLancamento = editor.get();
-    editor->ExcluiRegistro(*m_browser.Q_Lancamento, true, 0);
+    editor->ExcluiRegistro(*m_session.Q_Lancamento, true, 0);
 }
 
 void TF_LancamentoDetalhe::DBGrid1DrawColumnCell(int row, int column,
                                                  platform::ui::CellStyle& style) {
-    m_browser.colourItemCell(*DBGrid1, row, column, style);
+    m_session.colourItemCell(*DBGrid1, row, column, style);
 }
 
 void TF_LancamentoDetalhe::DBGrid1DblClick(QObject* Sender) {

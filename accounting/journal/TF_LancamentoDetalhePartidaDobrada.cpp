@@ -1,7 +1,7 @@
 #include "accounting/journal/TF_LancamentoDetalhePartidaDobrada.h"
 
 #include "accounting/journal/ItemRules.h"
-#include "accounting/journal/TF_Lancamento.h"
+#include "accounting/journal/JournalEntrySession.h"
 #include "framework/forms/TNumEdit.h"
 #include "framework/search/WordSearchLookup.h"
 #include "framework/shell/FormParts.h"
@@ -9,6 +9,7 @@
 #include "framework/shell/SaveLockWait.h"
 #include "framework/shell/Statement.h"
 #include "framework/shell/U_ORVIK.h"
+#include "framework/shell/U_ORVIK_accounting.h"
 #include "platform/data/Database.h"
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
@@ -232,10 +233,10 @@ QString analyticLookupSql(const item_rules::AnalyticOrigin& o) {
 
 } // namespace
 
-TF_LancamentoDetalhePartidaDobrada::TF_LancamentoDetalhePartidaDobrada(QWidget* parent,
-                                                                       TF_Lancamento& browser)
+TF_LancamentoDetalhePartidaDobrada::TF_LancamentoDetalhePartidaDobrada(
+    QWidget* parent, JournalEntrySession& session)
     : TCF_LancamentoDetalhePartidaDobrada(parent)
-    , m_browser(browser) {
+    , m_session(session) {
     m_debit = Side{m_debitControls, QStringLiteral("D"), "Débito", "débito"};
     m_credit = Side{m_creditControls, QStringLiteral("C"), "Crédito", "crédito"};
     buildQueries();
@@ -323,16 +324,8 @@ TF_LancamentoDetalhePartidaDobrada::side(const QString& type) {
     return type == QLatin1String("D") ? m_debit : m_credit;
 }
 
-QVariant TF_LancamentoDetalhePartidaDobrada::headerCompany() const {
-    return m_browser.MainTable->fieldByName(QStringLiteral("Código Empresa")).value();
-}
-
-QVariant TF_LancamentoDetalhePartidaDobrada::headerKey() const {
-    return m_browser.MainTable->fieldByName(QStringLiteral("ID_LANCAMENTO_CONTABIL")).value();
-}
-
 double TF_LancamentoDetalhePartidaDobrada::accountsCompany() const {
-    return asNumber(m_accountsCompany.isNull() ? headerCompany() : m_accountsCompany);
+    return asNumber(m_accountsCompany.isNull() ? m_session.headerCompany() : m_accountsCompany);
 }
 
 void TF_LancamentoDetalhePartidaDobrada::lookup(TNumEdit* edit, const QString& sql,
@@ -358,7 +351,7 @@ void TF_LancamentoDetalhePartidaDobrada::FormShow(QObject* Sender) {
         combo->setFont(regularFont());
 
     Statement coligada(affiliatedRowSql());
-    coligada->setParam(QStringLiteral("codigo_empresa"), asNumber(headerCompany()));
+    coligada->setParam(QStringLiteral("codigo_empresa"), asNumber(m_session.headerCompany()));
     coligada->open();
     const bool afiliada = !coligada->isEmpty();
     if (afiliada) {
@@ -366,7 +359,7 @@ void TF_LancamentoDetalhePartidaDobrada::FormShow(QObject* Sender) {
             asNumber(coligada->fieldByName(QStringLiteral("codigo_filial")).value()));
         m_accountsCompany = coligada->fieldByName(QStringLiteral("codigo_empresa")).value();
     } else {
-        m_accountsCompany = headerCompany();
+        m_accountsCompany = m_session.headerCompany();
     }
     platform::ui::setFieldLocked(NumFilial, afiliada, FieldLock::Disabled);
     b_filial->setEnabled(!afiliada);
@@ -377,7 +370,7 @@ void TF_LancamentoDetalhePartidaDobrada::NumFilialExit(QObject* Sender) {
     Q_UNUSED(Sender);
     Statement q(branchNameSql());
     q->setParam(QStringLiteral("FILIAL"), NumFilial->Value());
-    q->setParam(QStringLiteral("EMPRESA"), asNumber(headerCompany()));
+    q->setParam(QStringLiteral("EMPRESA"), asNumber(m_session.headerCompany()));
     q->open();
     lbNomeFilial->setText(
         q->isEmpty() ? QString() : q->fieldByName(QStringLiteral("RAZAO_SOCIAL")).asString());
@@ -466,7 +459,7 @@ void TF_LancamentoDetalhePartidaDobrada::costObjectExit(Side& s) {
         q->isEmpty() ? QString() : q->fieldByName(QStringLiteral("descricao")).asString());
     if (!q->isEmpty() && asNumber(q->fieldByName(QStringLiteral("ativo")).value()) == 0) {
         refusal::refuse(MessageType::Error, QStringLiteral("Objeto de Custo não está Ativo!!"),
-                        m_browser.siLang_F_EntryGrid5, s.costObject);
+                        m_session.captions(), s.costObject);
     }
 }
 
@@ -526,7 +519,8 @@ void TF_LancamentoDetalhePartidaDobrada::codeExit(Side& s) {
 
 void TF_LancamentoDetalhePartidaDobrada::b_filialClick(QObject* Sender) {
     Q_UNUSED(Sender);
-    lookup(NumFilial, branchLookupSql(headerCompany()), 3, [this] { NumFilialExit(NumFilial); });
+    lookup(NumFilial, branchLookupSql(m_session.headerCompany()), 3,
+           [this] { NumFilialExit(NumFilial); });
 }
 
 void TF_LancamentoDetalhePartidaDobrada::b_ContaDebitoClick(QObject* Sender) {
@@ -652,14 +646,14 @@ void TF_LancamentoDetalhePartidaDobrada::checkSide(Side& s) {
         refusal::refuse(MessageType::Error,
                         QStringLiteral("Conta %1 inexistente nesta empresa !")
                             .arg(QString::fromUtf8(s.lowerName)),
-                        m_browser.siLang_F_EntryGrid5, s.account);
+                        m_session.captions(), s.account);
     // The facts that lock the cost object are this row's: a locked field is never demanded.
     if (asNumber(conta->fieldByName(QStringLiteral("POSSUI_CENTRO_CUSTO")).value()) == 1 &&
         s.costObject->Value() == 0)
         refusal::refuse(MessageType::Warning,
                         QStringLiteral("Lançamento %1: Objeto Custo é um campo necessário!")
                             .arg(QString::fromUtf8(s.name)),
-                        m_browser.siLang_F_EntryGrid5, s.costObject);
+                        m_session.captions(), s.costObject);
     QString accountOrigin = conta->fieldByName(QStringLiteral("ORIGEM_ANALITICA")).asString();
     if (accountOrigin.isEmpty())
         accountOrigin = QStringLiteral(".");
@@ -669,7 +663,7 @@ void TF_LancamentoDetalhePartidaDobrada::checkSide(Side& s) {
         refusal::refuse(MessageType::Warning,
                         QStringLiteral("Lançamento %1: Código Analítico é um campo necessário!")
                             .arg(QString::fromUtf8(s.name)),
-                        m_browser.siLang_F_EntryGrid5, s.origin);
+                        m_session.captions(), s.origin);
 }
 
 void TF_LancamentoDetalhePartidaDobrada::checkApportionment(Side& s) {
@@ -692,7 +686,7 @@ void TF_LancamentoDetalhePartidaDobrada::checkApportionment(Side& s) {
                 QStringLiteral("Lançamento %1: Objeto de Custo não permitido para a conta %2 "
                                "informada ! ")
                     .arg(QString::fromUtf8(s.name), QString::fromUtf8(s.lowerName)),
-                m_browser.siLang_F_EntryGrid5, nullptr);
+                m_session.captions(), nullptr);
     }
     if (fact("possui_centro_custo") == 0 && s.costObject->Value() != 0)
         s.costObject->clear();
@@ -700,7 +694,7 @@ void TF_LancamentoDetalhePartidaDobrada::checkApportionment(Side& s) {
 
 void TF_LancamentoDetalhePartidaDobrada::write() {
     Query& q = *Q_InsereItem;
-    q.setDatabase(&m_browser.MainTable->database());
+    q.setDatabase(&m_session.header().database());
     q.setParam(QStringLiteral("codigo_filial"), NumFilial->Value());
     q.setParam(QStringLiteral("conta_debito"), m_debit.account->Value());
     q.setParam(QStringLiteral("conta_credito"), m_credit.account->Value());
@@ -711,8 +705,8 @@ void TF_LancamentoDetalhePartidaDobrada::write() {
     q.setParam(QStringLiteral("codigo_analitico_debito"), m_debit.code->Value());
     q.setParam(QStringLiteral("codigo_analitico_credito"), m_credit.code->Value());
     q.setParam(QStringLiteral("valor"), NumValor->Value());
-    q.setParam(QStringLiteral("id_lancamento_contabil"), asNumber(headerKey()));
-    q.setParam(QStringLiteral("codigo_empresa"), asNumber(headerCompany()));
+    q.setParam(QStringLiteral("id_lancamento_contabil"), asNumber(m_session.headerKey()));
+    q.setParam(QStringLiteral("codigo_empresa"), asNumber(m_session.headerCompany()));
     q.setParam(QStringLiteral("complemento_debito"), m_debit.complement->text());
     q.setParam(QStringLiteral("complemento_credito"), m_credit.complement->text());
     // Success commits all open work of the session with the items; a failure undoes only the
@@ -732,11 +726,11 @@ void TF_LancamentoDetalhePartidaDobrada::SpeedButton2Click(QObject* Sender) {
 
     Statement filial(branchCheckSql());
     filial->setParam(QStringLiteral("FILIAL"), NumFilial->Value());
-    filial->setParam(QStringLiteral("EMPRESA"), asNumber(headerCompany()));
+    filial->setParam(QStringLiteral("EMPRESA"), asNumber(m_session.headerCompany()));
     filial->open();
     if (filial->isEmpty())
         refusal::refuse(MessageType::Error, QStringLiteral("Filial inexistente nesta empresa !"),
-                        m_browser.siLang_F_EntryGrid5, NumFilial);
+                        m_session.captions(), NumFilial);
     checkSide(m_debit);
     checkSide(m_credit);
     if (plano_contas_unificado == 1) {
@@ -745,7 +739,7 @@ void TF_LancamentoDetalhePartidaDobrada::SpeedButton2Click(QObject* Sender) {
     }
     if (NumValor->Value() <= 0)
         refusal::refuse(MessageType::Error, QStringLiteral("O valor deve ser maior que ZERO !"),
-                        m_browser.siLang_F_EntryGrid5, NumValor);
+                        m_session.captions(), NumValor);
 
     write();
     TCF_LancamentoDetalhePartidaDobrada::SpeedButton2Click(Sender);

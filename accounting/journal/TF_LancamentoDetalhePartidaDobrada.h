@@ -6,8 +6,8 @@
 #include <QVariant>
 #include <functional>
 
+class JournalEntrySession;
 class QKeyEvent;
-class TF_Lancamento;
 
 namespace platform::data {
 class Query;
@@ -18,9 +18,10 @@ class Query;
 // object, an analytic origin with its code and a complement; OK checks them against the chart of
 // accounts and writes both items with one server call, in one transaction.
 //
-// It works on the current header of the browser it is given (its company and key) and on the
-// database of the browser's header query. The header editor creates it for one use, presets the
-// branch, shows it modally and releases it; F_LancamentoDetalhePartidaDobrada names it meanwhile.
+// It works on the current header of the entry session it is given (its company and key) and on
+// the database of the session's header query; its refusals speak with the session's captions. The
+// header editor creates it for one use, presets the branch, shows it modally and releases it;
+// F_LancamentoDetalhePartidaDobrada names it meanwhile.
 //
 // Accounts are looked up, checked and read for their cost-object facts under the company the
 // write finds them in: the parent of the company's affiliated row, else the company itself. Only
@@ -30,7 +31,7 @@ class Query;
 class TF_LancamentoDetalhePartidaDobrada : public TCF_LancamentoDetalhePartidaDobrada {
     Q_OBJECT
 public:
-    TF_LancamentoDetalhePartidaDobrada(QWidget* parent, TF_Lancamento& browser);
+    TF_LancamentoDetalhePartidaDobrada(QWidget* parent, JournalEntrySession& session);
     ~TF_LancamentoDetalhePartidaDobrada() override;
 
     // 1 turns on the unified chart of accounts (the cost objects of an account are restricted to
@@ -102,9 +103,6 @@ private:
     // The side that a type names: "D" the debit side, any other text the credit side.
     Side& side(const QString& type);
 
-    // The header's "Código Empresa" and key.
-    QVariant headerCompany() const;
-    QVariant headerKey() const;
     // The company the accounts are found under (see the class comment).
     double accountsCompany() const;
 
@@ -122,7 +120,7 @@ private:
     void checkApportionment(Side& side);
     void write();
 
-    TF_Lancamento& m_browser;
+    JournalEntrySession& m_session;
     Side m_debit;
     Side m_credit;
     // Set by the showing: the parent company of an affiliated header company.

@@ -1,6 +1,6 @@
 #include "framework/search/OrdenaPorColuna.h"
 
-#include "framework/search/SearchCore.h"
+#include "framework/search/SearchState.h"
 #include "framework/shell/WaitCursor.h"
 #include "platform/data/Param.h"
 #include "platform/data/Query.h"
@@ -107,7 +107,7 @@ void OrdenaPorColuna(platform::ui::DBGrid* grid, int column) {
     try {
         // A parameter the new statement lost fails like a statement the server refuses.
         giveBack();
-        SearchCore::openProtected(*query);
+        SearchState::openProtected(*query);
     } catch (const std::exception&) {
         platform::ui::Application::instance()->dialogs().messageBox(
             platform::ui::MessageType::Error, QStringLiteral("Erro no filtro!"),
@@ -115,7 +115,7 @@ void OrdenaPorColuna(platform::ui::DBGrid* grid, int column) {
         query->close();
         query->setSql(former);
         giveBack();
-        SearchCore::openProtected(*query);
+        SearchState::openProtected(*query);
         platform::ui::silentAbort();
     }
 }

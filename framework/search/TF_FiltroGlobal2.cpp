@@ -1,6 +1,6 @@
 #include "framework/search/TF_FiltroGlobal2.h"
 
-#include "framework/search/SearchCore.h"
+#include "framework/search/SearchDialog.h"
 #include "framework/search/TypedValue.h"
 #include "framework/shell/Statement.h"
 #include "framework/shell/StatementLayout.h"
@@ -113,7 +113,7 @@ void TF_FiltroGlobal2::defineCriteriaFields(platform::data::MemoryDataSet& table
 
 void TF_FiltroGlobal2::buildComponents() {
     // The template forms' toolbar, with its top strip and bevel.
-    const SearchCore::Toolbar bar = SearchCore::toolbar(this, "ToolBar1");
+    const SearchDialog::Toolbar bar = SearchDialog::toolbar(this, "ToolBar1");
     QVBoxLayout* layout = bar.column;
     Panel_ToolBar = bar.panel;
     B_OK = bar.ok;

@@ -1,7 +1,8 @@
 #include "framework/search/TF_PesquisaGlobal.h"
 
 #include "framework/search/OrdenaPorColuna.h"
-#include "framework/search/SearchCore.h"
+#include "framework/search/SearchRules.h"
+#include "framework/search/SearchState.h"
 #include "framework/shell/FrameworkError.h"
 #include "platform/data/Query.h"
 #include "platform/ui/ConnectHandler.h"
@@ -25,7 +26,7 @@ const char kWordSearch[] = "WordSearch";
 } // namespace
 
 TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
-    : Form(parent) {
+    : SearchDialog(parent) {
     setObjectName(QStringLiteral("F_PesquisaGlobal"));
     setWindowTitle(QStringLiteral("Pesquisa "));
     buildComponents();
@@ -36,10 +37,9 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
 TF_PesquisaGlobal::~TF_PesquisaGlobal() = default;
 
 void TF_PesquisaGlobal::buildComponents() {
-    const SearchCore::Toolbar bar = SearchCore::adoptToolbar(this, "ToolBar1");
+    const Toolbar bar = buildToolbar("ToolBar1");
 
-    Panel1 = SearchCore::searchPanel(this, 62);
-    QGridLayout* panelLayout = SearchCore::panelGrid(Panel1);
+    QGridLayout* panelLayout = panelGrid(buildSearchPanel(62));
     Label1 = new QLabel(QStringLiteral("Modo de Pesquisa:"), Panel1);
     Label1->setObjectName(QStringLiteral("Label1"));
     const auto radio = [this](const char* name, const char* caption, const char* hint) {
@@ -55,8 +55,8 @@ void TF_PesquisaGlobal::buildComponents() {
                          "Considera o início do campo para executar a pesquisa");
     RadioButton3 = radio("RadioButton3", "Finalizado por",
                          "Considera o final do campo para executar a pesquisa");
-    Word_Search = SearchCore::searchText(Panel1);
-    B_Pesquisa = SearchCore::panelSearchButton(Panel1);
+    buildSearchText(Panel1);
+    B_Pesquisa = panelSearchButton(Panel1);
     auto* modes = new QHBoxLayout();
     modes->addWidget(Label1);
     modes->addWidget(RadioButton1);
@@ -69,13 +69,11 @@ void TF_PesquisaGlobal::buildComponents() {
     panelLayout->setColumnStretch(0, 1);
     bar.column->addWidget(Panel1);
 
-    SearchCore::adoptResultList(this, bar.column);
+    DBGrid1 = buildResultList(bar.column, [this] { DBGrid1DblClick(); });
 
     // The grid's menu: there F3 searches, Enter accepts and Esc cancels. The search panel's
     // menu: Enter on its controls searches and moves to the grid.
-    const SearchCore::Menus menus = SearchCore::adoptMenus(
-        this, {"&Pesquisar", "Pesquisar2", "&Localizar"}, {DBGrid1}, Panel1);
-    Pesquisar2 = menus.panelSearch;
+    Pesquisar2 = buildMenus({"&Pesquisar", "Pesquisar2", "&Localizar"}, {DBGrid1}, Panel1);
 
     B_Pesquisa->setOnClick([this] { B_PesquisaClick(); });
     Pesquisar2->setOnClick([this] { Pesquisar2Click(); });
@@ -84,7 +82,7 @@ void TF_PesquisaGlobal::buildComponents() {
 }
 
 QVariant TF_PesquisaGlobal::Open() {
-    return SearchCore::showAndAccept(*this, *Query, ResultField, [this] {
+    return showAndAccept(ResultField, [this] {
         QVariantList row;
         for (int i = 0; i < Query->fieldCount(); ++i)
             row << (Query->isEmpty() ? QVariant() : Query->field(i).value());
@@ -111,7 +109,7 @@ QString TF_PesquisaGlobal::pattern(const QString& text) const {
 
 void TF_PesquisaGlobal::reopen() {
     Query->close();
-    SearchCore::openProtected(*Query);
+    SearchState::openProtected(*Query);
 }
 
 void TF_PesquisaGlobal::B_PesquisaClick() {

@@ -1,27 +1,16 @@
 #pragma once
 
-#include "framework/search/SearchCore.h"
-#include "platform/ui/Form.h"
+#include "framework/search/SearchDialog.h"
 
 #include <QVariant>
 #include <QVariantList>
 
-class QFrame;
 class QLabel;
-class QLineEdit;
-class QMenu;
 class QRadioButton;
 
-namespace platform::data {
-class DataSource;
-class Query;
-} // namespace platform::data
 namespace platform::ui {
 class DBGrid;
-class MenuItem;
-class SpeedButton;
-class ToolbarPanel;
-} // namespace platform::ui
+}
 
 // The parameter search dialog: the caller puts its own statement into Query, with a text bind
 // :WordSearch (e.g. upper(descricao) LIKE :WordSearch); the dialog never rewrites the statement
@@ -30,8 +19,7 @@ class ToolbarPanel;
 //
 // Calling: fill Query's statement, set ResultField and WordSearch, call Open; after an
 // accepted call GetResults(i) gives column i of the accepted row.
-class TF_PesquisaGlobal : public platform::ui::Form,
-                          public SearchCore::SharedHandlers<TF_PesquisaGlobal> {
+class TF_PesquisaGlobal : public SearchDialog {
     Q_OBJECT
 public:
     explicit TF_PesquisaGlobal(QWidget* parent = nullptr);
@@ -52,35 +40,21 @@ public:
     // Column index (from 1) of the last accepted row; FrameworkError outside 1 to its columns.
     QVariant GetResults(int index) const;
 
-    // --- components ---------------------------------------------------------------------
-    platform::ui::ToolbarPanel* Panel_ToolBar = nullptr;
-    platform::ui::SpeedButton* B_OK = nullptr;
-    platform::ui::SpeedButton* B_Cancela = nullptr;
-    QFrame* Panel1 = nullptr;
+    // --- components (besides those of SearchDialog) -------------------------------------
     QLabel* Label1 = nullptr;
     QRadioButton* RadioButton1 = nullptr;
     QRadioButton* RadioButton2 = nullptr;
     QRadioButton* RadioButton3 = nullptr;
-    QLineEdit* Word_Search = nullptr;
     platform::ui::SpeedButton* B_Pesquisa = nullptr;
     platform::ui::DBGrid* DBGrid1 = nullptr;
-    platform::data::DataSource* DataSource1 = nullptr;
-    platform::data::Query* Query = nullptr;
-    QMenu* PopupMenu1 = nullptr;
-    platform::ui::MenuItem* Pesquisar1 = nullptr;
-    QAction* N1 = nullptr;
-    platform::ui::MenuItem* OK1 = nullptr;
-    platform::ui::MenuItem* Cancela1 = nullptr;
-    QMenu* PopupMenu2 = nullptr;
     platform::ui::MenuItem* Pesquisar2 = nullptr;
 
-    // --- handlers -----------------------------------------------------------------------
-    // B_OKClick, B_CancelaClick, OK1Click and Cancela1Click: SearchCore::SharedHandlers.
+    // --- handlers (besides those of SearchDialog) ---------------------------------------
     // Binds the pattern of the checked mode made of the typed text and reopens the rows.
     virtual void B_PesquisaClick();
     virtual void DBGrid1DblClick();
     virtual void DBGrid1TitleClick(int column);
-    virtual void Pesquisar1Click();
+    void Pesquisar1Click() override;
     virtual void Pesquisar2Click();
 
 protected:

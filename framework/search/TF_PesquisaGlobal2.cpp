@@ -20,7 +20,7 @@ TF_PesquisaGlobal2* F_PesquisaGlobal2 = nullptr;
 using platform::ui::connectHandler;
 
 TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent)
-    : Form(parent) {
+    : FieldSearchDialog(parent) {
     setObjectName(QStringLiteral("F_PesquisaGlobal2"));
     setWindowTitle(QStringLiteral("Pesquisa "));
     buildComponents();
@@ -31,26 +31,22 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent)
 TF_PesquisaGlobal2::~TF_PesquisaGlobal2() = default;
 
 void TF_PesquisaGlobal2::buildComponents() {
-    const SearchCore::Toolbar bar = SearchCore::adoptToolbar(this, "ToolBar1");
+    const Toolbar bar = buildToolbar("ToolBar1");
 
-    Panel1 = SearchCore::searchPanel(this, 51);
-    QGridLayout* panelLayout = SearchCore::panelGrid(Panel1);
-    const SearchCore::SearchFields fields =
-        m_search.adoptSearchFields(this, Panel1, search_rules::operatorCaptionsContendoFirst());
-    const SearchCore::CaseModeButtons modes = m_search.adoptCaseModes(this, Panel1);
-    B_Pesquisa = SearchCore::panelSearchButton(Panel1);
-    QHBoxLayout* secondRow = SearchCore::caseModeRow(modes);
+    QGridLayout* panelLayout = panelGrid(buildSearchPanel(51));
+    buildSearchFields(Panel1, search_rules::operatorCaptionsContendoFirst());
+    buildCaseModes(Panel1);
+    B_Pesquisa = panelSearchButton(Panel1);
+    QHBoxLayout* secondRow = caseModeRow();
     secondRow->addWidget(B_Pesquisa);
-    SearchCore::placeFields(panelLayout, fields);
+    placeFields(panelLayout);
     panelLayout->addLayout(secondRow, 1, 0, 1, 3);
     bar.column->addWidget(Panel1);
 
-    SearchCore::adoptResultList(this, bar.column);
+    DBGrid1 = buildResultList(bar.column, [this] { DBGrid1DblClick(); });
 
     // The search panel's menu: Enter on any of its controls searches and moves to the grid.
-    const SearchCore::Menus menus = SearchCore::adoptMenus(
-        this, {"&Pesquisar", "Localizar1", "&Localizar"}, {this, DBGrid1}, Panel1);
-    Localizar1 = menus.panelSearch;
+    Localizar1 = buildMenus({"&Pesquisar", "Localizar1", "&Localizar"}, {this, DBGrid1}, Panel1);
 
     B_Pesquisa->setOnClick([this] { B_PesquisaClick(); });
     Localizar1->setOnClick([this] { Localizar1Click(); });
@@ -65,12 +61,12 @@ void TF_PesquisaGlobal2::buildComponents() {
 
 QVariant TF_PesquisaGlobal2::Open(const QString& SQL, int ResultField, int DefaultField,
                                   int DefaultOperator, pgStyle Style) {
-    m_search.openStatement(*Query, SearchCore::wrappedStatement(SQL));
+    m_search.openStatement(*Query, SearchState::wrappedStatement(SQL));
     const bool wordSearch = Style == pgWordSearch;
-    SearchCore::offerSearch(wordSearch, Panel1, B_Pesquisa, Pesquisar1);
+    offerSearch(wordSearch, B_Pesquisa);
     if (wordSearch)
         m_search.offerFields(Query->fieldNames(), DefaultField, DefaultOperator);
-    return SearchCore::showAndAccept(*this, *Query, ResultField);
+    return showAndAccept(ResultField);
 }
 
 QString TF_PesquisaGlobal2::Predicado(const QString& operador, const QString& valor) const {
@@ -82,7 +78,7 @@ void TF_PesquisaGlobal2::B_PesquisaClick() {
 }
 
 void TF_PesquisaGlobal2::Word_SearchKeyDown(QKeyEvent* event) {
-    if (SearchCore::isEnter(event))
+    if (isEnter(event))
         B_Pesquisa->performClick();
 }
 
@@ -91,12 +87,12 @@ void TF_PesquisaGlobal2::DBGrid1DblClick() {
 }
 
 void TF_PesquisaGlobal2::DBGrid1KeyDown(QKeyEvent* event) {
-    if (SearchCore::isEnter(event))
+    if (isEnter(event))
         B_OK->performClick();
 }
 
 void TF_PesquisaGlobal2::DBGrid1TitleClick(const QString& fieldName) {
-    SearchCore::sortByColumn(*Query, fieldName);
+    SearchState::sortByColumn(*Query, fieldName);
 }
 
 void TF_PesquisaGlobal2::Pesquisar1Click() {

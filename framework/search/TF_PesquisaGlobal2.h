@@ -1,29 +1,16 @@
 #pragma once
 
-#include "framework/search/SearchCore.h"
+#include "framework/search/FieldSearchDialog.h"
 #include "framework/search/pgStyle.h"
-#include "platform/ui/Form.h"
 
 #include <QString>
 #include <QVariant>
 
-class QComboBox;
-class QFrame;
 class QKeyEvent;
-class QLineEdit;
-class QMenu;
-class QRadioButton;
 
-namespace platform::data {
-class DataSource;
-class Query;
-} // namespace platform::data
 namespace platform::ui {
 class DBGrid;
-class MenuItem;
-class SpeedButton;
-class ToolbarPanel;
-} // namespace platform::ui
+}
 
 // The search dialog without a sort field: the statement layout, search and title sort of the
 // search dialog TF_PesquisaGlobal5, but no sort at opening, no special ROWID column (one is
@@ -32,8 +19,7 @@ class ToolbarPanel;
 // One instance per library; no screen opens it.
 //
 // Carried over from one call to the next: the search text, the case mode and the window's size.
-class TF_PesquisaGlobal2 : public platform::ui::Form,
-                           public SearchCore::SharedHandlers<TF_PesquisaGlobal2> {
+class TF_PesquisaGlobal2 : public FieldSearchDialog {
     Q_OBJECT
 public:
     explicit TF_PesquisaGlobal2(QWidget* parent = nullptr);
@@ -49,31 +35,12 @@ public:
     // The predicate of the search for an operator caption and a search text (SearchRules).
     QString Predicado(const QString& operador, const QString& valor) const;
 
-    // --- components ---------------------------------------------------------------------
-    platform::ui::ToolbarPanel* Panel_ToolBar = nullptr;
-    platform::ui::SpeedButton* B_OK = nullptr;
-    platform::ui::SpeedButton* B_Cancela = nullptr;
-    QFrame* Panel1 = nullptr;
-    QComboBox* ComboBox1 = nullptr;
-    QComboBox* ComboBox2 = nullptr;
-    QLineEdit* Word_Search = nullptr;
-    QRadioButton* RadioMaiuscula = nullptr;
-    QRadioButton* RadioMinuscula = nullptr;
-    QRadioButton* RadioIdentico = nullptr;
+    // --- components (besides those of FieldSearchDialog) --------------------------------
     platform::ui::SpeedButton* B_Pesquisa = nullptr;
     platform::ui::DBGrid* DBGrid1 = nullptr;
-    platform::data::DataSource* DataSource1 = nullptr;
-    platform::data::Query* Query = nullptr;
-    QMenu* PopupMenu1 = nullptr;
-    platform::ui::MenuItem* Pesquisar1 = nullptr;
-    QAction* N1 = nullptr;
-    platform::ui::MenuItem* OK1 = nullptr;
-    platform::ui::MenuItem* Cancela1 = nullptr;
-    QMenu* PopupMenu2 = nullptr;
     platform::ui::MenuItem* Localizar1 = nullptr;
 
-    // --- handlers -----------------------------------------------------------------------
-    // B_OKClick, B_CancelaClick, OK1Click and Cancela1Click: SearchCore::SharedHandlers.
+    // --- handlers (besides those of SearchDialog) ---------------------------------------
     // The search: rewrites the condition part from the field, operator, case mode and text and
     // reopens the rows, cursor on the first; nothing is counted.
     virtual void B_PesquisaClick();
@@ -82,7 +49,7 @@ public:
     virtual void DBGrid1KeyDown(QKeyEvent* event);
     // Sorts ascending by the field of the clicked column, keeping the search's condition.
     virtual void DBGrid1TitleClick(const QString& fieldName);
-    virtual void Pesquisar1Click();
+    void Pesquisar1Click() override;
     virtual void Localizar1Click();
 
 protected:
@@ -90,8 +57,6 @@ protected:
 
 private:
     void buildComponents();
-
-    SearchCore m_search;
 };
 
 // The library's search dialog without a sort field, from LibInit to LibExit.

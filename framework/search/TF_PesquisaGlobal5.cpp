@@ -18,7 +18,7 @@ TF_PesquisaGlobal5* F_PesquisaGlobal5 = nullptr;
 using platform::data::DataSet;
 
 TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
-    : Form(parent) {
+    : FieldSearchDialog(parent) {
     setObjectName(QStringLiteral("F_PesquisaGlobal5"));
     setWindowTitle(QStringLiteral("Pesquisa "));
     buildComponents();
@@ -28,24 +28,20 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
 TF_PesquisaGlobal5::~TF_PesquisaGlobal5() = default;
 
 void TF_PesquisaGlobal5::buildComponents() {
-    const SearchCore::Toolbar bar =
-        SearchCore::adoptToolbar(this, nullptr, SearchCore::Locate::Yes);
+    const Toolbar bar = buildToolbar(nullptr, Locate::Yes);
     B_Localiza = bar.locate;
 
-    Panel1 = SearchCore::searchPanel(this, 54);
-    QGridLayout* panelLayout = SearchCore::panelGrid(Panel1);
-    const SearchCore::SearchFields fields =
-        m_search.adoptSearchFields(this, Panel1, search_rules::operatorCaptions());
-    const SearchCore::CaseModeButtons modes = m_search.adoptCaseModes(this, Panel1);
-    SearchCore::placeFields(panelLayout, fields);
-    panelLayout->addLayout(SearchCore::caseModeRow(modes), 1, 2);
+    QGridLayout* panelLayout = panelGrid(buildSearchPanel(54));
+    buildSearchFields(Panel1, search_rules::operatorCaptions());
+    buildCaseModes(Panel1);
+    placeFields(panelLayout);
+    panelLayout->addLayout(caseModeRow(), 1, 2);
     bar.column->addWidget(Panel1);
 
-    SearchCore::adoptResultList(this, bar.column);
+    DBGrid1 = buildResultList(bar.column, [this] { DBGrid1DblClick(); });
 
-    const SearchCore::Menus menus = SearchCore::adoptMenus(
-        this, {"&Localizar", "Localizar1", "Localizar"}, {this, DBGrid1}, Word_Search);
-    Localizar1 = menus.panelSearch;
+    Localizar1 =
+        buildMenus({"&Localizar", "Localizar1", "Localizar"}, {this, DBGrid1}, Word_Search);
 
     B_Localiza->setOnClick([this] { B_LocalizaClick(); });
     Localizar1->setOnClick([this] { Localizar1Click(); });
@@ -60,20 +56,20 @@ void TF_PesquisaGlobal5::buildComponents() {
 
 QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int DefaultField,
                                   int DefaultOperator, pgStyle Style, const QString& OrderField) {
-    QStringList lines = SearchCore::wrappedStatement(SQL);
+    QStringList lines = SearchState::wrappedStatement(SQL);
     // An order field of blanks only names no column: it is treated as none.
     const QString orderField = statement_layout::trimBlanks(OrderField);
     if (!orderField.isEmpty())
-        lines << SearchCore::sortLine(orderField);
+        lines << SearchState::sortLine(orderField);
     m_search.openStatement(*Query, lines);
 
     m_wordSearch = Style == pgWordSearch;
-    SearchCore::offerSearch(m_wordSearch, Panel1, B_Localiza, Pesquisar1);
+    offerSearch(m_wordSearch, B_Localiza);
     if (m_wordSearch) {
         m_search.offerFields(Query->fieldNames(), DefaultField, DefaultOperator);
         unlistRowid();
     }
-    return SearchCore::showAndAccept(*this, *Query, ResultField);
+    return showAndAccept(ResultField);
 }
 
 void TF_PesquisaGlobal5::unlistRowid() {
@@ -105,7 +101,7 @@ void TF_PesquisaGlobal5::Word_SearchChange() {
 }
 
 void TF_PesquisaGlobal5::Word_SearchKeyDown(QKeyEvent* event) {
-    if (SearchCore::isEnter(event))
+    if (isEnter(event))
         B_Localiza->performClick();
 }
 
@@ -114,7 +110,7 @@ void TF_PesquisaGlobal5::DBGrid1DblClick() {
 }
 
 void TF_PesquisaGlobal5::DBGrid1TitleClick(const QString& fieldName) {
-    SearchCore::sortByColumn(*Query, fieldName);
+    SearchState::sortByColumn(*Query, fieldName);
 }
 
 void TF_PesquisaGlobal5::QueryAfterOpen(DataSet& dataSet) {

@@ -1,30 +1,19 @@
 #pragma once
 
-#include "framework/search/SearchCore.h"
+#include "framework/search/FieldSearchDialog.h"
 #include "framework/search/pgStyle.h"
-#include "platform/ui/Form.h"
 
 #include <QString>
 #include <QVariant>
 
-class QComboBox;
-class QFrame;
 class QKeyEvent;
-class QLineEdit;
-class QMenu;
-class QRadioButton;
 
 namespace platform::data {
 class DataSet;
-class DataSource;
-class Query;
-} // namespace platform::data
+}
 namespace platform::ui {
 class DBGrid;
-class MenuItem;
-class SpeedButton;
-class ToolbarPanel;
-} // namespace platform::ui
+}
 
 // The search dialog through which the screens pick one value (an account, a branch, a history)
 // out of a statement's rows. One instance per library, reused by every call.
@@ -42,8 +31,7 @@ class ToolbarPanel;
 //
 // Carried over from one call to the next: the search text, the case mode, whether the search
 // button is enabled, and the window's size and position.
-class TF_PesquisaGlobal5 : public platform::ui::Form,
-                           public SearchCore::SharedHandlers<TF_PesquisaGlobal5> {
+class TF_PesquisaGlobal5 : public FieldSearchDialog {
     Q_OBJECT
 public:
     explicit TF_PesquisaGlobal5(QWidget* parent = nullptr);
@@ -62,31 +50,12 @@ public:
     // literal with its quotes doubled; % and _ keep their pattern meaning in the LIKE forms.
     QString Predicado(const QString& operador, const QString& valor) const;
 
-    // --- components ---------------------------------------------------------------------
-    platform::ui::ToolbarPanel* Panel_ToolBar = nullptr;
-    platform::ui::SpeedButton* B_OK = nullptr;
-    platform::ui::SpeedButton* B_Cancela = nullptr;
+    // --- components (besides those of FieldSearchDialog) --------------------------------
     platform::ui::SpeedButton* B_Localiza = nullptr;
-    QFrame* Panel1 = nullptr;
-    QComboBox* ComboBox1 = nullptr;
-    QComboBox* ComboBox2 = nullptr;
-    QLineEdit* Word_Search = nullptr;
-    QRadioButton* RadioMaiuscula = nullptr;
-    QRadioButton* RadioMinuscula = nullptr;
-    QRadioButton* RadioIdentico = nullptr;
     platform::ui::DBGrid* DBGrid1 = nullptr;
-    platform::data::DataSource* DataSource1 = nullptr;
-    platform::data::Query* Query = nullptr;
-    QMenu* PopupMenu1 = nullptr;
-    platform::ui::MenuItem* Pesquisar1 = nullptr;
-    QAction* N1 = nullptr;
-    platform::ui::MenuItem* OK1 = nullptr;
-    platform::ui::MenuItem* Cancela1 = nullptr;
-    QMenu* PopupMenu2 = nullptr;
     platform::ui::MenuItem* Localizar1 = nullptr;
 
-    // --- handlers -----------------------------------------------------------------------
-    // B_OKClick, B_CancelaClick, OK1Click and Cancela1Click: SearchCore::SharedHandlers.
+    // --- handlers (besides those of SearchDialog) ---------------------------------------
     // The search: rewrites the condition part from the field, operator, case mode and text and
     // reopens the rows. No row: the grid stays empty. One row: accepted at once. More: the
     // cursor goes back to the first row and the action that started the search stops silently.
@@ -97,7 +66,7 @@ public:
     // Sorts ascending by the field of the clicked column, keeping the search's condition.
     virtual void DBGrid1TitleClick(const QString& fieldName);
     virtual void QueryAfterOpen(platform::data::DataSet& dataSet);
-    virtual void Pesquisar1Click();
+    void Pesquisar1Click() override;
     virtual void Localizar1Click();
 
 protected:
@@ -108,9 +77,6 @@ private:
     // The ROWID column is counted by the preselection of the field list, but not listed.
     void unlistRowid();
     bool m_wordSearch = false;
-    // The search controls and the kinds of the open statement's columns; the case modes
-    // compare columns that hold no text through their text form.
-    SearchCore m_search;
 };
 
 // The library's search dialog, from LibInit to LibExit.

@@ -50,7 +50,7 @@ QString lastNamed(const QStringList& names, const QString& upperName) {
 } // namespace
 
 TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
-    : Form(parent) {
+    : FieldSearchDialog(parent) {
     setObjectName(QStringLiteral("F_PesquisaGlobal5Report"));
     setWindowTitle(QStringLiteral("Pesquisa "));
     buildComponents();
@@ -62,12 +62,11 @@ TF_PesquisaGlobal5Report::~TF_PesquisaGlobal5Report() {
 }
 
 void TF_PesquisaGlobal5Report::buildComponents() {
-    const SearchCore::Toolbar bar =
-        SearchCore::adoptToolbar(this, "ToolBar2", SearchCore::Locate::Yes);
+    const Toolbar bar = buildToolbar("ToolBar2", Locate::Yes);
     QVBoxLayout* layout = bar.column;
     B_Localiza = bar.locate;
 
-    Panel1 = SearchCore::searchPanel(this, 57);
+    buildSearchPanel(57);
     auto* panelLayout = new QHBoxLayout(Panel1);
     panelLayout->setContentsMargins(4, 2, 4, 2);
     auto* left = new QVBoxLayout();
@@ -76,7 +75,7 @@ void TF_PesquisaGlobal5Report::buildComponents() {
     Panel5->setObjectName(QStringLiteral("Panel5"));
     auto* firstRow = new QHBoxLayout(Panel5);
     firstRow->setContentsMargins(0, 0, 0, 0);
-    m_search.adoptSearchFields(this, Panel5, search_rules::operatorCaptions());
+    buildSearchFields(Panel5, search_rules::operatorCaptions());
     firstRow->addWidget(ComboBox1);
     firstRow->addWidget(ComboBox2);
     firstRow->addWidget(Word_Search, 1);
@@ -99,7 +98,7 @@ void TF_PesquisaGlobal5Report::buildComponents() {
     auto* caseModes = new QVBoxLayout(Panel3);
     caseModes->setContentsMargins(0, 0, 0, 0);
     caseModes->setSpacing(0);
-    m_search.adoptCaseModes(this, Panel3);
+    buildCaseModes(Panel3);
     caseModes->addWidget(RadioMaiuscula);
     caseModes->addWidget(RadioMinuscula);
     caseModes->addWidget(RadioIdentico);
@@ -163,9 +162,7 @@ void TF_PesquisaGlobal5Report::buildComponents() {
     ticks->addStretch();
     layout->addWidget(pnlMultiplasSelecao);
 
-    const SearchCore::Menus menus = SearchCore::adoptMenus(
-        this, {"&Localizar", "Localizar1", "Localizar"}, {this}, Word_Search);
-    Localizar1 = menus.panelSearch;
+    Localizar1 = buildMenus({"&Localizar", "Localizar1", "Localizar"}, {this}, Word_Search);
 
     B_Localiza->setOnClick([this] { B_LocalizaClick(); });
     b_SelecionarTodos->setOnClick([this] { b_SelecionarTodosClick(); });
@@ -210,7 +207,7 @@ void TF_PesquisaGlobal5Report::AbreConsulta() {
                               QStringLiteral(") T "),
                               QString::fromLatin1(statement_layout::kWhereMarker),
                               QString::fromLatin1(statement_layout::kOrderByMarker)});
-    SearchCore::openProtected(*Query);
+    SearchState::openProtected(*Query);
 }
 
 std::optional<QStringList> TF_PesquisaGlobal5Report::Open() {
@@ -235,10 +232,10 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open() {
     pnlAtivo->setVisible(!m_activeField.isEmpty());
     grdAtivo->setFieldName(m_activeField);
 
-    SearchCore::offerSearch(true, Panel1, B_Localiza, Pesquisar1);
+    offerSearch(true, B_Localiza);
     bindColumns();
-    SearchCore::selectNumber(ComboBox1, parametrosPesquisa.DefaultField.toInt());
-    SearchCore::selectNumber(ComboBox2, parametrosPesquisa.DefaultOperator.toInt());
+    SearchState::selectNumber(ComboBox1, parametrosPesquisa.DefaultField.toInt());
+    SearchState::selectNumber(ComboBox2, parametrosPesquisa.DefaultOperator.toInt());
 
     const int result = showModal();
     if (result != platform::ui::modal_result::Ok) {
@@ -424,7 +421,7 @@ void TF_PesquisaGlobal5Report::Word_SearchChange() {
 }
 
 void TF_PesquisaGlobal5Report::Word_SearchKeyDown(QKeyEvent* event) {
-    if (SearchCore::isEnter(event))
+    if (isEnter(event))
         B_Localiza->performClick();
 }
 

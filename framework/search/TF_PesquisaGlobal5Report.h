@@ -1,9 +1,8 @@
 #pragma once
 
-#include "framework/search/SearchCore.h"
+#include "framework/search/FieldSearchDialog.h"
 #include "framework/search/pgStyle.h"
 #include "platform/ui/CellStyle.h"
-#include "platform/ui/Form.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,24 +12,15 @@
 #include <optional>
 
 class QCheckBox;
-class QComboBox;
 class QFrame;
 class QKeyEvent;
-class QLineEdit;
-class QMenu;
-class QRadioButton;
 
 namespace platform::data {
-class DataSource;
-class Query;
 class UpdateSql;
-} // namespace platform::data
+}
 namespace platform::ui {
 class GridColumn;
 class GridTableView;
-class MenuItem;
-class SpeedButton;
-class ToolbarPanel;
 } // namespace platform::ui
 
 // A request to the multi-select search dialog. Open resets it to these defaults after every
@@ -61,8 +51,7 @@ struct TParametrosPesquisa {
 // screen opens it.
 //
 // Carried over from one call to the next: the search text, the case mode, the window's size.
-class TF_PesquisaGlobal5Report : public platform::ui::Form,
-                                 public SearchCore::SharedHandlers<TF_PesquisaGlobal5Report> {
+class TF_PesquisaGlobal5Report : public FieldSearchDialog {
     Q_OBJECT
 public:
     explicit TF_PesquisaGlobal5Report(QWidget* parent = nullptr);
@@ -83,20 +72,10 @@ public:
     // Writes the wrapped statement afresh (no condition) and opens it.
     void AbreConsulta();
 
-    // --- components ---------------------------------------------------------------------
-    platform::ui::ToolbarPanel* Panel_ToolBar = nullptr;
-    platform::ui::SpeedButton* B_OK = nullptr;
-    platform::ui::SpeedButton* B_Cancela = nullptr;
+    // --- components (besides those of FieldSearchDialog) --------------------------------
     platform::ui::SpeedButton* B_Localiza = nullptr;
-    QFrame* Panel1 = nullptr;
     QFrame* Panel5 = nullptr;
     QFrame* Panel3 = nullptr;
-    QComboBox* ComboBox1 = nullptr;
-    QComboBox* ComboBox2 = nullptr;
-    QLineEdit* Word_Search = nullptr;
-    QRadioButton* RadioMaiuscula = nullptr;
-    QRadioButton* RadioMinuscula = nullptr;
-    QRadioButton* RadioIdentico = nullptr;
     QFrame* pnlAtivo = nullptr;
     QCheckBox* chkAtivos = nullptr;
     QCheckBox* chkInativos = nullptr;
@@ -110,20 +89,11 @@ public:
     // cxGrid1DBTableView1Column2 to cxGrid1DBTableView1Column10.
     QList<platform::ui::GridColumn*> displayColumns;
     platform::ui::GridColumn* grdAtivo = nullptr;
-    platform::data::DataSource* DataSource1 = nullptr;
-    platform::data::Query* Query = nullptr;
     // Holds no statements: the ticks are never written to the database.
     platform::data::UpdateSql* UPD_Query = nullptr;
-    QMenu* PopupMenu1 = nullptr;
-    platform::ui::MenuItem* Pesquisar1 = nullptr;
-    QAction* N1 = nullptr;
-    platform::ui::MenuItem* OK1 = nullptr;
-    platform::ui::MenuItem* Cancela1 = nullptr;
-    QMenu* PopupMenu2 = nullptr;
     platform::ui::MenuItem* Localizar1 = nullptr;
 
-    // --- handlers -----------------------------------------------------------------------
-    // B_OKClick, B_CancelaClick, OK1Click and Cancela1Click: SearchCore::SharedHandlers.
+    // --- handlers (besides those of SearchDialog) ---------------------------------------
     // The search: the situation check, the bare statement reopened, then the condition of the
     // panel and the situation filter, and the match count (one row accepts, several stop
     // silently on the first).
@@ -138,7 +108,7 @@ public:
                                                    platform::ui::CellStyle& style);
     virtual void Word_SearchChange();
     virtual void Word_SearchKeyDown(QKeyEvent* event);
-    virtual void Pesquisar1Click();
+    void Pesquisar1Click() override;
     virtual void Localizar1Click();
 
 protected:
@@ -158,7 +128,6 @@ private:
     void bestFitColumns();
 
     std::unique_ptr<platform::data::UpdateSql> m_updQuery;
-    SearchCore m_search;
     bool m_multiSelect = false;
     // The result's own names of the active-flag and SEL columns; empty when there is none.
     QString m_activeField;

@@ -21,22 +21,7 @@ QString GetNomeEmpresa(double company);
 // bytes are no image, or on any failure (never an error).
 QImage GetLogotipo();
 
-// GetUsuario, GetValor and GetConfig are the accounting library's only (rm_framework_accounting,
-// U_ORVIK_accounting.cpp): the fiscal library does not carry them.
-
-// Database user of the session.
-QString GetUsuario();
-
-// First column of the first row of "SELECT column FROM table WHERE keyColumn = :1", with
-// "AND (filter)" on a second line when the filter is not empty; null when no row matches.
-// The names and the filter are written into the statement as given: callers pass fixed names
-// and conditions of their own code only, never text a user typed. The key is bound as text
-// (null becomes NULL).
-QVariant GetValor(const QString& table, const QString& column, const QString& keyColumn,
-                  const QString& filter, const QVariant& keyValue);
-
-// A column of the one-row configuration table; null when the table has no row.
-QVariant GetConfig(const QString& column);
+// GetUsuario, GetValor and GetConfig: U_ORVIK_accounting.h (the accounting library's only).
 
 // The session's current company (an integer; null reads as 0).
 QVariant GetEmpresa();

@@ -1,4 +1,4 @@
-#include "framework/shell/U_ORVIK.h"
+#include "framework/shell/U_ORVIK_accounting.h"
 
 #include "framework/shell/Statement.h"
 #include "platform/data/Field.h"

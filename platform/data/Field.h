@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/data/FieldType.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -10,25 +12,6 @@ namespace platform::data {
 
 class DataSet;
 struct NumberPattern;
-
-// Kind of a column. Server types map as: text, varchar, bpchar, name -> String; int2, int4,
-// int8 -> Integer; float4, float8, numeric -> Float (numbers are read as floating point; the
-// numeric scale is kept in scale() so amounts are written back with it); bool -> Boolean;
-// date -> Date; timestamp, timestamptz -> DateTime; time -> Time; bytea -> Blob; anything else
-// -> Unknown (read as text). Memo and Numeric are only declared by memory data sets.
-enum class FieldType {
-    String,
-    Integer,
-    Float,
-    Numeric,
-    Boolean,
-    Date,
-    DateTime,
-    Time,
-    Memo,
-    Blob,
-    Unknown
-};
 
 // A column of a data set and, through it, the value of that column in the current record.
 // Owned by its data set; valid while the data set keeps its field list (until it is reopened

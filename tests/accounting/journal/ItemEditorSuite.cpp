@@ -34,7 +34,8 @@ void ItemEditorSuite::SetUp() {
 
 void ItemEditorSuite::withItemEditor(Browser& b, Operation op,
                                      const std::function<void(TF_ItemLancamento&)>& steps) {
-    auto editor = platform::ui::makeOwnedForm<TF_ItemLancamento>(b->F_LancamentoDetalhe, *b);
+    auto editor =
+        platform::ui::makeOwnedForm<TF_ItemLancamento>(b->F_LancamentoDetalhe, b->session());
     F_ItemLancamento = editor.get();
     whileModal(
         [&] {

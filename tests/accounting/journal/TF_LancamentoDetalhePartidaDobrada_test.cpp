@@ -42,7 +42,7 @@ protected:
     // header editor as owner, preset with `filial`, shown modally with `steps` and released. A
     // dialog the steps leave open is cancelled. Returns the modal result.
     static int withDialog(Browser& b, double filial, const std::function<void(Dialog&)>& steps) {
-        auto dialog = platform::ui::makeOwnedForm<Dialog>(b->F_LancamentoDetalhe, *b);
+        auto dialog = platform::ui::makeOwnedForm<Dialog>(b->F_LancamentoDetalhe, b->session());
         F_LancamentoDetalhePartidaDobrada = dialog.get();
         dialog->NumFilial->setValue(filial);
         dialog->NumFilialExit(dialog->NumFilial);

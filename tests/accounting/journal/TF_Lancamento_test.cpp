@@ -2,11 +2,13 @@
 
 #include "accounting/journal/TF_Lancamento.h"
 #include "accounting/journal/TF_LancamentoDetalhe.h"
+#include "platform/data/DataSource.h"
 #include "platform/data/Query.h"
 #include "platform/ui/DBDateEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/DBRadioGroup.h"
+#include "platform/ui/DBText.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/SpeedButton.h"
@@ -23,6 +25,37 @@ using platform::ui::MessageType;
 namespace {
 
 class BrowserTest : public JournalSuite {};
+
+// The journal's data sets, wherever the browser keeps them, are found on the browser's form by
+// their names and are the ones its members and its editors' controls use.
+TEST_F(BrowserTest, FindsEveryDataSetByItsName) {
+    Browser b;
+    const struct {
+        const char* name;
+        QObject* member;
+    } cases[] = {
+        {"MainTable", b->MainTable},
+        {"DS_MainTable", b->DS_MainTable},
+        {"Q_Lancamento", b->Q_Lancamento},
+        {"DS_Lancamento", b->DS_Lancamento},
+        {"Q_Diferenca", b->Q_Diferenca},
+        {"DS_Diferenca", b->DS_Diferenca},
+        {"Q_VerificaDiferenca", b->Q_VerificaDiferenca},
+        {"Q_Empresa", b->Q_Empresa},
+        {"DS_Empresa", b->DS_Empresa},
+        {"Q_Filial", b->Q_Filial},
+        {"DS_Filial", b->DS_Filial},
+        {"Q_FilialDefault", b->Q_FilialDefault},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.member, nullptr);
+        EXPECT_EQ(b->findChild<QObject*>(QString::fromUtf8(c.name)), c.member);
+    }
+    EXPECT_EQ(b->DBGrid2->dataSource(), b->DS_Lancamento);
+    EXPECT_EQ(b->F_LancamentoDetalhe->DBGrid1->dataSource(), b->DS_Lancamento);
+    EXPECT_EQ(b->F_LancamentoDetalhe->DBText3->dataSource(), b->DS_Diferenca);
+}
 
 struct Opening {
     int sessionCompany;

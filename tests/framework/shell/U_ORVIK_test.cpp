@@ -1,5 +1,6 @@
 #include "framework/shell/TDataModule_Library.h"
 #include "framework/shell/U_ORVIK.h"
+#include "framework/shell/U_ORVIK_accounting.h"
 #include "platform/data/DataError.h"
 #include "platform/data/Query.h"
 #include "tests/framework/shell/FrameworkSuite.h"
