@@ -478,7 +478,11 @@ void Query::masterChanged() {
     ensureParsed();
     if (takeMasterValues() && active()) {
         close();
-        open();
+        // With the connection lost no rows can be read again: the detail stays closed instead
+        // of failing once more at every move of its master, the closing of its window included,
+        // after the failure has been told.
+        if (!database().connectionLost())
+            open();
     }
 }
 

@@ -615,8 +615,11 @@ TEST_F(LostConnectionTest, EveryWindowClosesAfterTheFailureIsShown) {
         for (const QString& failure : failures)
             EXPECT_TRUE(failure.contains(QLatin1String("connection"))) << failure.toStdString();
         EXPECT_EQ(boxTexts(), QStringList());
-        b->close();
+        // Nor does closing the browser: the failure was told once.
+        b->B_Sair->click();
+        QApplication::processEvents();
         EXPECT_FALSE(b->isVisible());
+        EXPECT_EQ(boxTexts(), QStringList());
     }
 }
 

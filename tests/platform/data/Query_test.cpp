@@ -604,6 +604,33 @@ TEST_F(QueryOnServer, DetailReopensWithTheMastersRow) {
     EXPECT_EQ(detail.recordCount(), 3);
 }
 
+// Once the connection is lost, a move or the closing of the master closes the detail without a
+// second failure: the first one was the user's news.
+TEST_F(QueryOnServer, DetailOfALostConnectionClosesWithoutFailingAgain) {
+    Database own("own");
+    own.setConnectInfo(s_conninfo);
+    own.open();
+    Query master;
+    master.setDatabase(&own);
+    master.setSql("SELECT g AS head_id FROM generate_series(1, 3) g ORDER BY g");
+    DataSource source(&master);
+    Query detail;
+    detail.setDatabase(&own);
+    detail.setSql("SELECT :HEAD_ID::int AS item_id");
+    detail.setMasterSource(&source);
+    master.open();
+    detail.open();
+    ASSERT_EQ(detail.field(0).asInteger(), 1);
+    exec(s_conn,
+         "SELECT pg_terminate_backend(" + QString::number(PQbackendPID(own.handle())) + ", 5000)");
+    EXPECT_THROW(own.execSql("SELECT 1"), DatabaseError);
+    ASSERT_TRUE(own.connectionLost());
+    EXPECT_NO_THROW(master.next());
+    EXPECT_FALSE(detail.active());
+    EXPECT_NO_THROW(master.close());
+    EXPECT_FALSE(detail.active());
+}
+
 TEST_F(QueryOnServer, DataSourcePassesNotificationsOn) {
     Query q;
     q.setDatabase(m_db.get());
