@@ -53,12 +53,7 @@ INSERT INTO orvik_fis.conta_contabil_objeto_custo VALUES (101, 1), (201, 1);
     // Everything the guarded tables hold, as the owner reads it.
     static QStringList guardedRows() {
         QStringList all;
-        for (const char* table :
-             {"orvik_fis.livro_icms", "orvik_fis.conta_contabil",
-              "orvik_fis.conta_contabil_objeto_custo", "orvik_fis.filial",
-              "orvik_fis.configuracao_exercicio", "orvik_fis.encerramento_exercicio",
-              "orvik_fis.sequencial_dia_lancamento", "orvik_fis.plano_contas_alteracao",
-              "orvik.usuario_empresa"})
+        for (const QString& table : testsupport::companyGuardedTables())
             all << rows(s_conn, QString("SELECT '%1', t::text FROM %1 t ORDER BY 2").arg(table));
         return all;
     }

@@ -252,16 +252,23 @@ void ensureLogins(PGconn* conn, const QStringList& logins) {
                  .arg(login));
 }
 
+const QStringList& companyGuardedTables() {
+    static const QStringList tables{"orvik_fis.livro_icms",
+                                    "orvik_fis.conta_contabil",
+                                    "orvik_fis.conta_contabil_objeto_custo",
+                                    "orvik_fis.filial",
+                                    "orvik_fis.configuracao_exercicio",
+                                    "orvik_fis.encerramento_exercicio",
+                                    "orvik_fis.sequencial_dia_lancamento",
+                                    "orvik_fis.plano_contas_alteracao",
+                                    "orvik.usuario_empresa"};
+    return tables;
+}
+
 void setCompanyGuards(PGconn* owner, bool on) {
-    for (const char* table :
-         {"orvik_fis.livro_icms", "orvik_fis.conta_contabil",
-          "orvik_fis.conta_contabil_objeto_custo", "orvik_fis.filial",
-          "orvik_fis.configuracao_exercicio", "orvik_fis.encerramento_exercicio",
-          "orvik_fis.sequencial_dia_lancamento", "orvik_fis.plano_contas_alteracao",
-          "orvik.usuario_empresa"})
+    for (const QString& table : companyGuardedTables())
         exec(owner, QStringLiteral("ALTER TABLE %1 %2 ROW LEVEL SECURITY")
-                        .arg(QLatin1String(table),
-                             on ? QStringLiteral("ENABLE") : QStringLiteral("DISABLE")));
+                        .arg(table, on ? QStringLiteral("ENABLE") : QStringLiteral("DISABLE")));
 }
 
 void writeSessionRows(PGconn* conn, const QList<SessionRow>& rows) {

@@ -74,9 +74,12 @@ void loadDemoData(const QString& conninfo);
 // test programs share while they run: a role another program makes meanwhile is as good.
 void ensureLogins(PGconn* conn, const QStringList& logins);
 
-// Turns the row security of the company tables besides the journal off, as they stood before
-// it, or on again (08_company_guards.sql); committed, for the comparisons of what a login reads
-// with and without it. `owner` is a connection of the tables' owner.
+// The company tables besides the journal that row security guards (08_company_guards.sql).
+const QStringList& companyGuardedTables();
+
+// Turns the row security of those tables off, as they stood before it, or on again; committed,
+// for the comparisons of what a login reads with and without it. `owner` is a connection of
+// the tables' owner.
 void setCompanyGuards(PGconn* owner, bool on);
 
 // One session parameter row of orvik.orvik_session as a host writes it before DBSync: the name
